@@ -1,0 +1,80 @@
+# Shared helpers for the build, run and test commands. Sourced, not run.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${LUMORA_BUILD_DIR:-$ROOT/build}"
+
+# Everything the build, the app and the tests need from Debian.
+APT_PACKAGES=(
+  g++ cmake pkg-config make
+  libwebkit2gtk-4.1-dev libbrotli-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev
+  libcpp-httplib-dev libsqlite3-dev libssl-dev
+  libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
+  tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
+  xvfb xauth x11-utils imagemagick evilwm chromium webkit2gtk-driver wrk
+)
+
+log() { printf '[lumora] %s\n' "$*" >&2; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_apt_packages() {
+  local missing=()
+  for pkg in "${APT_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    log "installing ${#missing[@]} Debian packages: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+ensure_node_modules() {
+  cd "$ROOT"
+  # Reinstall only when the lock file changed since the last install.
+  if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    log "installing npm packages"
+    npm ci --no-audit --no-fund --loglevel=error
+  fi
+}
+
+build_web() {
+  cd "$ROOT"
+  log "building the interface"
+  LUMORA_API_BASE="${LUMORA_API_BASE:-http://127.0.0.1:8765/api/app/}" npm run --silent build >/dev/null
+}
+
+build_native() {
+  local build_type="${1:-Release}"
+  shift || true
+  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+
+# Starts a private X server for the tests and stops it (by process id) when the caller exits.
+start_xvfb() {
+  local display
+  for display in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then break; fi
+  done
+  Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$display"
+  log "Xvfb on $DISPLAY (pid $XVFB_PID)"
+}
+
+stop_pid() {
+  local pid="${1:-}"
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
