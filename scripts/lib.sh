@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libssl-dev
   libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
-  xvfb xauth x11-utils imagemagick evilwm chromium webkit2gtk-driver wrk
+  xvfb xauth x11-utils imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei
 )
 
 log() { printf '[lumora] %s\n' "$*" >&2; }
@@ -30,7 +30,7 @@ ensure_apt_packages() {
   if [ "${#missing[@]}" -gt 0 ]; then
     log "installing ${#missing[@]} Debian packages: ${missing[*]}"
     as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
 }
 

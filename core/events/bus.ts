@@ -1,4 +1,4 @@
-// CONTRACT STUB — to be implemented (app-wide event bus).
+// App-wide event bus: parts talk through named events instead of holding references to each other.
 export const Events = {
   authExpired: 'kavel:auth-expired',
   preferences: 'kavel:preferences',
@@ -16,6 +16,22 @@ export interface EventPayloads {
 }
 export type Handler<N extends EventName> = (payload: EventPayloads[N]) => void;
 
-export declare function raise<N extends EventName>(name: N, payload?: EventPayloads[N]): void;
+const subscribers = new Map<EventName, Set<Handler<EventName>>>();
+
+/** Calls every current subscriber of the name, in subscription order, before returning. */
+export function raise<N extends EventName>(name: N, payload?: EventPayloads[N]): void {
+  const handlers = subscribers.get(name);
+  if (!handlers) return;
+  // A handler may subscribe or unsubscribe while we run; work on a snapshot.
+  for (const handler of [...handlers]) (handler as Handler<N>)(payload as EventPayloads[N]);
+}
+
 /** Returns the function that removes the subscription. */
-export declare function subscribe<N extends EventName>(name: N, handler: Handler<N>): () => void;
+export function subscribe<N extends EventName>(name: N, handler: Handler<N>): () => void {
+  let handlers = subscribers.get(name);
+  if (!handlers) subscribers.set(name, (handlers = new Set()));
+  // Wrap so the same function subscribed twice is two subscriptions, each removable on its own.
+  const entry: Handler<EventName> = (payload) => handler(payload as EventPayloads[N]);
+  handlers.add(entry);
+  return () => void handlers.delete(entry);
+}

@@ -1,4 +1,6 @@
-// CONTRACT STUB — to be implemented (persistent store, run store, preferences).
+// Persistent store, run store and the preference rule. Every key the interface keeps lives here.
+import { Events, raise } from '../events/bus';
+
 export const StoreKeys = {
   accessToken: 'kavel.desktop.accessToken',
   user: 'kavel.desktop.user',
@@ -15,11 +17,50 @@ export interface TextStore {
   write(key: string, value: string): void;
   remove(key: string): void;
 }
+
+export function createMemoryStore(): TextStore {
+  const values = new Map<string, string>();
+  return {
+    read: (key) => values.get(key) ?? null,
+    write: (key, value) => void values.set(key, value),
+    remove: (key) => void values.delete(key),
+  };
+}
+
+// Outside a page (unit tests, tools) there is no localStorage; a memory store keeps the same behaviour for one run.
+function createLocalStore(): TextStore {
+  const fallback = createMemoryStore();
+  const storage = (): Storage | null => (typeof localStorage === 'undefined' ? null : localStorage);
+  return {
+    read: (key) => {
+      const s = storage();
+      return s ? s.getItem(key) : fallback.read(key);
+    },
+    write: (key, value) => {
+      const s = storage();
+      if (s) s.setItem(key, value);
+      else fallback.write(key, value);
+    },
+    remove: (key) => {
+      const s = storage();
+      if (s) s.removeItem(key);
+      else fallback.remove(key);
+    },
+  };
+}
+
 /** Survives restarts (localStorage). */
-export declare const persistentStore: TextStore;
+export const persistentStore: TextStore = createLocalStore();
 /** Lives until the application exits (memory). */
-export declare const runStore: TextStore;
+export const runStore: TextStore = createMemoryStore();
+
 /** On unless stored as exactly "false". */
-export declare function readPreference(key: PreferenceKey): boolean;
+export function readPreference(key: PreferenceKey): boolean {
+  return persistentStore.read(key) !== 'false';
+}
+
 /** Stores "true"/"false" and raises kavel:preferences. */
-export declare function writePreference(key: PreferenceKey, on: boolean): void;
+export function writePreference(key: PreferenceKey, on: boolean): void {
+  persistentStore.write(key, on ? 'true' : 'false');
+  raise(Events.preferences);
+}

@@ -1,0 +1,96 @@
+// Time of a 20 MB download_remote_file call, split into the transfer through
+// the dispatcher and the encodings that carry the bytes to the page.
+#include <glib.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "command_dispatcher.hpp"
+
+namespace {
+
+using lumora::commands::Bytes;
+using lumora::commands::CommandDispatcher;
+using lumora::commands::CommandOutcome;
+using lumora::commands::PickedFiles;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kFileSize = 20971520;
+constexpr int kRounds = 7;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+  std::vector<double> samples;
+  void print(const char* label) {
+    std::sort(samples.begin(), samples.end());
+    std::printf("%-44s median %8.1f ms   min %8.1f ms   max %8.1f ms\n", label, samples[samples.size() / 2],
+                samples.front(), samples.back());
+  }
+};
+
+}  // namespace
+
+int main() {
+  std::string file(kFileSize, '\0');
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>((i * 2654435761u) >> 13);
+
+  httplib::Server server;
+  server.set_tcp_nodelay(true);
+  server.Get("/resume.pdf", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(file, "application/pdf");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread listener([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const nlohmann::json args = {{"url", "http://127.0.0.1:" + std::to_string(port) + "/resume.pdf"}};
+
+  PickedFiles picked;
+  Figures transfer, base64, json_array;
+  std::size_t base64_chars = 0, json_chars = 0;
+  {
+    CommandDispatcher dispatcher(picked);
+    for (int round = 0; round < kRounds; ++round) {
+      std::promise<CommandOutcome> answer;
+      const auto started = Clock::now();
+      dispatcher.dispatch("download_remote_file", args,
+                          [&](CommandOutcome outcome) { answer.set_value(std::move(outcome)); });
+      const CommandOutcome outcome = answer.get_future().get();
+      transfer.samples.push_back(ms_since(started));
+      if (!outcome || outcome->size() != kFileSize) {
+        std::fprintf(stderr, "download failed: %s\n", outcome ? "wrong size" : outcome.error().c_str());
+        return 1;
+      }
+
+      auto encode_started = Clock::now();
+      gchar* encoded = g_base64_encode(outcome->data(), outcome->size());
+      base64.samples.push_back(ms_since(encode_started));
+      base64_chars = std::strlen(encoded);
+      g_free(encoded);
+
+      encode_started = Clock::now();
+      const std::string as_array = nlohmann::json(*outcome).dump();
+      json_array.samples.push_back(ms_since(encode_started));
+      json_chars = as_array.size();
+    }
+  }
+  server.stop();
+  listener.join();
+
+  std::printf("download_remote_file, %zu bytes from 127.0.0.1, %d rounds\n", kFileSize, kRounds);
+  transfer.print("transfer (dispatch -> bytes on worker)");
+  base64.print("Base64 encode for the page");
+  json_array.print("JSON integer array encode (for comparison)");
+  std::printf("%-44s Base64 %zu chars, JSON array %zu chars\n", "answer size", base64_chars, json_chars);
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "command_dispatcher.hpp"
+
+#include <string>
+
+#include "command_args.hpp"
+#include "curl_runtime.hpp"
+#include "download_remote_file.hpp"
+#include "read_selected_file.hpp"
+
+namespace lumora::commands {
+
+namespace {
+
+constexpr std::string_view kReadSelectedFile = "read_selected_file";
+constexpr std::string_view kDownloadRemoteFile = "download_remote_file";
+
+// Enough for a few parallel downloads without holding many idle threads.
+constexpr std::size_t kDownloadThreads = 4;
+
+}  // namespace
+
+CommandDispatcher::CommandDispatcher(PickedFiles& picked)
+    : picked_(picked), downloads_(kDownloadThreads) {
+  init_curl_once();  // here, on the main thread, before any worker exists
+}
+
+CommandDispatcher::~CommandDispatcher() = default;
+
+void CommandDispatcher::dispatch(std::string_view name, const nlohmann::json& args, CommandDone done) {
+  if (name == kReadSelectedFile) {
+    auto path = text_argument(args, "path", kReadSelectedFile);
+    if (!path) return done(std::unexpected(std::move(path.error())));
+    return done(read_selected_file(std::filesystem::path(*path), picked_));
+  }
+  if (name == kDownloadRemoteFile) {
+    auto url = text_argument(args, "url", kDownloadRemoteFile);
+    if (!url) return done(std::unexpected(std::move(url.error())));
+    downloads_.submit([url = std::move(*url), done = std::move(done)](std::stop_token stop) {
+      done(download_remote_file(url, stop));
+    });
+    return;
+  }
+  done(std::unexpected("unknown command `" + std::string(name) + "`"));
+}
+
+}  // namespace lumora::commands

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "command_outcome.hpp"
+#include "picked_files.hpp"
+#include "worker_pool.hpp"
+
+namespace lumora::commands {
+
+// Runs the page's command calls: `read_selected_file` and `download_remote_file`.
+class CommandDispatcher {
+ public:
+  explicit CommandDispatcher(PickedFiles& picked);
+  // Stops running downloads (they answer with a failure) and waits for them.
+  ~CommandDispatcher();
+  CommandDispatcher(const CommandDispatcher&) = delete;
+  CommandDispatcher& operator=(const CommandDispatcher&) = delete;
+
+  // read_selected_file: `done` runs before dispatch returns.
+  // download_remote_file: `done` runs later on a worker thread.
+  // Any other name: `done` runs at once with a failure saying there is no such command.
+  void dispatch(std::string_view name, const nlohmann::json& args, CommandDone done);
+
+ private:
+  PickedFiles& picked_;
+  WorkerPool downloads_;
+};
+
+}  // namespace lumora::commands

@@ -1,0 +1,185 @@
+#include "download_remote_file.hpp"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "curl_runtime.hpp"
+#include "http_reason_phrase.hpp"
+#include "resume_size_limit.hpp"
+
+namespace lumora::commands {
+
+namespace {
+
+constexpr std::string_view kNotHttpText = "文件地址不是有效的 HTTP 地址";
+constexpr std::string_view kCannotConnectText = "无法连接简历文件服务：";
+constexpr std::string_view kStatusText = "简历文件服务返回 ";
+constexpr std::string_view kReadFailedText = "读取简历文件失败：";
+
+std::unexpected<std::string> failure(std::string_view text, std::string_view detail = {}) {
+  return std::unexpected(std::string(text) + std::string(detail));
+}
+
+// Case-sensitive on the text exactly as the page sent it.
+bool is_http_address(std::string_view url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+struct EasyCleanup {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+
+using Clock = std::chrono::steady_clock;
+
+struct Transfer {
+  std::stop_token stop;
+  std::chrono::milliseconds stall_timeout;
+  Clock::time_point last_progress = Clock::now();
+  curl_off_t received = 0;
+  bool stalled = false;
+  Bytes body;
+  CURL* easy = nullptr;
+  bool body_started = false;  // the final 2xx answer's headers are in
+  long refused_status = 0;    // a non-2xx final answer stopped the transfer
+  bool too_large = false;
+  bool stopped = false;
+};
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  const std::string_view line(data, length);
+  if (line != "\r\n" && line != "\n") return length;
+
+  // End of one answer's headers: interim (1xx) and redirect answers are left
+  // to libcurl; an error answer ends the call before its body is read.
+  long status = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 200 && status < 300) {
+    transfer.body_started = true;
+  } else if (status >= 400 || status < 100) {
+    transfer.refused_status = status;
+    return 0;
+  }
+  return length;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  // Stop as soon as the body passes the limit instead of holding all of it.
+  if (transfer.body.size() + length > kResumeSizeLimit) {
+    transfer.too_large = true;
+    return 0;
+  }
+  transfer.body.insert(transfer.body.end(), data, data + length);
+  return length;
+}
+
+// libcurl calls this at least about once a second, also while nothing arrives.
+int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  if (transfer.stop.stop_requested()) {
+    transfer.stopped = true;
+    return 1;
+  }
+  const auto now = Clock::now();
+  if (received != transfer.received) {
+    transfer.received = received;
+    transfer.last_progress = now;
+  } else if (now - transfer.last_progress > transfer.stall_timeout) {
+    transfer.stalled = true;
+    return 1;
+  }
+  return 0;
+}
+
+std::string describe(CURLcode code, const char* error_buffer) {
+  std::string text = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::string readable(std::chrono::milliseconds span) {
+  if (span.count() % 1000 == 0) return std::to_string(span.count() / 1000) + " 秒";
+  return std::to_string(span.count()) + " 毫秒";
+}
+
+std::string status_text(long status) {
+  return std::string(kStatusText) + std::to_string(status) + " " + std::string(http_reason_phrase(status));
+}
+
+void configure(CURL* easy, const std::string& url, Transfer& transfer, char* error_buffer,
+               const DownloadLimits& limits) {
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  // libcurl's only default request header besides Host is "Accept: */*";
+  // no cookie engine, no .netrc, and no credentials are configured.
+  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+}
+
+}  // namespace
+
+CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
+                                    const DownloadLimits& limits) {
+  if (!is_http_address(url)) return failure(kNotHttpText);
+  // libcurl takes a C string: an embedded NUL would silently shorten the address.
+  if (url.find('\0') != std::string_view::npos) {
+    return failure(kCannotConnectText, "地址中含有空字符");
+  }
+
+  init_curl_once();
+  EasyHandle easy(curl_easy_init());
+  if (!easy) return failure(kCannotConnectText, "无法创建 HTTP 客户端");
+
+  const std::string address(url);
+  Transfer transfer;
+  transfer.stop = std::move(stop);
+  transfer.stall_timeout = limits.stall_timeout;
+  transfer.easy = easy.get();
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  configure(easy.get(), address, transfer, error_buffer, limits);
+
+  const CURLcode code = curl_easy_perform(easy.get());
+
+  if (transfer.refused_status != 0) return failure(status_text(transfer.refused_status));
+  if (transfer.too_large) return failure(kResumeTooLargeText);
+  if (transfer.stopped) return failure(kCannotConnectText, "下载已取消");
+  if (transfer.stalled) {
+    return failure(kCannotConnectText, readable(limits.stall_timeout) + "内没有收到任何数据");
+  }
+  if (code == CURLE_OPERATION_TIMEDOUT || (code != CURLE_OK && !transfer.body_started)) {
+    return failure(kCannotConnectText, describe(code, error_buffer));
+  }
+  if (code != CURLE_OK) return failure(kReadFailedText, describe(code, error_buffer));
+
+  long status = 0;
+  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status >= 300) return failure(status_text(status));
+  return std::move(transfer.body);
+}
+
+}  // namespace lumora::commands

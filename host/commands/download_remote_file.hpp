@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <stop_token>
+#include <string_view>
+
+#include "command_outcome.hpp"
+
+namespace lumora::commands {
+
+struct DownloadLimits {
+  std::chrono::milliseconds connect_timeout{15000};
+  // The transfer is abandoned after this long without receiving anything.
+  std::chrono::milliseconds stall_timeout{30000};
+};
+
+// Fetches `url` with one plain GET and answers with the body's bytes. Blocks
+// the calling thread; a stop request abandons the transfer with a failure.
+CommandOutcome download_remote_file(std::string_view url, std::stop_token stop = {},
+                                    const DownloadLimits& limits = {});
+
+}  // namespace lumora::commands

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace lumora::host {
+
+// The operations a page of the window may ask the host for; anything else is refused.
+inline constexpr std::string_view kOpCommand = "command";
+inline constexpr std::string_view kOpDialogOpen = "plugin:dialog|open";
+inline constexpr std::string_view kOpDialogMessage = "plugin:dialog|message";
+inline constexpr std::string_view kOpDialogConfirm = "plugin:dialog|confirm";
+inline constexpr std::string_view kOpShellOpen = "plugin:shell|open";
+inline constexpr std::string_view kOpWindowClose = "plugin:window|close";
+inline constexpr std::string_view kOpWindowDestroy = "plugin:window|destroy";
+inline constexpr std::string_view kOpWindowSetFullscreen = "plugin:window|set_fullscreen";
+inline constexpr std::string_view kOpWindowStartDragging = "plugin:window|start_dragging";
+inline constexpr std::string_view kOpWindowToggleMaximize = "plugin:window|internal_toggle_maximize";
+inline constexpr std::string_view kOpEventListen = "plugin:event|listen";
+inline constexpr std::string_view kOpEventUnlisten = "plugin:event|unlisten";
+
+std::span<const std::string_view> granted_operations();
+
+// One call as the page script posts it: {key, top, op, name?, args?}.
+struct BridgeCall {
+  std::string op;
+  std::string command;  // only for kOpCommand
+  nlohmann::json args;  // always an object
+};
+
+// Checks the command key (constant time), that the calling page is the private origin and
+// that the call comes from the top frame, then that the operation is granted. A failure is
+// the text the page receives.
+std::expected<BridgeCall, std::string> check_bridge_call(const nlohmann::json& message, std::string_view key,
+                                                         std::string_view page_address);
+
+}  // namespace lumora::host

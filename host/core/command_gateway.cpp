@@ -1,0 +1,47 @@
+#include "command_gateway.hpp"
+
+#include <format>
+
+#if LUMORA_HAVE_COMMANDS
+#include "command_dispatcher.hpp"
+#endif
+
+namespace lumora::host {
+
+namespace {
+
+#if LUMORA_HAVE_COMMANDS
+class DispatcherGateway final : public CommandGateway {
+ public:
+  DispatcherGateway() : dispatcher_(picked_) {}
+  void dispatch(std::string_view name, const nlohmann::json& args, Done done) override {
+    dispatcher_.dispatch(name, args, std::move(done));
+  }
+  void remember_picked(const std::filesystem::path& path) override { picked_.remember(path); }
+
+ private:
+  commands::PickedFiles picked_;  // declared first: the dispatcher keeps a reference to it
+  commands::CommandDispatcher dispatcher_;
+};
+#else
+// Until the commands exist every name is answered as unknown.
+class NoCommandsGateway final : public CommandGateway {
+ public:
+  void dispatch(std::string_view name, const nlohmann::json&, Done done) override {
+    done(std::unexpected(std::format("unknown command `{}`", name)));
+  }
+  void remember_picked(const std::filesystem::path&) override {}
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<CommandGateway> make_command_gateway() {
+#if LUMORA_HAVE_COMMANDS
+  return std::make_unique<DispatcherGateway>();
+#else
+  return std::make_unique<NoCommandsGateway>();
+#endif
+}
+
+}  // namespace lumora::host

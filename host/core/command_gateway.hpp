@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace lumora::host {
+
+// The host's side of the page commands: runs a named command and remembers which files the
+// open-file dialog returned (only those may be read).
+class CommandGateway {
+ public:
+  using Outcome = std::expected<std::vector<std::uint8_t>, std::string>;
+  // May run on a worker thread.
+  using Done = std::function<void(Outcome)>;
+
+  virtual ~CommandGateway() = default;
+  virtual void dispatch(std::string_view name, const nlohmann::json& args, Done done) = 0;
+  virtual void remember_picked(const std::filesystem::path& path) = 0;
+};
+
+std::unique_ptr<CommandGateway> make_command_gateway();
+
+}  // namespace lumora::host

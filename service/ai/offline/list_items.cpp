@@ -1,0 +1,33 @@
+#include "ai/offline/list_items.hpp"
+
+#include "ai/text/utf8.hpp"
+
+#include <regex>
+
+namespace lumora::ai::offline {
+
+std::string stripListMarker(std::string_view line) {
+    static const std::regex marker(
+        R"(^(?:(?:\(|（)?\d{1,2}(?:\)|）|\.(?!\d)|、|:(?!\d)|：)|[-*]|•|·|●|▪|◆|■|★|①|②|③|④|⑤|⑥|⑦|⑧|⑨|⑩|(?:一|二|三|四|五|六|七|八|九|十)、)\s*)");
+    std::string s(line);
+    s = std::regex_replace(s, marker, "", std::regex_constants::format_first_only);
+    return text::trim(s);
+}
+
+std::vector<std::string> listItems(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& line : lines) {
+        for (auto& piece : text::splitAny(line, {"；", ";"})) {
+            auto item = stripListMarker(piece);
+            while (!item.empty() && (item.back() == ';' || item.back() == ',')) item.pop_back();
+            for (std::string_view end : {"；", "。", "，"})
+                if (item.size() >= end.size() && item.compare(item.size() - end.size(), end.size(), end) == 0)
+                    item.erase(item.size() - end.size());
+            item = text::trim(item);
+            if (!item.empty()) out.push_back(std::move(item));
+        }
+    }
+    return out;
+}
+
+}  // namespace lumora::ai::offline

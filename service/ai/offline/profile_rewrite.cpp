@@ -1,0 +1,56 @@
+#include "ai/offline/profile_rewrite.hpp"
+
+#include "ai/offline/list_items.hpp"
+#include "ai/offline/offline_mark.hpp"
+#include "ai/text/utf8.hpp"
+
+namespace lumora::ai::offline {
+
+std::string rewriteResumeText(std::string_view input) {
+    std::vector<std::string> points;
+    for (const auto& line : text::splitLines(input)) {
+        for (auto sentence : text::splitAny(line, {"。", "；", ";", "！"})) {
+            sentence = stripListMarker(sentence);
+            for (std::string_view opening : {"我主要", "我们", "本人", "我"})
+                if (sentence.rfind(opening, 0) == 0) {
+                    sentence.erase(0, opening.size());
+                    break;
+                }
+            for (std::string_view filler : {"一些", "一定的", "比较", "非常", "基本上", "大概"})
+                sentence = text::replaceAll(sentence, filler, "");
+            sentence = text::trim(sentence);
+            while (!sentence.empty() && (sentence.back() == ',' || sentence.back() == '.')) sentence.pop_back();
+            if (sentence.size() >= 3 && sentence.compare(sentence.size() - 3, 3, "，") == 0) sentence.erase(sentence.size() - 3);
+            if (!sentence.empty()) points.push_back(sentence);
+        }
+    }
+    if (points.empty()) return {};
+    std::string out;
+    bool has_numbers = false;
+    for (const auto& p : points) {
+        out += "- " + p + "\n";
+        has_numbers = has_numbers || text::measure(p).numbers > 0;
+    }
+    out += has_numbers ? "（离线规则优化：已整理为要点格式，未改动事实内容）"
+                       : "（离线规则优化：已整理为要点格式；建议补充可量化的真实成果）";
+    return out;
+}
+
+Json rewriteProfileSections(const Json& profile) {
+    Json sections = Json::array();
+    const Json empty = Json::array();
+    const Json& in = profile.is_object() && profile.contains("sections") && profile["sections"].is_array()
+                         ? profile["sections"]
+                         : empty;
+    for (const auto& section : in) {
+        Json s = Json::object();
+        s["title"] = textAt(section, "title");
+        s["content"] = rewriteResumeText(textAt(section, "content"));
+        sections.push_back(std::move(s));
+    }
+    Json out = Json::object();
+    out["sections"] = std::move(sections);
+    return out;
+}
+
+}  // namespace lumora::ai::offline

@@ -1,0 +1,47 @@
+#pragma once
+// UTF-8 helpers for Chinese text: character counts, trimming with the
+// ideographic space, splitting and keyword search.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumora::ai::text {
+
+std::u32string decode(std::string_view utf8);
+std::string encode(std::u32string_view text);
+
+bool isCjk(char32_t c);
+bool isSpace(char32_t c);
+bool isAsciiAlnum(char32_t c);
+
+// Characters, not bytes.
+std::size_t charCount(std::string_view utf8);
+std::string truncateChars(std::string_view utf8, std::size_t max_chars);
+
+std::string trim(std::string_view utf8);
+std::vector<std::string> splitLines(std::string_view utf8);  // trimmed, empty lines dropped
+std::vector<std::string> splitAny(std::string_view utf8, const std::vector<std::string_view>& separators);
+std::string toLowerAscii(std::string_view s);
+std::string replaceAll(std::string s, std::string_view from, std::string_view to);
+
+bool contains(std::string_view haystack, std::string_view needle);
+bool containsAny(std::string_view haystack, const std::vector<std::string_view>& needles);
+std::size_t countOccurrences(std::string_view haystack, const std::vector<std::string_view>& needles);
+
+// Case-insensitive keyword search; ASCII keywords must stand as a word
+// ("Go" does not match inside "Google"), Chinese ones match anywhere.
+bool containsKeyword(std::string_view haystack, std::string_view keyword);
+
+// Letters and digits that a person wrote: CJK characters, ASCII words, numbers.
+struct TextMeasure {
+    std::size_t cjk_chars = 0;
+    std::size_t ascii_words = 0;
+    std::size_t numbers = 0;
+};
+TextMeasure measure(std::string_view utf8);
+
+// Sentences split at Chinese and ASCII end marks and line feeds.
+std::vector<std::string> sentences(std::string_view utf8);
+
+}  // namespace lumora::ai::text

@@ -1,0 +1,34 @@
+#include "app_context.hpp"
+
+#include <sys/stat.h>
+
+#include <system_error>
+
+#include "outbox_sms_sink.hpp"
+#include "secret_file.hpp"
+
+namespace lumora {
+
+std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const ServiceConfig& config,
+                                                                         Clock clock) {
+  std::error_code ec;
+  std::filesystem::create_directories(config.data_dir, ec);
+  if (ec) return std::unexpected("无法创建数据目录 " + config.data_dir.string() + "：" + ec.message());
+  ::chmod(config.data_dir.c_str(), 0700);
+
+  auto secret = load_or_create_secret(config.data_dir / "token-secret");
+  if (!secret) return std::unexpected(secret.error());
+  auto db = Database::open(config.data_dir / "lumora.db");
+  if (!db) return std::unexpected(db.error());
+
+  return std::unique_ptr<AppContext>(new AppContext{
+      config,
+      std::move(*db),
+      TokenSigner(*secret),
+      std::make_unique<OutboxSmsSink>(config.data_dir / "sms-outbox.jsonl"),
+      MediaStore(config.data_dir / "media"),
+      std::move(clock),
+  });
+}
+
+}  // namespace lumora

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "background_tasks.hpp"
+#include "clock.hpp"
+#include "database.hpp"
+#include "media_store.hpp"
+#include "service_config.hpp"
+#include "sms_sink.hpp"
+#include "token_signer.hpp"
+
+namespace lumora {
+
+// Everything a route needs, owned in one place for the life of the service.
+struct AppContext {
+  ServiceConfig config;
+  std::unique_ptr<Database> db;
+  TokenSigner tokens;
+  std::unique_ptr<SmsSink> sms;
+  MediaStore media;
+  Clock clock = system_seconds;
+  // Declared last so that it drains (and joins) before the storage above goes away.
+  std::unique_ptr<BackgroundTasks> background = std::make_unique<BackgroundTasks>();
+
+  std::int64_t now() const { return clock(); }
+};
+
+// Prepares the data directory (owner-only), the database, the signing secret and the
+// development SMS outbox.
+std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const ServiceConfig& config,
+                                                                         Clock clock = system_seconds);
+
+}  // namespace lumora

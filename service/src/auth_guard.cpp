@@ -1,0 +1,40 @@
+#include "auth_guard.hpp"
+
+#include "envelope.hpp"
+
+namespace lumora {
+
+std::expected<std::int64_t, ApiError> authenticate(const httplib::Request& req, AppContext& ctx) {
+  const std::string header = req.get_header_value("Authorization");
+  constexpr std::string_view scheme = "JWT ";
+  if (header.empty()) return std::unexpected(ApiError::unauthorized("请先登录"));
+  if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0) {
+    return std::unexpected(ApiError::unauthorized("登录状态无效，请重新登录"));
+  }
+  auto user = ctx.tokens.verify(std::string_view(header).substr(scheme.size()), ctx.now());
+  if (!user) {
+    if (user.error() == TokenError::expired) {
+      return std::unexpected(ApiError::unauthorized("登录状态已过期，请重新登录"));
+    }
+    return std::unexpected(ApiError::unauthorized("登录状态无效，请重新登录"));
+  }
+  // A removed account's tokens stop working at once.
+  auto db = ctx.db->connection();
+  auto stmt = db.prepare("SELECT 1 FROM users WHERE id = ?");
+  stmt.bind_all(*user);
+  if (!stmt.step()) return std::unexpected(ApiError::unauthorized("账号不存在或已注销，请重新登录"));
+  return *user;
+}
+
+httplib::Server::Handler signed_in(AppContext& ctx, UserHandler handler) {
+  return [&ctx, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+    auto user = authenticate(req, ctx);
+    if (!user) {
+      fail(res, user.error());
+      return;
+    }
+    handler(req, res, *user);
+  };
+}
+
+}  // namespace lumora

@@ -1,0 +1,161 @@
+#include "database_schema.hpp"
+
+#include <array>
+#include <string>
+
+namespace lumora {
+
+namespace {
+
+// Append new steps at the end; never edit a step that has shipped.
+constexpr std::array<const char*, 1> kMigrations = {
+    R"sql(
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  mobile TEXT NOT NULL UNIQUE,
+  nickname TEXT NOT NULL DEFAULT '',
+  gender INTEGER NOT NULL DEFAULT 0,
+  email TEXT NOT NULL DEFAULT '',
+  province TEXT NOT NULL DEFAULT '',
+  city TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE sms_codes (
+  mobile TEXT PRIMARY KEY,
+  code_hash TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  failed_attempts INTEGER NOT NULL DEFAULT 0,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE jobs (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  title TEXT NOT NULL,
+  company TEXT NOT NULL DEFAULT '',
+  salary TEXT NOT NULL DEFAULT '',
+  experience TEXT NOT NULL DEFAULT '',
+  education TEXT NOT NULL DEFAULT '',
+  jd_text TEXT NOT NULL,
+  ai_description TEXT NOT NULL DEFAULT '',
+  responsibilities TEXT NOT NULL DEFAULT '[]',
+  requirements TEXT NOT NULL DEFAULT '[]',
+  skills TEXT NOT NULL DEFAULT '[]',
+  source TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX jobs_by_user ON jobs(user_id, created_at DESC, id DESC);
+CREATE TABLE resumes (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  name TEXT NOT NULL DEFAULT '',
+  file_type TEXT NOT NULL DEFAULT '',
+  stored_name TEXT,
+  status TEXT NOT NULL DEFAULT '',
+  parsed_text TEXT NOT NULL DEFAULT '',
+  parsed_data TEXT NOT NULL DEFAULT '{}',
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX resumes_by_user ON resumes(user_id, created_at DESC, id DESC);
+CREATE TABLE questions (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  job_id INTEGER REFERENCES jobs(id) ON DELETE SET NULL,
+  category TEXT NOT NULL,
+  importance INTEGER NOT NULL DEFAULT 1,
+  content TEXT NOT NULL,
+  answer_guide TEXT NOT NULL DEFAULT '',
+  source TEXT NOT NULL DEFAULT 'manual',
+  is_favorite INTEGER NOT NULL DEFAULT 0,
+  practice_count INTEGER NOT NULL DEFAULT 0,
+  user_answer TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX questions_by_user ON questions(user_id, created_at DESC, id DESC);
+CREATE TABLE interviews (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  job_id INTEGER REFERENCES jobs(id) ON DELETE SET NULL,
+  interview_type TEXT NOT NULL,
+  job_title TEXT NOT NULL DEFAULT '',
+  job_company TEXT NOT NULL DEFAULT '',
+  status TEXT NOT NULL DEFAULT 'in_progress',
+  score REAL,
+  transcript TEXT NOT NULL DEFAULT '[]',
+  review TEXT,
+  duration_seconds INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  finished_at INTEGER
+);
+CREATE INDEX interviews_by_user ON interviews(user_id, created_at DESC, id DESC);
+CREATE TABLE analyses (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  job_id INTEGER REFERENCES jobs(id) ON DELETE SET NULL,
+  analysis_type TEXT NOT NULL,
+  score REAL,
+  job_title TEXT NOT NULL DEFAULT '',
+  job_company TEXT NOT NULL DEFAULT '',
+  result TEXT NOT NULL DEFAULT '{}',
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX analyses_by_user ON analyses(user_id, created_at DESC, id DESC);
+CREATE TABLE notices (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  title TEXT NOT NULL,
+  content TEXT NOT NULL,
+  notice_type TEXT NOT NULL DEFAULT '',
+  is_read INTEGER NOT NULL DEFAULT 0,
+  publish_at INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX notices_by_user ON notices(user_id, publish_at DESC, id DESC);
+CREATE TABLE feedbacks (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  category TEXT NOT NULL,
+  content TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE resume_optimizations (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  service_type TEXT NOT NULL,
+  work_experience TEXT NOT NULL,
+  contact_mobile TEXT NOT NULL,
+  contact_wechat TEXT NOT NULL,
+  requirement TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE ai_usage (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  source TEXT NOT NULL,
+  tokens INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX ai_usage_by_user ON ai_usage(user_id, created_at);
+)sql",
+};
+
+}  // namespace
+
+void migrate_schema(const Database::Lease& db) {
+  std::size_t applied = 0;
+  {
+    auto version = db.prepare("PRAGMA user_version");
+    if (version.step()) applied = static_cast<std::size_t>(version.integer(0));
+  }
+  for (std::size_t step = applied; step < kMigrations.size(); ++step) {
+    Transaction tx(db);
+    db.exec(kMigrations[step]);
+    db.exec("PRAGMA user_version = " + std::to_string(step + 1));
+    tx.commit();
+  }
+}
+
+}  // namespace lumora

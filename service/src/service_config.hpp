@@ -1,0 +1,27 @@
+#pragma once
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+struct ServiceConfig {
+  std::filesystem::path data_dir;
+  std::string listen_address = "127.0.0.1";
+  int port = 8765;
+};
+
+// What the command line asked for: serve, or run an operator subcommand on the data directory.
+struct CommandLine {
+  ServiceConfig config;
+  bool show_help = false;
+  std::vector<std::string> admin_args;  // non-empty: `lumora-service admin …`
+  bool admin = false;
+};
+
+std::filesystem::path default_data_dir();
+std::expected<CommandLine, std::string> parse_command_line(const std::vector<std::string>& args);
+std::string usage_text();
+
+}  // namespace lumora

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <string_view>
+
+#include "api_error.hpp"
+#include "app_context.hpp"
+
+namespace lumora {
+
+// Sign-in by SMS code: one code per number per minute, valid five minutes, locked after five
+// wrong tries, usable once. Only a keyed fingerprint of the code is stored.
+inline constexpr std::int64_t kCodeResendSeconds = 60;
+inline constexpr std::int64_t kCodeLifetimeSeconds = 300;
+inline constexpr int kCodeMaxFailures = 5;
+
+bool is_mobile_number(std::string_view mobile);
+
+std::expected<void, ApiError> send_sign_in_code(AppContext& ctx, std::string_view mobile);
+
+// Checks the code and gives the user's id, creating the user on the first sign-in.
+std::expected<std::int64_t, ApiError> sign_in_with_code(AppContext& ctx, std::string_view mobile,
+                                                        std::string_view code);
+
+}  // namespace lumora

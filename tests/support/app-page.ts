@@ -1,0 +1,37 @@
+import type { Page, Request } from 'playwright-core';
+import type { EventName, EventPayloads } from '../../core/events/bus';
+
+/** Raises an app-wide event inside the page through the end-to-end build's hook. */
+export async function raiseInPage<N extends EventName>(page: Page, name: N, payload?: EventPayloads[N]): Promise<void> {
+  await page.waitForFunction(() => window.lumoraTest !== undefined);
+  await page.evaluate(([eventName, eventPayload]) => {
+    window.lumoraTest!.raise(eventName as EventName, eventPayload as never);
+  }, [name, payload] as const);
+}
+
+export async function readRunStore(page: Page, key: string): Promise<string | null> {
+  await page.waitForFunction(() => window.lumoraTest !== undefined);
+  return page.evaluate((storeKey) => window.lumoraTest!.runStore.read(storeKey), key);
+}
+
+/** Collects the requests whose URL ends with the given service path, e.g. "phone_login/". */
+export function recordRequests(page: Page, servicePath: string): Request[] {
+  const seen: Request[] = [];
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname.endsWith(`/api/app/${servicePath}`)) seen.push(request);
+  });
+  return seen;
+}
+
+/** The top bar's page title, or an empty text when the page has none. */
+export async function pageTitle(page: Page): Promise<string> {
+  const heading = page.locator('.top-bar-title h1');
+  return (await heading.count()) === 0 ? '' : (await heading.textContent()) ?? '';
+}
+
+/** A fresh 11-digit number per test, so the service's one-code-per-minute rule never interferes. */
+let counter = 0;
+export function freshMobile(): string {
+  counter += 1;
+  return `139${String(process.pid % 10000).padStart(4, '0')}${String(counter).padStart(4, '0')}`;
+}

@@ -1,0 +1,77 @@
+import type { Page } from 'playwright-core';
+import { rm } from 'node:fs/promises';
+import { startService, readSmsCode, type RunningService } from './service-process';
+import { buildInterface } from './web-build';
+import { serveDirectory, type StaticSite } from './static-server';
+import { launchChromium, type BrowserSession } from './chromium';
+
+/** Everything a browser suite needs: the real service, the interface built against it, Chromium. */
+export interface Stack {
+  service: RunningService;
+  site: StaticSite;
+  browser: BrowserSession;
+  /** A fresh tab on the interface with dialogs accepted, unless the test handles them itself. */
+  openApp(options?: { handleDialogs?: boolean }): Promise<Page>;
+  /** Signs in through the screen, reading the code from the service's SMS outbox. */
+  signIn(page: Page, mobile: string): Promise<void>;
+  /** Signs in over HTTP for seeding records; returns the access token. */
+  apiToken(mobile: string): Promise<string>;
+  /** An authenticated call straight to the service, for seeding and checking records. */
+  api<T = unknown>(token: string, method: string, path: string, body?: unknown): Promise<T>;
+  stop(): Promise<void>;
+}
+
+export async function startStack(): Promise<Stack> {
+  const service = await startService();
+  const webDir = await buildInterface(service.baseUrl);
+  const site = await serveDirectory(webDir);
+  const browser = await launchChromium();
+
+  const api = async <T>(token: string | null, method: string, path: string, body?: unknown): Promise<T> => {
+    const response = await fetch(service.baseUrl + path, {
+      method,
+      headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `JWT ${token}` } : {}) },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const envelope = await response.json() as { code?: number; msg?: string; data?: T };
+    if (!response.ok || (envelope.code !== undefined && Number(envelope.code) !== 2000)) {
+      throw new Error(`${method} ${path} failed: HTTP ${response.status} ${JSON.stringify(envelope)}`);
+    }
+    return envelope.data as T;
+  };
+
+  return {
+    service,
+    site,
+    browser,
+    async openApp({ handleDialogs = true } = {}) {
+      const page = await browser.context.newPage();
+      if (handleDialogs) page.on('dialog', (dialog) => { void dialog.accept(); });
+      await page.goto(site.url);
+      return page;
+    },
+    async signIn(page, mobile) {
+      await page.getByPlaceholder('请输入手机号').fill(mobile);
+      await page.getByRole('button', { name: '获取验证码' }).click();
+      await page.getByRole('button', { name: /秒后重试/ }).waitFor();
+      const code = await readSmsCode(service.dataDir, mobile);
+      await page.getByPlaceholder('6 位验证码').fill(code);
+      await page.getByRole('checkbox').check();
+      await page.getByRole('button', { name: '手机号登录' }).click();
+      await page.getByText('Lumora桌面端').waitFor();
+    },
+    async apiToken(mobile) {
+      await api(null, 'POST', 'send_phone_sms_code/', { mobile });
+      const code = await readSmsCode(service.dataDir, mobile);
+      const answer = await api<{ token?: { access?: string }; access?: string }>(null, 'POST', 'phone_login/', { mobile, sms_code: code });
+      return answer.token?.access ?? String(answer.access ?? '');
+    },
+    api: (token, method, path, body) => api(token, method, path, body),
+    async stop() {
+      await browser.close().catch(() => undefined);
+      await site.close().catch(() => undefined);
+      await service.stop().catch(() => undefined);
+      await rm(webDir, { recursive: true, force: true });
+    },
+  };
+}

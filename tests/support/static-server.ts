@@ -1,0 +1,38 @@
+import { createServer, type Server } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import type { AddressInfo } from 'node:net';
+
+const TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.json': 'application/json',
+  '.woff2': 'font/woff2',
+};
+
+export interface StaticSite { url: string; close(): Promise<void> }
+
+/** Serves a built interface from 127.0.0.1 on a free port; unknown paths fall back to index.html. */
+export async function serveDirectory(root: string): Promise<StaticSite> {
+  const base = path.resolve(root);
+  const server: Server = createServer(async (req, res) => {
+    const pathname = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
+    const target = path.resolve(base, '.' + (pathname === '/' ? '/index.html' : pathname));
+    const inside = target === base || target.startsWith(base + path.sep);
+    const file = inside ? target : path.join(base, 'index.html');
+    const body = await readFile(file).catch(() => readFile(path.join(base, 'index.html')));
+    const type = TYPES[path.extname(file)] ?? 'text/html; charset=utf-8';
+    res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+    res.end(body);
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address() as AddressInfo;
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise<void>((resolve) => { server.closeAllConnections(); server.close(() => resolve()); }),
+  };
+}

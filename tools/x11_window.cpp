@@ -1,0 +1,120 @@
+// Test helper: finds the viewable top-level X windows of one process (by _NET_WM_PID) and
+//   info <pid>   prints their title, geometry, minimum size and the screen size as JSON;
+//   close <pid>  sends each the window manager's close request (WM_DELETE_WINDOW).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool window_pid(Display* dpy, Window w, Atom pid_atom, unsigned long& pid) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+          Success ||
+      !data) {
+    return false;
+  }
+  const bool found = count == 1 && format == 32;
+  if (found) pid = *reinterpret_cast<unsigned long*>(data);
+  XFree(data);
+  return found;
+}
+
+void collect(Display* dpy, Window w, Atom pid_atom, unsigned long pid, std::vector<Window>& out) {
+  unsigned long owner = 0;
+  XWindowAttributes attrs;
+  if (window_pid(dpy, w, pid_atom, owner) && owner == pid && XGetWindowAttributes(dpy, w, &attrs) &&
+      attrs.map_state == IsViewable) {
+    out.push_back(w);
+    return;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return;
+  for (unsigned int i = 0; i < n; ++i) collect(dpy, children[i], pid_atom, pid, out);
+  if (children) XFree(children);
+}
+
+std::string json_text(const char* s) {
+  std::string out = "\"";
+  for (const char* p = s; p && *p; ++p) {
+    if (*p == '"' || *p == '\\') out += '\\';
+    out += *p;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || (std::strcmp(argv[1], "info") != 0 && std::strcmp(argv[1], "close") != 0)) {
+    std::fprintf(stderr, "usage: lumora-x11-window info|close <pid>\n");
+    return 2;
+  }
+  const unsigned long pid = std::strtoul(argv[2], nullptr, 10);
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) {
+    std::fprintf(stderr, "cannot open display\n");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(dpy);
+  std::vector<Window> windows;
+  collect(dpy, root, XInternAtom(dpy, "_NET_WM_PID", False), pid, windows);
+
+  if (std::strcmp(argv[1], "close") == 0) {
+    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    const Atom del = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    for (Window w : windows) {
+      XEvent ev{};
+      ev.xclient.type = ClientMessage;
+      ev.xclient.window = w;
+      ev.xclient.message_type = protocols;
+      ev.xclient.format = 32;
+      ev.xclient.data.l[0] = static_cast<long>(del);
+      ev.xclient.data.l[1] = CurrentTime;
+      XSendEvent(dpy, w, False, NoEventMask, &ev);
+    }
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+    std::printf("{\"closed\":%zu}\n", windows.size());
+    return windows.empty() ? 1 : 0;
+  }
+
+  std::printf("{\"screen\":{\"width\":%d,\"height\":%d},\"windows\":[", DisplayWidth(dpy, DefaultScreen(dpy)),
+              DisplayHeight(dpy, DefaultScreen(dpy)));
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const Window w = windows[i];
+    XWindowAttributes attrs;
+    XGetWindowAttributes(dpy, w, &attrs);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, w, root, 0, 0, &x, &y, &child);
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(dpy, w, &hints, &supplied);
+    const bool has_min = hints.flags & PMinSize;
+    char* name = nullptr;
+    XFetchName(dpy, w, &name);
+    XClassHint cls{};
+    XGetClassHint(dpy, w, &cls);
+    std::printf("%s{\"id\":%lu,\"title\":%s,\"class\":%s,\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d,"
+                "\"minWidth\":%d,\"minHeight\":%d}",
+                i ? "," : "", w, json_text(name).c_str(), json_text(cls.res_class).c_str(), x, y, attrs.width,
+                attrs.height, has_min ? hints.min_width : 0, has_min ? hints.min_height : 0);
+    if (name) XFree(name);
+    if (cls.res_name) XFree(cls.res_name);
+    if (cls.res_class) XFree(cls.res_class);
+  }
+  std::printf("]}\n");
+  XCloseDisplay(dpy);
+  return 0;
+}

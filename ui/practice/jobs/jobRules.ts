@@ -1,0 +1,135 @@
+import { COMPANY_PENDING, type Job } from './job';
+
+/** The job form: every field is held as text. */
+export interface JobForm {
+  title: string;
+  company: string;
+  salary: string;
+  experience: string;
+  education: string;
+  jd_text: string;
+  ai_description: string;
+  /** One item per line. */
+  responsibilities: string;
+  /** One item per line. */
+  requirements: string;
+  /** Items joined by "、". */
+  skills: string;
+}
+
+export type FieldMessages = Partial<Record<keyof JobForm, string>>;
+
+export interface JobSaveBody {
+  title: string;
+  company: string;
+  salary: string;
+  experience: string;
+  education: string;
+  jd_text: string;
+  ai_description: string;
+  responsibilities: string[];
+  requirements: string[];
+  skills: string[];
+}
+
+export const EMPTY_FORM: JobForm = {
+  title: '', company: '', salary: '', experience: '', education: '', jd_text: '',
+  ai_description: '', responsibilities: '', requirements: '', skills: '',
+};
+
+const asText = (value: unknown): string => (value === undefined || value === null ? '' : String(value));
+const asList = (value: unknown): string[] => (Array.isArray(value) ? value.map(asText) : []);
+
+/** Duties and requirements: one item per line or per full-width semicolon; an ASCII ";" does not split. */
+export function splitLines(text: string): string[] {
+  return text.split(/[\n\uFF1B]/).map((piece) => piece.trim()).filter((piece) => piece !== '');
+}
+
+/** Skills: split at "、", ",", "，" and line feeds. */
+export function splitSkills(text: string): string[] {
+  return text.split(/[\u3001,\uFF0C\n]/).map((piece) => piece.trim()).filter((piece) => piece !== '');
+}
+
+export function formFromJob(job: Job): JobForm {
+  return {
+    title: asText(job.title),
+    company: asText(job.company),
+    salary: asText(job.salary),
+    experience: asText(job.experience),
+    education: asText(job.education),
+    jd_text: asText(job.jd_text),
+    ai_description: asText(job.ai_description),
+    responsibilities: asList(job.responsibilities).join('\n'),
+    requirements: asList(job.requirements).join('\n'),
+    skills: asList(job.skills).join('\u3001'),
+  };
+}
+
+/** Both messages at once; an empty result means the form may be saved. */
+export function validateForSave(form: JobForm): FieldMessages {
+  const messages: FieldMessages = {};
+  if (form.title.trim() === '') messages.title = '请输入岗位名称';
+  if (form.jd_text.trim() === '') messages.jd_text = '请输入完整岗位 JD';
+  return messages;
+}
+
+/** Texts go as they stand (not trimmed); the three lists by their splitting rules. */
+export function saveBody(form: JobForm): JobSaveBody {
+  return {
+    title: form.title,
+    company: form.company,
+    salary: form.salary,
+    experience: form.experience,
+    education: form.education,
+    jd_text: form.jd_text,
+    ai_description: form.ai_description,
+    responsibilities: splitLines(form.responsibilities),
+    requirements: splitLines(form.requirements),
+    skills: splitSkills(form.skills),
+  };
+}
+
+export const JD_REQUIRED_FOR_RECOGNITION = '请先粘贴岗位 JD';
+
+const filled = (value: unknown): string | null => {
+  const text = asText(value);
+  return text === '' ? null : text;
+};
+
+/** Merges a recognition answer into the form, field by field; education is never changed. */
+export function mergeRecognition(form: JobForm, answer: unknown): JobForm {
+  const source = (answer !== null && typeof answer === 'object' && !Array.isArray(answer) ? answer : {}) as Record<string, unknown>;
+  const merged: JobForm = { ...form };
+  for (const field of ['title', 'company', 'salary', 'experience', 'jd_text'] as const) {
+    merged[field] = filled(source[field]) ?? form[field];
+  }
+  merged.ai_description = filled(source.description) ?? filled(source.ai_description) ?? form.ai_description;
+  for (const field of ['responsibilities', 'requirements'] as const) {
+    const list = source[field];
+    if (Array.isArray(list)) merged[field] = list.map(asText).join('\n');
+  }
+  if (Array.isArray(source.skills)) merged.skills = source.skills.map(asText).join('\u3001');
+  return merged;
+}
+
+export function companyLabel(job: Pick<Job, 'company'>): string {
+  return asText(job.company) || COMPANY_PENDING;
+}
+
+/** The non-empty ones of salary, experience and education, in that order. */
+export function jobTags(job: Pick<Job, 'salary' | 'experience' | 'education'>): string[] {
+  return [job.salary, job.experience, job.education].map(asText).filter((tag) => tag !== '');
+}
+
+/** "公司 · 薪资 · 经验 · 学历"; with no tags the line still ends in " · ". */
+export function detailLine(job: Job): string {
+  return `${companyLabel(job)} · ${jobTags(job).join(' · ')}`;
+}
+
+export function textList(value: unknown): string[] {
+  return asList(value);
+}
+
+export function deletePrompt(job: Job): string {
+  return `确定删除\u201C${asText(job.title)}\u201D吗？`;
+}

@@ -1,0 +1,31 @@
+import { get } from '../../core/api/client';
+import { err, ok, type Result } from '../../core/result';
+import type { DataLists } from './records';
+
+const LIST_PATHS = {
+  jobs: 'jobs/',
+  resumes: 'resumes/',
+  questions: 'questions/',
+  interviews: 'interviews/',
+  analyses: 'analyses/',
+  notices: 'notices/',
+} as const satisfies Record<keyof DataLists, string>;
+
+type ListName = keyof typeof LIST_PATHS;
+
+/**
+ * Fetches the six lists at the same time. Either all six arrive, or the message of the
+ * first failing one (in list order) comes back and the caller keeps its old lists.
+ */
+export async function fetchAllLists(): Promise<Result<DataLists>> {
+  const names = Object.keys(LIST_PATHS) as ListName[];
+  const results = await Promise.all(names.map((name) => get<unknown>(LIST_PATHS[name])));
+  const lists = {} as Record<ListName, unknown[]>;
+  for (const [index, name] of names.entries()) {
+    const result = results[index]!;
+    if (!result.ok) return err(result.error);
+    // A payload that is not a list holds no records.
+    lists[name] = Array.isArray(result.value) ? result.value : [];
+  }
+  return ok(lists as unknown as DataLists);
+}

@@ -1,0 +1,13 @@
+/** Marks an element as a window drag region for the host's page script. */
+export const DRAG_REGION_ATTRIBUTE = 'data-drag-region';
+/** Marks an element as never starting a window drag. */
+export const NO_DRAG_ATTRIBUTE = 'data-no-drag';
+
+// Push buttons, text inputs, text areas, links, selection lists and anything marked as excluded.
+const EXCLUDED = `button, input, textarea, a, select, [${NO_DRAG_ATTRIBUTE}]`;
+
+/** Whether a press on this element must not start a window drag. */
+export function isDragExcluded(target: EventTarget | null): boolean {
+  if (!(target instanceof Element)) return false;
+  return target.closest(EXCLUDED) !== null;
+}

@@ -1,0 +1,55 @@
+import type { Job } from '../practice/jobs/job';
+import type { PageKey } from './navigation';
+import type { InterviewRecord, QuestionRecord } from './records';
+
+export interface SearchRow {
+  kind: '岗位' | '题目' | '记录';
+  title: string;
+  detail: string;
+  target: PageKey;
+}
+
+export const SEARCH_LIMIT = 10;
+
+/** The field's text trimmed at both ends and in lower case; empty means no result list. */
+export function searchKey(text: string): string {
+  return text.trim().toLowerCase();
+}
+
+const text = (value: unknown): string => (value === undefined || value === null ? '' : String(value));
+
+/** Jobs, then questions, then interviews, each in loaded order; only the first ten. */
+export function searchRows(
+  key: string,
+  lists: { jobs: readonly Job[]; questions: readonly QuestionRecord[]; interviews: readonly InterviewRecord[] },
+  formatDate: (value: string | undefined) => string,
+): SearchRow[] {
+  if (key === '') return [];
+  const rows: SearchRow[] = [];
+  for (const job of lists.jobs) {
+    if ([text(job.title), text(job.company), text(job.jd_text)].join(' ').toLowerCase().includes(key)) {
+      rows.push({ kind: '岗位', title: text(job.title), detail: text(job.company) || '目标岗位', target: 'jobs' });
+    }
+  }
+  for (const question of lists.questions) {
+    if ([text(question.content), text(question.answer_guide)].join(' ').toLowerCase().includes(key)) {
+      rows.push({ kind: '题目', title: text(question.content), detail: 'AI 面试题', target: 'questions' });
+    }
+  }
+  for (const interview of lists.interviews) {
+    if ([text(interview.job_title), text(interview.job_company)].join(' ').toLowerCase().includes(key)) {
+      rows.push({
+        kind: '记录',
+        title: text(interview.job_title) || '综合面试',
+        detail: formatDate(interview.create_datetime),
+        target: 'records',
+      });
+    }
+  }
+  return rows.slice(0, SEARCH_LIMIT);
+}
+
+/** The bell's red dot: notifications on and at least one notice not read. */
+export function showsUnreadDot(notificationsOn: boolean, notices: readonly { is_read?: unknown }[]): boolean {
+  return notificationsOn && notices.some((notice) => notice.is_read === false);
+}
