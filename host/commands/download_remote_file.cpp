@@ -1,6 +1,6 @@
 #include "download_remote_file.hpp"
 
-#include <cstring>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,16 +36,16 @@ using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using Clock = std::chrono::steady_clock;
 
 struct Transfer {
+  CURL* easy = nullptr;
   std::stop_token stop;
-  std::chrono::milliseconds stall_timeout;
+  std::chrono::milliseconds stall_timeout{};
   Clock::time_point last_progress = Clock::now();
   curl_off_t received = 0;
-  bool stalled = false;
   Bytes body;
-  CURL* easy = nullptr;
-  bool body_started = false;  // the final 2xx answer's headers are in
-  long refused_status = 0;    // a non-2xx final answer stopped the transfer
+  bool body_started = false;  // the headers of a final 2xx answer are in
+  long refused_status = 0;    // a final answer outside 2xx ended the transfer
   bool too_large = false;
+  bool stalled = false;
   bool stopped = false;
 };
 

@@ -1,7 +1,6 @@
 #include "asset_store.hpp"
 
 #include <algorithm>
-#include <format>
 
 #include "brotli_decode.hpp"
 #include "content_type.hpp"
@@ -20,7 +19,7 @@ const StoredAsset* AssetStore::resolve(std::string_view request_path) const {
   std::string_view path = request_path;
   if (path.starts_with('/')) path.remove_prefix(1);
   if (path.empty()) path = "index.html";
-  const std::string base = std::format("/{}", path);
+  const std::string base = "/" + std::string(path);
   for (const std::string& candidate : {base, base + ".html", base + "/index.html", std::string("/index.html")}) {
     if (const StoredAsset* asset = find(candidate)) return asset;
   }
@@ -32,7 +31,7 @@ AssetResponse AssetStore::serve(std::string_view request_path) const {
   auto decoded = asset ? brotli_decode(asset->blob, asset->decoded_size)
                        : std::expected<std::vector<std::uint8_t>, std::string>(std::unexpected(""));
   if (!decoded) {
-    const std::string text = std::format("asset not found: {}", request_path);
+    const std::string text = "asset not found: " + std::string(request_path);
     return {500, "text/plain", {text.begin(), text.end()}};
   }
   return {200, std::string(content_type_for(asset->path)), std::move(*decoded)};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <format>
 
 #include "command_key.hpp"
 #include "private_origin.hpp"
@@ -36,7 +35,7 @@ std::expected<BridgeCall, std::string> check_bridge_call(const nlohmann::json& m
   BridgeCall call{op->get<std::string>(), {}, nlohmann::json::object()};
   const auto granted = granted_operations();
   if (std::find(granted.begin(), granted.end(), call.op) == granted.end()) {
-    return std::unexpected(std::format("不允许的操作：{}", call.op));
+    return std::unexpected("不允许的操作：" + call.op);
   }
   if (const auto args = message.find("args"); args != message.end() && !args->is_null()) {
     if (!args->is_object()) return std::unexpected("拒绝调用：参数必须是对象");

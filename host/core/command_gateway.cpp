@@ -1,6 +1,6 @@
 #include "command_gateway.hpp"
 
-#include <format>
+#include <string>
 
 #if LUMORA_HAVE_COMMANDS
 #include "command_dispatcher.hpp"
@@ -28,7 +28,7 @@ class DispatcherGateway final : public CommandGateway {
 class NoCommandsGateway final : public CommandGateway {
  public:
   void dispatch(std::string_view name, const nlohmann::json&, Done done) override {
-    done(std::unexpected(std::format("unknown command `{}`", name)));
+    done(std::unexpected("unknown command `" + std::string(name) + "`"));
   }
   void remember_picked(const std::filesystem::path&) override {}
 };

@@ -46,7 +46,8 @@ std::expected<sqlite3*, std::string> Database::open_handle() {
   }
   sqlite3_busy_timeout(h, 5000);
   const char* pragmas =
-      "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;";
+      "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL; "
+      "PRAGMA secure_delete=ON;";
   char* message = nullptr;
   if (sqlite3_exec(h, pragmas, nullptr, nullptr, &message) != SQLITE_OK) {
     std::string error = message ? message : "";

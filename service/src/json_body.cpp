@@ -42,6 +42,24 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
+std::string trim(std::string_view text) {
+  auto space_at_front = [&] {
+    if (text.empty()) return std::size_t{0};
+    char c = text.front();
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return std::size_t{1};
+    return text.substr(0, 3) == "\xE3\x80\x80" ? std::size_t{3} : std::size_t{0};
+  };
+  auto space_at_back = [&] {
+    if (text.empty()) return std::size_t{0};
+    char c = text.back();
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return std::size_t{1};
+    return text.size() >= 3 && text.substr(text.size() - 3) == "\xE3\x80\x80" ? std::size_t{3} : std::size_t{0};
+  };
+  while (std::size_t n = space_at_front()) text.remove_prefix(n);
+  while (std::size_t n = space_at_back()) text.remove_suffix(n);
+  return std::string(text);
+}
+
 const Json* BodyFields::find(std::string_view key) const {
   auto it = body_.find(std::string(key));
   return it == body_.end() ? nullptr : &*it;

@@ -24,6 +24,9 @@ std::size_t utf8_length(std::string_view text);
 // Whether the text holds anything besides white space (ASCII and the ideographic space).
 bool is_blank(std::string_view text);
 
+// The text without white space at both ends (ASCII and the ideographic space).
+std::string trim(std::string_view text);
+
 // Reads members of a request object, collecting one message per faulty member so that the
 // client sees every problem at once. Nothing is stored unless ok() holds afterwards.
 class BodyFields {

@@ -17,8 +17,11 @@ const READY_LINE = /listening on (http:\/\/\S+\/api\/app\/)/;
 /** Starts the real local service on a free loopback port with a fresh data directory. */
 export async function startService(): Promise<RunningService> {
   const dataDir = await mkdtemp(path.join(tmpdir(), 'lumora-service-'));
+  // No AI provider settings reach the service: tests run against its offline engine.
+  const env = Object.fromEntries(Object.entries(process.env).filter(([name]) => !/^LUMORA_(AI|ASR)_/.test(name)));
   const child = spawn(SERVICE_BINARY, ['--data-dir', dataDir, '--port', '0'], {
     stdio: ['ignore', 'pipe', 'pipe'],
+    env,
   });
   const baseUrl = await waitForReadyLine(child);
   const pid = child.pid!;

@@ -10,8 +10,11 @@ export interface Stack {
   service: RunningService;
   site: StaticSite;
   browser: BrowserSession;
-  /** A fresh tab on the interface with dialogs accepted, unless the test handles them itself. */
-  openApp(options?: { handleDialogs?: boolean }): Promise<Page>;
+  /**
+   * A fresh tab on the interface with dialogs accepted, unless the test handles them itself;
+   * with `clock` the page's timers are under the test's control (page.clock).
+   */
+  openApp(options?: { handleDialogs?: boolean; clock?: boolean }): Promise<Page>;
   /** Signs in through the screen, reading the code from the service's SMS outbox. */
   signIn(page: Page, mobile: string): Promise<void>;
   /** Signs in over HTTP for seeding records; returns the access token. */
@@ -44,9 +47,10 @@ export async function startStack(): Promise<Stack> {
     service,
     site,
     browser,
-    async openApp({ handleDialogs = true } = {}) {
+    async openApp({ handleDialogs = true, clock = false } = {}) {
       const page = await browser.context.newPage();
       if (handleDialogs) page.on('dialog', (dialog) => { void dialog.accept(); });
+      if (clock) await page.clock.install();
       await page.goto(site.url);
       return page;
     },

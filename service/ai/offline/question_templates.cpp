@@ -74,6 +74,13 @@ std::vector<Draft> professional(const Json& job, const std::vector<std::string>&
     for (const auto& skill : skills)
         out.push_back({"如果要你评估一个基于" + skill + "的方案，你会从哪些维度判断它的优劣？", "方案评估与权衡",
                        "从目标、成本、风险、可维护性等维度展开，举例说明取舍", 1});
+    const auto title = textAt(job, "title").empty() ? std::string("目标岗位") : textAt(job, "title");
+    out.push_back({"请介绍你在" + title + "方向最有代表性的一项专业成果。", "专业深度与成果",
+                   "说明问题难度、你采用的专业方法、最终成果和数据", 2});
+    out.push_back({title + "工作中你认为最重要的专业能力是什么？你是如何培养的？", "专业认知",
+                   "给出能力判断，结合学习和实践经历说明如何培养", 1});
+    out.push_back({"请讲一个你用专业方法解决复杂问题的例子。", "分析与解决复杂问题",
+                   "拆解问题、说明方法选择的理由、给出结果与复盘", 1});
     return out;
 }
 

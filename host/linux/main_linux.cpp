@@ -1,0 +1,74 @@
+// Process entry of the desktop host on Linux (GTK 3 + WebKitGTK 4.1).
+#include <gtk/gtk.h>
+#include <sys/prctl.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "command_gateway.hpp"
+#include "command_key.hpp"
+#include "context_thread_linux.hpp"
+#include "main_window_linux.hpp"
+#include "page_scripts.hpp"
+#include "stack_overflow_report_linux.hpp"
+#include "static_context.hpp"
+#include "system_random_linux.hpp"
+#include "test_hooks_linux.hpp"
+
+namespace {
+
+// Start-up failures have no window to show them in: standard error and the exit status.
+constexpr int kStartupFailed = 101;
+
+int finish(const lumora::host::TestHooks& hooks, int status) {
+  if (hooks.exit_status_file) lumora::host::append_test_line(*hooks.exit_status_file, std::to_string(status));
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace lumora::host;
+  prctl(PR_SET_NAME, "main", 0, 0, 0);
+  install_stack_overflow_report();
+  const TestHooks hooks = read_test_hooks(argc, argv);
+
+  auto key_bytes = system_random_key_bytes();
+  if (!key_bytes) {
+    std::fprintf(stderr, "启动Lumora失败：%s\n", key_bytes.error().c_str());
+    return finish(hooks, kStartupFailed);
+  }
+  const std::string command_key = command_key_text(*key_bytes);
+  const std::vector<std::string> scripts = page_scripts("linux", command_key);
+  std::unique_ptr<CommandGateway> commands = make_command_gateway();
+
+  std::optional<std::expected<StaticContext, std::string>> assembled;
+  if (auto ran = run_on_large_stack_thread([&] { assembled.emplace(assemble_static_context()); }); !ran) {
+    std::fprintf(stderr, "%s\n", ran.error().c_str());
+    return finish(hooks, kStartupFailed);
+  }
+  if (!*assembled) {
+    std::fprintf(stderr, "Lumora: cannot assemble the application context: %s\n", assembled->error().c_str());
+    return finish(hooks, kStartupFailed);
+  }
+  const StaticContext& context = **assembled;
+
+  const std::string identifier(context.identity.identifier);
+  g_set_prgname(identifier.c_str());
+  gdk_set_program_class(identifier.c_str());
+  g_set_application_name(std::string(context.identity.product_name).c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "启动Lumora失败：无法连接图形显示\n");
+    return finish(hooks, kStartupFailed);
+  }
+  auto window = MainWindow::create(context, scripts, command_key, *commands, hooks);
+  if (!window) {
+    std::fprintf(stderr, "启动Lumora失败：%s\n", window.error().c_str());
+    return finish(hooks, kStartupFailed);
+  }
+  gtk_main();
+  window->reset();
+  commands.reset();  // waits for downloads still running
+  return finish(hooks, 0);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge_transport_linux.hpp"
+#include "command_gateway.hpp"
+#include "dialogs_linux.hpp"
+#include "gobject_ptr_linux.hpp"
+#include "media_permission_linux.hpp"
+#include "navigation_guard_linux.hpp"
+#include "static_context.hpp"
+#include "test_hooks_linux.hpp"
+#include "web_profile_linux.hpp"
+#include "window_operations_linux.hpp"
+
+namespace lumora::host {
+
+// The `main` window: a GTK window whose whole content is a web view showing the interface
+// from the private origin. Destroying the window ends the event loop.
+class MainWindow {
+ public:
+  static std::expected<std::unique_ptr<MainWindow>, std::string> create(const StaticContext& context,
+                                                                        const std::vector<std::string>& page_scripts,
+                                                                        const std::string& command_key,
+                                                                        CommandGateway& commands,
+                                                                        const TestHooks& hooks);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+ private:
+  MainWindow() = default;
+  static WebKitWebView* on_automation_web_view(WebKitAutomationSession*, gpointer self);
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+
+  WebProfile profile_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  GtkWidget* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
+  WebKitWebView* view_ = nullptr;  // owned by the window
+  std::unique_ptr<WindowOperations> operations_;
+  std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<BridgeTransport> transport_;
+  std::unique_ptr<NavigationGuard> navigation_;
+  std::unique_ptr<MediaPermission> media_;
+  SignalConnection destroy_signal_;
+  SignalConnection automation_signal_;
+  std::vector<SignalConnection> automation_sessions_;
+  const StaticContext* context_ = nullptr;
+};
+
+}  // namespace lumora::host

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace lumora::host {
+
+// What the test build of the host does differently, so tests can drive the real window.
+// The product build reads no arguments or environment for this: everything stays off.
+struct TestHooks {
+  bool automation = false;                              // started by WebKitWebDriver (--automation)
+  std::optional<std::filesystem::path> opened_log;      // system-handler addresses recorded, not opened
+  std::optional<std::filesystem::path> pick_file;       // the open-file dialog answers this, unshown
+  std::optional<std::filesystem::path> dialog_log;      // message and confirm texts recorded, unshown
+  bool confirm_answer = true;                           // what an unshown confirm box answers
+  std::optional<std::filesystem::path> exit_status_file;
+  bool mock_capture_devices = false;
+};
+
+TestHooks read_test_hooks(int argc, char** argv);
+
+// Appends one line to a log file of the test hooks.
+void append_test_line(const std::filesystem::path& file, std::string_view line);
+
+}  // namespace lumora::host

@@ -1,0 +1,41 @@
+#pragma once
+// Where the AI engine gets its provider settings: `ai.json` in the service's
+// data directory, overridden by environment variables. Nothing configured
+// means the offline engine.
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace lumora::ai {
+
+struct ProviderSettings {
+    std::string base_url;  // up to and including /v1 (or the provider's equivalent)
+    std::string api_key;
+    std::string model;
+    bool configured() const { return !base_url.empty(); }
+};
+
+struct AiConfig {
+    ProviderSettings chat;
+    ProviderSettings speech_recognition;  // falls back to the chat settings
+    long timeout_seconds = 60;
+    long connect_timeout_seconds = 10;
+    bool speech_enabled = true;  // interviewer speech synthesis
+
+    // One line for the start-up log; the key is never part of it.
+    std::string describe() const;
+};
+
+using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> processEnv(const char* name);
+
+inline constexpr const char* kAiConfigFileName = "ai.json";
+
+// A file that exists but cannot be read as JSON is an error (one Chinese line);
+// a missing file is not.
+std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& data_dir,
+                                                  const EnvLookup& env = processEnv);
+
+}  // namespace lumora::ai

@@ -1,0 +1,72 @@
+#include "ai/documents/image_ocr.hpp"
+
+#include "ai/text/utf8.hpp"
+
+#include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
+
+#include <memory>
+#include <mutex>
+
+namespace lumora::ai {
+namespace {
+
+struct PixDeleter {
+    void operator()(Pix* p) const { pixDestroy(&p); }
+};
+struct TextDeleter {
+    void operator()(char* t) const { delete[] t; }
+};
+struct ApiDeleter {
+    void operator()(tesseract::TessBaseAPI* api) const {
+        api->End();
+        delete api;
+    }
+};
+
+// One recognition at a time: each holds the Chinese model (tens of MB) and a core.
+std::mutex& ocrMutex() {
+    static std::mutex m;
+    return m;
+}
+
+bool cjkOrPunct(char32_t c) { return text::isCjk(c) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF); }
+
+}  // namespace
+
+std::string joinCjkSpacing(std::string_view input) {
+    const auto cps = text::decode(input);
+    std::u32string out;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        if (cps[i] == U' ' && !out.empty() && cjkOrPunct(out.back())) {
+            std::size_t j = i;
+            while (j < cps.size() && cps[j] == U' ') ++j;
+            if (j < cps.size() && cjkOrPunct(cps[j])) {
+                i = j - 1;
+                continue;
+            }
+        }
+        out.push_back(cps[i]);
+    }
+    return text::encode(out);
+}
+
+std::expected<std::string, std::string> imageText(std::string_view bytes) {
+    std::unique_ptr<Pix, PixDeleter> pix(
+        pixReadMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size()));
+    if (!pix) return std::unexpected(std::string("图片无法读取，请上传清晰的 PNG 或 JPG 文件"));
+
+    std::lock_guard lock(ocrMutex());
+    std::unique_ptr<tesseract::TessBaseAPI, ApiDeleter> api(new tesseract::TessBaseAPI());
+    if (api->Init(nullptr, "chi_sim+eng", tesseract::OEM_LSTM_ONLY) != 0)
+        return std::unexpected(std::string("文字识别引擎不可用（缺少 chi_sim 语言数据）"));
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    api->SetImage(pix.get());
+    std::unique_ptr<char, TextDeleter> raw(api->GetUTF8Text());
+    if (!raw) return std::unexpected(std::string("图片文字识别失败"));
+    std::string tidy;
+    for (const auto& line : text::splitLines(raw.get())) tidy += joinCjkSpacing(line) + "\n";
+    return text::trim(tidy);
+}
+
+}  // namespace lumora::ai

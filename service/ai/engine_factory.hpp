@@ -1,0 +1,13 @@
+#pragma once
+// Picks the engine the configuration asks for: the OpenAI-compatible one when
+// a provider address is set, the offline rules otherwise.
+#include "ai/ai_config.hpp"
+#include "ai/ai_engine.hpp"
+
+#include <memory>
+
+namespace lumora::ai {
+
+std::shared_ptr<const AiEngine> makeEngine(const AiConfig& config);
+
+}  // namespace lumora::ai

@@ -1,0 +1,121 @@
+#include "admin_commands.hpp"
+
+#include <optional>
+
+#include "clock.hpp"
+#include "database.hpp"
+#include "envelope.hpp"
+#include "json_body.hpp"
+#include "time_text.hpp"
+
+namespace lumora {
+
+namespace {
+
+int list_feedbacks(const Database::Lease& db, std::ostream& out) {
+  auto row = db.prepare(
+      "SELECT f.id, f.user_id, u.mobile, f.category, f.content, f.created_at FROM feedbacks f "
+      "JOIN users u ON u.id = f.user_id ORDER BY f.created_at DESC, f.id DESC");
+  while (row.step()) {
+    out << dump_json(Json{{"id", row.integer(0)}, {"user_id", row.integer(1)}, {"mobile", row.text(2)},
+                          {"category", row.text(3)}, {"content", row.text(4)},
+                          {"create_datetime", iso_datetime(row.integer(5))}})
+        << "\n";
+  }
+  return 0;
+}
+
+int list_optimizations(const Database::Lease& db, std::ostream& out) {
+  auto row = db.prepare(
+      "SELECT id, user_id, service_type, work_experience, contact_mobile, contact_wechat, requirement, created_at "
+      "FROM resume_optimizations ORDER BY created_at DESC, id DESC");
+  while (row.step()) {
+    out << dump_json(Json{{"id", row.integer(0)}, {"user_id", row.integer(1)}, {"service_type", row.text(2)},
+                          {"work_experience", row.text(3)}, {"contact_mobile", row.text(4)},
+                          {"contact_wechat", row.text(5)}, {"requirement", row.text(6)},
+                          {"create_datetime", iso_datetime(row.integer(7))}})
+        << "\n";
+  }
+  return 0;
+}
+
+int notify(const Database::Lease& db, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::int64_t> user;
+  std::optional<std::string> mobile, title, content;
+  std::string type = "系统通知";
+  bool all = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const auto& a = args[i];
+    bool has_value = i + 1 < args.size();
+    if (a == "--all") all = true;
+    else if (a == "--user" && has_value) {
+      user = parse_id(args[++i]);
+      if (!user) {
+        err << "用户编号无效：" << args[i] << "\n";
+        return 2;
+      }
+    } else if (a == "--mobile" && has_value) mobile = args[++i];
+    else if (a == "--title" && has_value) title = args[++i];
+    else if (a == "--content" && has_value) content = args[++i];
+    else if (a == "--type" && has_value) type = args[++i];
+    else {
+      err << "未知参数或缺少取值：" << a << "\n";
+      return 2;
+    }
+  }
+  if (static_cast<int>(all) + static_cast<int>(user.has_value()) + static_cast<int>(mobile.has_value()) != 1) {
+    err << "请用 --user、--mobile 或 --all 中的一个指定接收者\n";
+    return 2;
+  }
+  if (!title || is_blank(*title) || !content || is_blank(*content)) {
+    err << "通知需要 --title 和 --content\n";
+    return 2;
+  }
+  const auto now = system_seconds();
+  Transaction tx(db);
+  // A notice to all is one copy per user, so each reads and deletes their own.
+  auto insert = db.prepare(
+      std::string("INSERT INTO notices (user_id, title, content, notice_type, is_read, publish_at, created_at) "
+                  "SELECT id, ?, ?, ?, 0, ?, ? FROM users ") +
+      (all ? "" : user ? "WHERE id = ?" : "WHERE mobile = ?"));
+  insert.bind_all(*title, *content, type, now, now);
+  if (user) insert.bind(6, *user);
+  if (mobile) insert.bind(6, *mobile);
+  insert.run();
+  int published = db.changes();
+  tx.commit();
+  if (published == 0 && !all) {
+    err << "没有找到该用户\n";
+    return 1;
+  }
+  out << "已发布通知 " << published << " 条\n";
+  return 0;
+}
+
+}  // namespace
+
+int run_admin_command(const ServiceConfig& config, const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err) {
+  if (args.empty()) {
+    err << "请指定管理命令：feedbacks、optimizations 或 notify\n";
+    return 2;
+  }
+  const auto file = config.data_dir / "lumora.db";
+  if (!std::filesystem::exists(file)) {
+    err << "数据目录中没有数据库：" << file.string() << "\n";
+    return 1;
+  }
+  auto db = Database::open(file);
+  if (!db) {
+    err << db.error() << "\n";
+    return 1;
+  }
+  auto lease = (*db)->connection();
+  if (args[0] == "feedbacks") return list_feedbacks(lease, out);
+  if (args[0] == "optimizations") return list_optimizations(lease, out);
+  if (args[0] == "notify") return notify(lease, args, out, err);
+  err << "未知管理命令：" << args[0] << "\n";
+  return 2;
+}
+
+}  // namespace lumora

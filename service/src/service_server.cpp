@@ -1,0 +1,101 @@
+#include "service_server.hpp"
+
+#include <iostream>
+
+#include "cors.hpp"
+#include "envelope.hpp"
+#include "resume_file_rules.hpp"
+#include "routes/routes.hpp"
+
+namespace lumora {
+
+namespace {
+
+// Room for a 20 MB resume plus the form's other parts and boundaries.
+constexpr std::size_t kPayloadLimit = kResumeMaxBytes + 1024 * 1024;
+
+std::string_view error_text(int status) {
+  switch (status) {
+    case 400: return "请求格式不正确";
+    case 401: return "请先登录";
+    case 404: return "接口不存在";
+    case 405: return "不支持该请求方法";
+    case 413: return "请求数据过大，简历文件不能超过 20MB";
+    case 414: return "请求地址过长";
+    default: return status >= 500 ? "服务内部错误，请稍后重试" : "请求失败";
+  }
+}
+
+int error_code(int status) {
+  switch (status) {
+    case 401: return codes::unauthorized;
+    case 404: return codes::not_found;
+    case 413: return codes::too_large;
+    default: return status >= 500 ? codes::internal : codes::bad_request;
+  }
+}
+
+}  // namespace
+
+ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
+  // Each keep-alive connection holds a worker, and so does each slow AI call.
+  http_.new_task_queue = [] { return new httplib::ThreadPool(48); };
+  http_.set_tcp_nodelay(true);
+  http_.set_keep_alive_max_count(10000);
+  http_.set_keep_alive_timeout(2);
+  http_.set_read_timeout(30, 0);
+  http_.set_write_timeout(30, 0);
+  http_.set_payload_max_length(kPayloadLimit);
+
+  http_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    apply_cors(req, res);
+    if (req.method == "OPTIONS") {
+      res.status = 204;
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  // Errors raised by the HTTP layer itself (unknown path, oversized body) get the envelope too;
+  // answers a handler already wrote are left alone.
+  http_.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+    apply_cors(req, res);
+    if (res.body.empty()) fail(res, res.status, error_code(res.status), error_text(res.status));
+  });
+
+  http_.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+    try {
+      if (ep) std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      std::cerr << "请求处理失败 " << req.method << " " << req.path << "：" << e.what() << std::endl;
+    } catch (...) {
+      std::cerr << "请求处理失败 " << req.method << " " << req.path << std::endl;
+    }
+    apply_cors(req, res);
+    fail(res, 500, codes::internal, "服务内部错误，请稍后重试");
+  });
+
+  register_all_routes(http_, ctx_);
+}
+
+std::expected<int, std::string> ServiceServer::bind(const std::string& address, int port) {
+  int bound = port == 0 ? http_.bind_to_any_port(address) : (http_.bind_to_port(address, port) ? port : -1);
+  if (bound <= 0) {
+    return std::unexpected("无法在 " + address + ":" + std::to_string(port) + " 上监听（端口可能已被占用）");
+  }
+  address_ = address;
+  port_ = bound;
+  return bound;
+}
+
+bool ServiceServer::serve() { return http_.listen_after_bind(); }
+
+void ServiceServer::stop() { http_.stop(); }
+
+std::string ServiceServer::base_url() const {
+  std::string host = address_ == "0.0.0.0" ? "127.0.0.1" : address_ == "::" ? "::1" : address_;
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return "http://" + host + ":" + std::to_string(port_) + "/api/app/";
+}
+
+}  // namespace lumora
