@@ -18,6 +18,7 @@ constexpr std::string_view kNotHttpText = "文件地址不是有效的 HTTP 地�
 constexpr std::string_view kCannotConnectText = "无法连接简历文件服务：";
 constexpr std::string_view kStatusText = "简历文件服务返回 ";
 constexpr std::string_view kReadFailedText = "读取简历文件失败：";
+constexpr std::string_view kStoppedError = "下载已取消";
 
 std::unexpected<std::string> failure(std::string_view text, std::string_view detail = {}) {
   return std::unexpected(std::string(text) + std::string(detail));
@@ -100,9 +101,11 @@ int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_of
 
 std::string describe(CURLcode code, const char* error_buffer) {
   std::string text = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-    text.pop_back();
+  // The page shows one line.
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
   }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -151,6 +154,8 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
     return failure(kCannotConnectText, "地址中含有空字符");
   }
 
+  if (stop.stop_requested()) return failure(kCannotConnectText, kStoppedError);
+
   init_curl_once();
   EasyHandle easy(curl_easy_init());
   if (!easy) return failure(kCannotConnectText, "无法创建 HTTP 客户端");
@@ -167,7 +172,7 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
 
   if (transfer.refused_status != 0) return failure(status_text(transfer.refused_status));
   if (transfer.too_large) return failure(kResumeTooLargeText);
-  if (transfer.stopped) return failure(kCannotConnectText, "下载已取消");
+  if (transfer.stopped) return failure(kCannotConnectText, kStoppedError);
   if (transfer.stalled) {
     return failure(kCannotConnectText, readable(limits.stall_timeout) + "内没有收到任何数据");
   }

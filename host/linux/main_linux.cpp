@@ -56,12 +56,12 @@ int main(int argc, char** argv) {
 
   const std::string identifier(context.identity.identifier);
   g_set_prgname(identifier.c_str());
-  gdk_set_program_class(identifier.c_str());
   g_set_application_name(std::string(context.identity.product_name).c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "启动Lumora失败：无法连接图形显示\n");
     return finish(hooks, kStartupFailed);
   }
+  gdk_set_program_class(identifier.c_str());  // WM_CLASS, matched by the desktop entry
   auto window = MainWindow::create(context, scripts, command_key, *commands, hooks);
   if (!window) {
     std::fprintf(stderr, "启动Lumora失败：%s\n", window.error().c_str());

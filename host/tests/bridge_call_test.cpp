@@ -11,7 +11,7 @@ using nlohmann::json;
 constexpr const char* kKey = "HelloWorldHelloWorld";
 constexpr const char* kPage = "lumora://app/";
 
-json call(json fields) {
+json call(json fields = json::object()) {
   json message = {{"key", kKey}, {"top", true}, {"op", "command"}, {"name", "read_selected_file"},
                   {"args", {{"path", "/tmp/a.pdf"}}}};
   message.update(fields);
@@ -26,14 +26,14 @@ TEST(BridgeCall, RefusesCallsWithoutTheRightKeyPageOrFrame) {
     const char* error;
   };
   const Case cases[] = {
-      {"no key", [] { json m = call({}); m.erase("key"); return m; }(), kPage, "拒绝调用：命令密钥缺失或不符"},
+      {"no key", [] { json m = call(); m.erase("key"); return m; }(), kPage, "拒绝调用：命令密钥缺失或不符"},
       {"wrong key", call({{"key", "HelloWorldHelloWorlX"}}), kPage, "拒绝调用：命令密钥缺失或不符"},
       {"key not text", call({{"key", 12}}), kPage, "拒绝调用：命令密钥缺失或不符"},
-      {"other origin", call({}), "https://evil.example/", "拒绝调用：页面不属于本应用"},
-      {"look-alike origin", call({}), "lumora://app.evil/", "拒绝调用：页面不属于本应用"},
+      {"other origin", call(), "https://evil.example/", "拒绝调用：页面不属于本应用"},
+      {"look-alike origin", call(), "lumora://app.evil/", "拒绝调用：页面不属于本应用"},
       {"sub-frame", call({{"top", false}}), kPage, "拒绝调用：只接受顶层页面的调用"},
       {"not granted", call({{"op", "plugin:window|minimize"}}), kPage, "不允许的操作：plugin:window|minimize"},
-      {"no command name", [] { json m = call({}); m.erase("name"); return m; }(), kPage, "拒绝调用：缺少命令名称"},
+      {"no command name", [] { json m = call(); m.erase("name"); return m; }(), kPage, "拒绝调用：缺少命令名称"},
       {"args not an object", call({{"args", json::array()}}), kPage, "拒绝调用：参数必须是对象"},
       {"not an object", json::array({kKey}), kPage, "拒绝调用：调用格式无效"},
   };
@@ -45,7 +45,7 @@ TEST(BridgeCall, RefusesCallsWithoutTheRightKeyPageOrFrame) {
 }
 
 TEST(BridgeCall, PassesGrantedCallsThrough) {
-  const auto command = check_bridge_call(call({}), kKey, "lumora://app/jobs");
+  const auto command = check_bridge_call(call(), kKey, "lumora://app/jobs");
   ASSERT_TRUE(command);
   EXPECT_EQ(command->op, "command");
   EXPECT_EQ(command->command, "read_selected_file");

@@ -14,6 +14,8 @@
 
 namespace lumora {
 
+struct AiServices;  // ai_services.hpp: the AI engine and interviewer speech
+
 // Everything a route needs, owned in one place for the life of the service.
 struct AppContext {
   ServiceConfig config;
@@ -22,6 +24,8 @@ struct AppContext {
   std::unique_ptr<SmsSink> sms;
   MediaStore media;
   Clock clock = system_seconds;
+  // Set up on first use (ai_services()); outlives the background tasks that use it.
+  std::shared_ptr<AiServices> ai;
   // Declared last so that it drains (and joins) before the storage above goes away.
   std::unique_ptr<BackgroundTasks> background = std::make_unique<BackgroundTasks>();
 

@@ -28,6 +28,9 @@ Owned fill_user(TestService& s, const std::string& mobile) {
   EXPECT_EQ(run_admin_command(s.ctx().config, {"notify", "--mobile", mobile, "--title", "欢迎", "--content", "你好"}, out, err), 0)
       << err.str();
   o.notice = s.call("GET", "notices/", "", o.token).data()[0]["id"].get<std::int64_t>();
+  auto user = s.ctx().tokens.verify(o.token, s.now());
+  auto db = s.ctx().db->connection();
+  insert_analysis(db, *user, o.job, kAnalysisMatch, 81, "数据分析师", "", Json{{"summary", "匹配"}}, s.now());
   return o;
 }
 
@@ -73,7 +76,8 @@ TEST(Isolation, AnotherUsersIdsAnswer404AndChangeNothing) {
     EXPECT_EQ(r.code(), 4004) << c.method << " " << c.path;
   }
   EXPECT_EQ(everything(s, a.token), before);
-  for (const auto& [list, items] : everything(s, b).items()) EXPECT_TRUE(items.empty()) << list;
+  const Json others = everything(s, b);
+  for (const auto& [list, items] : others.items()) EXPECT_TRUE(items.empty()) << list;
 }
 
 TEST(Isolation, ListsAreNewestFirstAndHoldOnlyOwnRecords) {

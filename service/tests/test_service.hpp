@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <concepts>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ struct Answer {
   int status = 0;
   Json body;
   httplib::Headers headers;
-  const Json& data() const { return body["data"]; }
+  Json data() const { return body.is_object() && body.contains("data") ? body["data"] : Json(); }
   int code() const { return body.is_object() && body.contains("code") ? body["code"].get<int>() : 0; }
   std::string msg() const { return body.is_object() && body.contains("msg") ? body["msg"].get<std::string>() : ""; }
 };
@@ -73,12 +74,13 @@ class TestService {
     httplib::Headers headers = std::move(extra);
     if (!token.empty()) headers.emplace("Authorization", "JWT " + token);
     std::string url = path.rfind("/", 0) == 0 ? path : "/api/app/" + path;
-    httplib::Result r;
-    if (method == "GET") r = c.Get(url, headers);
-    else if (method == "POST") r = c.Post(url, headers, body_text, "application/json");
-    else if (method == "PATCH") r = c.Patch(url, headers, body_text, "application/json");
-    else if (method == "DELETE") r = c.Delete(url, headers);
-    else if (method == "OPTIONS") r = c.Options(url, headers);
+    auto r = [&] {
+      if (method == "POST") return c.Post(url, headers, body_text, "application/json");
+      if (method == "PATCH") return c.Patch(url, headers, body_text, "application/json");
+      if (method == "DELETE") return c.Delete(url, headers);
+      if (method == "OPTIONS") return c.Options(url, headers);
+      return c.Get(url, headers);
+    }();
     Answer a;
     if (!r) return a;
     a.status = r->status;
@@ -87,7 +89,9 @@ class TestService {
     return a;
   }
 
-  Answer call(const std::string& method, const std::string& path, const Json& body, const std::string& token) const {
+  template <class J>
+    requires std::same_as<std::decay_t<J>, Json>
+  Answer call(const std::string& method, const std::string& path, const J& body, const std::string& token) const {
     return call(method, path, body.dump(), token);
   }
 

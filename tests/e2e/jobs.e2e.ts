@@ -22,7 +22,7 @@ describe('jobs page', () => {
     const page = await stack.openApp({ handleDialogs: false });
     const prompts: string[] = [];
     page.on('dialog', (dialog) => { prompts.push(dialog.message()); void dialog.accept(); });
-    const creates = recordRequests(page, 'jobs/');
+    const creates = recordRequests(page, /^jobs\/(\d+\/)?$/);
     await openJobsPage(page);
     await page.getByText('创建第一个目标岗位').waitFor();
     await page.getByRole('button', { name: '新建岗位', exact: true }).click();

@@ -14,11 +14,16 @@ export async function readRunStore(page: Page, key: string): Promise<string | nu
   return page.evaluate((storeKey) => window.lumoraTest!.runStore.read(storeKey), key);
 }
 
-/** Collects the requests whose URL ends with the given service path, e.g. "phone_login/". */
-export function recordRequests(page: Page, servicePath: string): Request[] {
+/** Collects the requests to a service path ("phone_login/", or a pattern such as /^jobs\/(\d+\/)?$/). */
+export function recordRequests(page: Page, servicePath: string | RegExp): Request[] {
   const seen: Request[] = [];
   page.on('request', (request) => {
-    if (new URL(request.url()).pathname.endsWith(`/api/app/${servicePath}`)) seen.push(request);
+    const pathname = new URL(request.url()).pathname;
+    const at = pathname.indexOf('/api/app/');
+    if (at < 0) return;
+    const relative = pathname.slice(at + '/api/app/'.length);
+    const matches = typeof servicePath === 'string' ? relative === servicePath : servicePath.test(relative);
+    if (matches) seen.push(request);
   });
   return seen;
 }

@@ -18,10 +18,6 @@ struct Draft {
     int importance;
 };
 
-std::string fill(std::string s, const std::string& key, const std::string& value) {
-    return text::replaceAll(std::move(s), key, value);
-}
-
 std::vector<Draft> predicted(const Json& job, const std::vector<std::string>& skills, const ResumeView& resume) {
     const auto title = textAt(job, "title").empty() ? std::string("该岗位") : textAt(job, "title");
     const auto company = textAt(job, "company");

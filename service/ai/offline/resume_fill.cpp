@@ -66,7 +66,9 @@ const std::string kDate = "((?:19|20)\\d{2})\\s*(?:\\.|-|/|年)\\s*(\\d{1,2})\\s
 const std::string kRange = kDate + "\\s*(?:-|–|—|~|～|至|到)\\s*(?:" + kDate + "|(至今|现在|今))";
 
 std::string yearMonth(const std::string& year, const std::string& month) {
-    return year + "-" + (month.size() == 1 ? "0" + month : month);
+    std::string padded = month;
+    if (padded.size() == 1) padded.insert(padded.begin(), '0');
+    return year + "-" + padded;
 }
 
 struct DatedLine {
@@ -226,7 +228,10 @@ std::string findBirthdate(const std::vector<std::string>& head_lines) {
     static const std::regex full("((?:19|20)\\d{2})\\s*(?:\\.|-|/|年)\\s*(\\d{1,2})(?:\\s*(?:\\.|-|/|月)\\s*(\\d{1,2}))?");
     std::smatch m;
     if (!std::regex_search(*v, m, full)) return *v;
-    auto two = [](std::string d) { return d.size() == 1 ? "0" + d : d; };
+    auto two = [](std::string d) {
+        if (d.size() == 1) d.insert(d.begin(), '0');
+        return d;
+    };
     std::string out = m[1].str() + "-" + two(m[2].str());
     if (m[3].matched) out += "-" + two(m[3].str());
     return out;

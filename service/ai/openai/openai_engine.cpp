@@ -104,9 +104,9 @@ AiResult transcribeWithProvider(const ProviderSettings& settings, const AiConfig
         return aiFailure(AiError::Kind::BadOutput, "语音识别服务返回的内容无法解析");
     Json out = Json::object();
     out["text"] = text::trim(body["text"].get<std::string>());
-    // Recognition is billed by audio length, not tokens: about 32 KB per second of 16 kHz WAV.
-    const auto seconds = static_cast<std::int64_t>(wav_bytes.size() / 32000);
-    return AiReply{std::move(out), seconds};
+    // Providers bill recognition by audio length; the ledger counts tokens, so it gets the text's.
+    const auto tokens = text::estimateTokens(out["text"].get<std::string>());
+    return AiReply{std::move(out), tokens};
 }
 
 OpenAiEngine::OpenAiEngine(AiConfig config) : config_(std::move(config)) { initProviderHttp(); }

@@ -20,6 +20,13 @@ void register_all_routes(httplib::Server& server, AppContext& ctx) {
   register_media_routes(server, ctx);
 
   // ---- AI endpoints: one line each below. ----
+#if LUMORA_HAVE_AI
+  register_ai_jobs_routes(server, ctx);
+  register_ai_resumes_routes(server, ctx);
+  register_ai_analyses_routes(server, ctx);
+  register_ai_questions_routes(server, ctx);
+  register_ai_interviews_routes(server, ctx);
+#endif
 }
 
 }  // namespace lumora

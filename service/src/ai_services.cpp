@@ -1,0 +1,38 @@
+#include "ai_services.hpp"
+
+#if LUMORA_HAVE_AI
+#include <iostream>
+#include <mutex>
+
+#include "ai/engine_factory.hpp"
+#include "ai/offline/offline_engine.hpp"
+
+namespace lumora {
+
+AiServices& ai_services(AppContext& ctx) {
+  static std::mutex guard;
+  std::lock_guard lock(guard);
+  if (ctx.ai) return *ctx.ai;
+  auto services = std::make_shared<AiServices>();
+  auto config = ai::loadAiConfig(ctx.config.data_dir);
+  if (config) {
+    services->config = *config;
+  } else {
+    // A broken configuration must not take the whole service down; say so once and stay offline.
+    std::cerr << config.error() << "，已改用离线规则引擎" << std::endl;
+  }
+  services->engine = ai::makeEngine(services->config);
+  services->offline = std::make_shared<ai::OfflineEngine>(services->config);
+  services->speech = ai::SpeechSynthesizer(services->config.speech_enabled);
+  std::cout << services->config.describe() << std::endl;
+  ctx.ai = std::move(services);
+  return *ctx.ai;
+}
+
+ApiError ai_failure(const ai::AiError& error) {
+  const int status = error.kind == ai::AiError::Kind::BadInput ? 400 : 503;
+  return ApiError{status, status == 400 ? codes::bad_request : codes::unavailable, error.message, {}};
+}
+
+}  // namespace lumora
+#endif

@@ -1,0 +1,32 @@
+#pragma once
+// The AI engine and the interviewer's voice as the routes use them, set up from
+// `ai.json` in the data directory and the LUMORA_AI_* / LUMORA_ASR_* variables.
+#include <memory>
+#include <string_view>
+
+#include "api_error.hpp"
+#include "app_context.hpp"
+
+#if LUMORA_HAVE_AI
+#include "ai/ai_config.hpp"
+#include "ai/ai_engine.hpp"
+#include "ai/speech/speech_synthesizer.hpp"
+
+namespace lumora {
+
+struct AiServices {
+  ai::AiConfig config;
+  std::shared_ptr<const ai::AiEngine> engine;
+  // Reviews fall back to it when the provider fails, so no interview stays unreviewed.
+  std::shared_ptr<const ai::AiEngine> offline;
+  ai::SpeechSynthesizer speech{true};
+};
+
+// Created on first use; later calls give the same services.
+AiServices& ai_services(AppContext& ctx);
+
+// An engine failure as the client's envelope: the engine's Chinese text, HTTP 503.
+ApiError ai_failure(const ai::AiError& error);
+
+}  // namespace lumora
+#endif
