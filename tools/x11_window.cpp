@@ -53,6 +53,9 @@ std::string json_text(const char* s) {
   return out + "\"";
 }
 
+// Windows may disappear while the tree is walked (another process closing): skip them.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open display\n");
     return 2;
   }
+  XSetErrorHandler(ignore_errors);
   const Window root = DefaultRootWindow(dpy);
   std::vector<Window> windows;
   collect(dpy, root, XInternAtom(dpy, "_NET_WM_PID", False), pid, windows);
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
               DisplayHeight(dpy, DefaultScreen(dpy)));
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const Window w = windows[i];
-    XWindowAttributes attrs;
+    XWindowAttributes attrs{};
     XGetWindowAttributes(dpy, w, &attrs);
     int x = 0, y = 0;
     Window child;

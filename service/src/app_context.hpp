@@ -7,6 +7,8 @@
 #include "background_tasks.hpp"
 #include "clock.hpp"
 #include "database.hpp"
+#include "known_users.hpp"
+#include "list_cache.hpp"
 #include "media_store.hpp"
 #include "service_config.hpp"
 #include "sms_sink.hpp"
@@ -24,6 +26,9 @@ struct AppContext {
   std::unique_ptr<SmsSink> sms;
   MediaStore media;
   Clock clock = system_seconds;
+  // Rendered lists; whoever writes to a cached list invalidates it (see jobs_routes.cpp).
+  std::unique_ptr<ListCache> lists = std::make_unique<ListCache>();
+  std::unique_ptr<KnownUsers> known_users = std::make_unique<KnownUsers>();
   // Set up on first use (ai_services()); outlives the background tasks that use it.
   std::shared_ptr<AiServices> ai;
   // Declared last so that it drains (and joins) before the storage above goes away.

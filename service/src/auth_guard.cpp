@@ -19,10 +19,12 @@ std::expected<std::int64_t, ApiError> authenticate(const httplib::Request& req, 
     return std::unexpected(ApiError::unauthorized("登录状态无效，请重新登录"));
   }
   // A removed account's tokens stop working at once.
+  if (ctx.known_users->contains(*user)) return *user;
   auto db = ctx.db->connection();
   auto stmt = db.prepare("SELECT 1 FROM users WHERE id = ?");
   stmt.bind_all(*user);
   if (!stmt.step()) return std::unexpected(ApiError::unauthorized("账号不存在或已注销，请重新登录"));
+  ctx.known_users->add(*user);
   return *user;
 }
 

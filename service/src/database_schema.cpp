@@ -11,7 +11,9 @@ namespace {
 constexpr std::array<const char*, 1> kMigrations = {
     R"sql(
 CREATE TABLE users (
-  id INTEGER PRIMARY KEY,
+  -- AUTOINCREMENT: a removed account's id is never given to someone else, so its old
+  -- tokens can never start working for a new user.
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
   mobile TEXT NOT NULL UNIQUE,
   nickname TEXT NOT NULL DEFAULT '',
   gender INTEGER NOT NULL DEFAULT 0,

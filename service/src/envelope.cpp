@@ -15,6 +15,16 @@ void ok(httplib::Response& res, const Json& data) {
   res.set_content(dump_json(body), "application/json; charset=utf-8");
 }
 
+void ok_json_text(httplib::Response& res, std::string_view data_json) {
+  std::string body;
+  body.reserve(data_json.size() + 32);
+  body += R"({"code":2000,"msg":"","data":)";
+  body += data_json;
+  body += '}';
+  res.status = 200;
+  res.set_content(std::move(body), "application/json; charset=utf-8");
+}
+
 void fail(httplib::Response& res, int http_status, int code, std::string_view msg) {
   fail(res, ApiError{http_status, code, std::string(msg), {}});
 }

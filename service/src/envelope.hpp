@@ -14,6 +14,9 @@ std::string dump_json(const Json& value);
 // {"code":2000,"msg":"","data":…} with HTTP 200.
 void ok(httplib::Response& res, const Json& data);
 
+// The same success envelope around data that is already JSON text.
+void ok_json_text(httplib::Response& res, std::string_view data_json);
+
 // {"code":…,"msg":"…","data":null} with the given HTTP status.
 void fail(httplib::Response& res, int http_status, int code, std::string_view msg);
 

@@ -39,7 +39,7 @@ int error_code(int status) {
 
 ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
   // Each keep-alive connection holds a worker, and so does each slow AI call.
-  http_.new_task_queue = [] { return new httplib::ThreadPool(48); };
+  http_.new_task_queue = [] { return new httplib::ThreadPool(64); };
   http_.set_tcp_nodelay(true);
   http_.set_keep_alive_max_count(10000);
   http_.set_keep_alive_timeout(2);

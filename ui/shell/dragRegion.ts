@@ -1,5 +1,5 @@
 /** Marks an element as a window drag region for the host's page script. */
-export const DRAG_REGION_ATTRIBUTE = 'data-drag-region';
+export { DRAG_REGION_ATTRIBUTE } from '../../core/host/bridge';
 /** Marks an element as never starting a window drag. */
 export const NO_DRAG_ATTRIBUTE = 'data-no-drag';
 

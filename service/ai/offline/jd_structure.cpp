@@ -155,7 +155,11 @@ std::string describe(const std::string& title, const std::vector<std::string>& d
                      const std::string& education) {
     std::string out = kOfflinePrefix;
     out += title.empty() ? "该岗位" : "「" + title + "」岗位";
-    if (!duties.empty()) out += "主要负责" + text::truncateChars(duties.front(), 40);
+    if (!duties.empty()) {
+        const auto& first = duties.front();
+        out += first.rfind("负责", 0) == 0 ? "主要" : "主要负责";
+        out += text::truncateChars(first, 40);
+    }
     else out += "的职责在 JD 中没有单独列出";
     std::vector<std::string> needs;
     if (!experience.empty()) needs.push_back("经验" + experience);

@@ -295,7 +295,12 @@ Json fillProfileFromText(std::string_view resume_text) {
         }
     }
     p["summary"] = summary;
-    return p;
+    // What the text does not hold is left out: an empty list would replace what the user already has.
+    Json found = Json::object();
+    for (auto& [key, value] : p.items())
+        if (!((value.is_string() && value.get<std::string>().empty()) || (value.is_array() && value.empty())))
+            found[key] = value;
+    return found;
 }
 
 }  // namespace lumora::ai::offline

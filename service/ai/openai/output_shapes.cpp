@@ -110,7 +110,12 @@ Json smartFill(const Json& m) {
     }
     out["honors"] = texts(m, "honors");
     out["summary"] = textField(m, "summary");
-    return out;
+    // Only what the model found: an empty list would replace what the user already has.
+    Json found = Json::object();
+    for (auto& [key, value] : out.items())
+        if (!((value.is_string() && value.get<std::string>().empty()) || (value.is_array() && value.empty())))
+            found[key] = value;
+    return found;
 }
 
 Json resumeReport(const Json& m) {

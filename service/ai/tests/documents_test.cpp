@@ -1,1 +1,64 @@
+// Resume text from a PDF (poppler) and from a picture (tesseract chi_sim+eng).
+#include "ai/documents/image_ocr.hpp"
+#include "ai/documents/pdf_text.hpp"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace lumora::ai {
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PdfText, ReadsChineseTextFromAPdf) {
+    auto text = pdfText(readFile(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf"));
+    ASSERT_TRUE(text) << text.error();
+    for (const char* expected : {"张伟", "13800138000", "求职意向：Java开发工程师", "北京邮电大学 计算机科学与技术 本科",
+                                 "接口平均耗时降低40%"})
+        EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+}
+
+TEST(PdfText, DamagedFileIsAClearError) {
+    auto text = pdfText("%PDF-1.4\nthis is not really a pdf");
+    ASSERT_FALSE(text);
+    EXPECT_NE(text.error().find("PDF"), std::string::npos);
+}
+
+TEST(ImageOcr, RecognisesChineseTextInAPng) {
+    const auto font = std::filesystem::path("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+    char pattern[] = "/tmp/lumora-ocr-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    const auto png = dir / "resume.png";
+    const std::string command = "convert -background white -fill black -font " + font.string() +
+                                " -pointsize 36 label:$'姓名：张伟\\n电话：13800138000\\n求职意向：产品经理' " + png.string();
+    ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0) << "ImageMagick could not render the text";
+
+    auto text = imageText(readFile(png));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(text) << text.error();
+    for (const char* expected : {"张伟", "13800138000", "产品经理"})
+        EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+}
+
+TEST(ImageOcr, NotAPictureIsAClearError) {
+    auto text = imageText("\x89PNG but not really");
+    ASSERT_FALSE(text);
+    EXPECT_NE(text.error().find("图片"), std::string::npos);
+}
+
+TEST(ImageOcr, JoinsChineseCharactersButKeepsWordSpaces) {
+    EXPECT_EQ(joinCjkSpacing("北 京 邮 电 大 学 Java 开发"), "北京邮电大学 Java 开发");
+}
+
+}  // namespace
+}  // namespace lumora::ai

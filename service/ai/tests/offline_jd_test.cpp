@@ -1,1 +1,78 @@
+#include "ai/offline/jd_structure.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace lumora::ai {
+namespace {
+
+struct JdCase {
+    const char* name;
+    const char* jd;
+    const char* title;
+    const char* company;
+    const char* salary;
+    const char* experience;
+    std::size_t duties;
+    std::size_t requirements;
+    std::vector<std::string> skills;  // must all be found
+};
+
+bool hasAll(const Json& list, const std::vector<std::string>& wanted) {
+    return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+        return std::find(list.begin(), list.end(), Json(w)) != list.end();
+    });
+}
+
+class JdStructureTest : public ::testing::TestWithParam<JdCase> {};
+
+TEST_P(JdStructureTest, FindsFieldsSectionsAndSkills) {
+    const auto& c = GetParam();
+    const Json out = offline::structureJd(c.jd);
+    EXPECT_EQ(out["title"], c.title);
+    EXPECT_EQ(out["company"], c.company);
+    EXPECT_EQ(out["salary"], c.salary);
+    EXPECT_EQ(out["experience"], c.experience);
+    EXPECT_EQ(out["jd_text"], c.jd);
+    EXPECT_EQ(out["responsibilities"].size(), c.duties) << out["responsibilities"].dump();
+    EXPECT_EQ(out["requirements"].size(), c.requirements) << out["requirements"].dump();
+    EXPECT_TRUE(hasAll(out["skills"], c.skills)) << out["skills"].dump();
+    // Honest about where it comes from.
+    EXPECT_EQ(out["description"].get<std::string>().rfind("离线评估", 0), 0u);
+    EXPECT_EQ(out["description"], out["ai_description"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealLookingJds, JdStructureTest,
+    ::testing::Values(
+        JdCase{"backend",
+               "高级Java开发工程师 25-40K·15薪\n北京星河科技有限公司\n岗位职责：\n1. 负责电商交易系统的设计与开发；\n"
+               "2. 参与高并发场景下的性能优化，保障系统稳定性；\n3. 推动微服务架构演进。\n任职要求：\n"
+               "1. 本科及以上学历，5年以上Java开发经验；\n2. 精通Spring Boot、MySQL、Redis，熟悉Kafka；\n"
+               "3. 有分布式系统设计经验者优先。\n福利待遇：\n六险一金，年度体检",
+               "高级Java开发工程师", "北京星河科技有限公司", "25–40K", "5–10年", 3, 3,
+               {"Java", "Spring Boot", "MySQL", "Redis", "Kafka", "分布式"}},
+        JdCase{"product",
+               "岗位名称：产品经理\n公司名称：上海云帆网络\n薪资范围：15-25K\n经验要求：3-5年\n"
+               "【工作职责】\n• 负责B端SaaS产品的需求分析与产品规划\n• 输出PRD和原型设计，推动研发落地；跟进上线效果并持续迭代\n"
+               "【任职资格】\n- 统招本科及以上学历\n- 熟练使用Axure、Figma等工具\n- 具备数据分析能力，熟悉SQL者优先",
+               "产品经理", "上海云帆网络", "15–25K", "3–5年", 3, 3, {"需求分析", "PRD", "Axure", "Figma", "SQL"}},
+        JdCase{"operations_without_headings",
+               "新媒体运营专员\n杭州青禾文化传媒有限公司\n薪资面议\n负责公司抖音、小红书账号的内容策划与日常运营\n"
+               "熟悉短视频剪辑，有直播运营经验者优先\n应届毕业生亦可",
+               "新媒体运营专员", "杭州青禾文化传媒有限公司", "薪资面议", "应届生", 1, 1, {"短视频", "直播"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JdStructure, EmptyAndFreeTextGiveEmptyFieldsNotGuesses) {
+    const Json out = offline::structureJd("我们正在招人，欢迎投递。");
+    EXPECT_EQ(out["salary"], "");
+    EXPECT_EQ(out["experience"], "");
+    EXPECT_TRUE(out["skills"].empty());
+    for (const char* key : {"title", "company", "salary", "experience", "education", "jd_text", "description",
+                            "ai_description", "responsibilities", "requirements", "skills"})
+        EXPECT_TRUE(out.contains(key)) << key;
+}
+
+}  // namespace
+}  // namespace lumora::ai

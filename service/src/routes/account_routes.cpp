@@ -38,6 +38,8 @@ std::expected<Json, ApiError> delete_account(AppContext& ctx, const httplib::Req
     return std::unexpected(ApiError::field("confirmation", "请确认注销：confirmation 须为 DELETE"));
   }
   std::vector<std::string> files;
+  // Forgotten before the rows go, so no request passes on the remembered entry meanwhile.
+  ctx.known_users->forget(user);
   {
     auto db = ctx.db->connection();
     Transaction tx(db);
@@ -56,6 +58,7 @@ std::expected<Json, ApiError> delete_account(AppContext& ctx, const httplib::Req
     db.prepare("DELETE FROM sms_codes WHERE mobile = ?").bind_all(mobile).run();
     tx.commit();
   }
+  ctx.lists->invalidate_user(user);
   for (const auto& name : files) ctx.media.remove_resume(name);
   return Json(nullptr);
 }

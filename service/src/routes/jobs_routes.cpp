@@ -7,6 +7,8 @@ namespace lumora {
 
 namespace {
 
+constexpr std::string_view kJobsList = "jobs";
+
 // The members a job form sends; each is optional here so PATCH can change a subset.
 struct JobFields {
   std::optional<std::string> title, company, salary, experience, education, jd_text, ai_description, source;
@@ -38,9 +40,17 @@ std::string list_text(const std::optional<std::vector<std::string>>& list, const
 }  // namespace
 
 void register_jobs_routes(httplib::Server& server, AppContext& ctx) {
+  // The list is read after every change the client makes, and far more often than it changes.
   server.Get(api_path("jobs/"), signed_in(ctx, [&ctx](const httplib::Request&, httplib::Response& res, std::int64_t user) {
-    auto db = ctx.db->connection();
-    ok(res, list_jobs(db, user));
+    auto cached = ctx.lists->get(kJobsList, user);
+    if (!cached.text) {
+      auto db = ctx.db->connection();
+      std::string text = dump_json(list_jobs(db, user));
+      ok_json_text(res, text);
+      ctx.lists->put(kJobsList, user, cached.generation, std::move(text));
+      return;
+    }
+    ok_json_text(res, *cached.text);
   }));
 
   server.Post(api_path("jobs/"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
@@ -60,6 +70,7 @@ void register_jobs_routes(httplib::Server& server, AppContext& ctx) {
                   list_text(job->requirements, Json::array()), list_text(job->skills, Json::array()),
                   job->source.value_or(""), now, now)
         .run();
+    ctx.lists->invalidate(kJobsList, user);
     ok(res, *find_job(db, user, db.last_insert_id()));
   }));
 
@@ -88,6 +99,7 @@ void register_jobs_routes(httplib::Server& server, AppContext& ctx) {
                   list_text(job->requirements, c["requirements"]), list_text(job->skills, c["skills"]),
                   ctx.now(), *id, user)
         .run();
+    ctx.lists->invalidate(kJobsList, user);
     ok(res, *find_job(db, user, *id));
   }));
 
@@ -96,6 +108,7 @@ void register_jobs_routes(httplib::Server& server, AppContext& ctx) {
     auto db = ctx.db->connection();
     if (id) db.prepare("DELETE FROM jobs WHERE id = ? AND user_id = ?").bind_all(*id, user).run();
     if (!id || db.changes() == 0) return fail(res, ApiError::not_found("岗位不存在"));
+    ctx.lists->invalidate(kJobsList, user);
     ok(res, nullptr);
   }));
 }

@@ -1,0 +1,68 @@
+#include "ai/ai_config.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace lumora::ai {
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char pattern[] = "/tmp/lumora-ai-config-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+EnvLookup envOf(std::map<std::string, std::string> vars) {
+    return [vars](const char* name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(AiConfig, NothingConfiguredMeansOfflineWithSpeech) {
+    TempDir dir;
+    auto c = loadAiConfig(dir.path, envOf({}));
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->chat.configured());
+    EXPECT_FALSE(c->speech_recognition.configured());
+    EXPECT_TRUE(c->speech_enabled);
+}
+
+TEST(AiConfig, FileThenEnvironmentAndRecognitionDefaultsToChat) {
+    TempDir dir;
+    std::ofstream(dir.path / "ai.json") << R"({"base_url":"http://file/v1/","api_key":"file-key","model":"file-model","speech":false})";
+    auto c = loadAiConfig(dir.path, envOf({{"LUMORA_AI_MODEL", "env-model"}}));
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c->chat.base_url, "http://file/v1");
+    EXPECT_EQ(c->chat.model, "env-model");
+    EXPECT_EQ(c->speech_recognition.base_url, "http://file/v1");
+    EXPECT_EQ(c->speech_recognition.model, "env-model");
+    EXPECT_FALSE(c->speech_enabled);
+    EXPECT_EQ(c->describe().find("file-key"), std::string::npos);  // the key is never printed
+
+    auto asr = loadAiConfig(dir.path, envOf({{"LUMORA_ASR_BASE_URL", "http://asr/v1"}, {"LUMORA_ASR_MODEL", "whisper-x"},
+                                             {"LUMORA_SPEECH", "on"}}));
+    ASSERT_TRUE(asr);
+    EXPECT_EQ(asr->speech_recognition.base_url, "http://asr/v1");
+    EXPECT_EQ(asr->speech_recognition.model, "whisper-x");
+    EXPECT_EQ(asr->speech_recognition.api_key, "file-key");
+    EXPECT_TRUE(asr->speech_enabled);
+}
+
+TEST(AiConfig, BrokenSettingsAreReported) {
+    TempDir dir;
+    EXPECT_FALSE(loadAiConfig(dir.path, envOf({{"LUMORA_AI_BASE_URL", "http://x/v1"}})));  // no model
+    std::ofstream(dir.path / "ai.json") << "{not json";
+    auto c = loadAiConfig(dir.path, envOf({}));
+    ASSERT_FALSE(c);
+    EXPECT_NE(c.error().find("ai.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumora::ai

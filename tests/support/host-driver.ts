@@ -1,0 +1,341 @@
+// Drives the real desktop window under X (DISPLAY must be set, scripts/test starts Xvfb).
+//
+// startHost(): WebKitWebDriver + the test build of the host (build/host/lumora-test) with a
+// fresh HOME and XDG folders, and a W3C WebDriver session on its one window. The test build
+// records system-handler addresses, message/confirm texts and its exit status to files
+// instead of opening a browser or showing boxes.
+//
+// launchProduct(): the product executable (build/host/lumora) as a direct child, for what
+// needs no automation: window geometry and the exit status.
+import { spawn, execFile, type ChildProcess } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { mkdtemp, rm, readFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { BUILD_DIR } from './paths';
+
+const run = promisify(execFile);
+
+export const HOST_BINARY = path.join(BUILD_DIR, 'host', 'lumora');
+export const TEST_HOST_BINARY = path.join(BUILD_DIR, 'host', 'lumora-test');
+export const X11_WINDOW_TOOL = path.join(BUILD_DIR, 'tools', 'lumora-x11-window');
+const WEBDRIVER = '/usr/bin/WebKitWebDriver';
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+export interface WindowInfo {
+  id: number;
+  title: string;
+  class: string;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  minWidth: number;
+  minHeight: number;
+}
+
+export interface WindowReport {
+  screen: { width: number; height: number };
+  windows: WindowInfo[];
+}
+
+/** Title, geometry and minimum size of the viewable top-level windows of one process. */
+export async function windowsOf(pid: number): Promise<WindowReport> {
+  const { stdout } = await run(X11_WINDOW_TOOL, ['info', String(pid)]);
+  return JSON.parse(stdout) as WindowReport;
+}
+
+/** Sends the window manager's close request (WM_DELETE_WINDOW) to the process's windows. */
+export async function sendCloseRequest(pid: number): Promise<void> {
+  await run(X11_WINDOW_TOOL, ['close', String(pid)]);
+}
+
+export async function waitFor<T>(probe: () => Promise<T | undefined> | T | undefined, what: string, timeoutMs = 20_000): Promise<T> {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value !== undefined) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+/** Waits until the process has one viewable window and returns it. */
+export function waitForWindow(pid: number, timeoutMs = 20_000): Promise<WindowReport> {
+  return waitFor(async () => {
+    const report = await windowsOf(pid).catch(() => undefined);
+    return report && report.windows.length > 0 ? report : undefined;
+  }, `a window of process ${pid}`, timeoutMs);
+}
+
+interface Profile {
+  home: string;
+  env: NodeJS.ProcessEnv;
+}
+
+async function freshProfile(extra: Record<string, string> = {}): Promise<Profile> {
+  const home = await mkdtemp(path.join(tmpdir(), 'lumora-host-'));
+  return {
+    home,
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_CACHE_HOME: path.join(home, 'cache'),
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+      ...extra,
+    },
+  };
+}
+
+function alive(pid: number): boolean {
+  try {
+    const state = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1]?.[0];
+    return state !== undefined && state !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
+function stopPid(pid: number | undefined): void {
+  if (pid === undefined || !alive(pid)) return;
+  try {
+    process.kill(pid, 'SIGTERM');
+  } catch {
+    // already gone
+  }
+}
+
+export interface ProductHost {
+  pid: number;
+  home: string;
+  /** Resolves with the exit status (or the signal name). */
+  exited: Promise<number | string>;
+  stop(): Promise<void>;
+}
+
+/** Starts build/host/lumora with a fresh HOME and XDG folders. */
+export async function launchProduct(): Promise<ProductHost> {
+  const profile = await freshProfile();
+  const child = spawn(HOST_BINARY, [], { env: profile.env, stdio: ['ignore', 'ignore', 'pipe'] });
+  child.stderr?.resume();
+  const exited = new Promise<number | string>((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal ?? -1)));
+  return {
+    pid: child.pid!,
+    home: profile.home,
+    exited,
+    async stop() {
+      stopPid(child.pid);
+      await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
+      await rm(profile.home, { recursive: true, force: true });
+    },
+  };
+}
+
+export interface HostOptions {
+  /** Path the open-file dialog answers with (unshown) in the test build. */
+  pickFile?: string;
+  /** What unshown confirm boxes answer; default yes. */
+  confirm?: 'yes' | 'no';
+  /** Further environment for the host (for example LUMORA_API_BASE is build-time, not here). */
+  env?: Record<string, string>;
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => resolve(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+function childPids(pid: number): number[] {
+  try {
+    return readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+}
+
+export class HostSession {
+  private constructor(
+    private readonly driver: ChildProcess,
+    private readonly base: string,
+    readonly sessionId: string,
+    readonly hostPid: number,
+    readonly home: string,
+  ) {}
+
+  readonly openedLog = () => path.join(this.home, 'opened.log');
+  readonly dialogLog = () => path.join(this.home, 'dialogs.log');
+  readonly exitStatusFile = () => path.join(this.home, 'exit-status');
+
+  static async start(options: HostOptions = {}): Promise<HostSession> {
+    const profile = await freshProfile();
+    const env: NodeJS.ProcessEnv = {
+      ...profile.env,
+      LUMORA_TEST_OPENED_LOG: path.join(profile.home, 'opened.log'),
+      LUMORA_TEST_DIALOG_LOG: path.join(profile.home, 'dialogs.log'),
+      LUMORA_TEST_EXIT_STATUS_FILE: path.join(profile.home, 'exit-status'),
+      LUMORA_TEST_CONFIRM: options.confirm ?? 'yes',
+      ...(options.pickFile ? { LUMORA_TEST_PICK_FILE: options.pickFile } : {}),
+      ...options.env,
+    };
+    const port = await freePort();
+    const driver = spawn(WEBDRIVER, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    driver.stderr?.resume();
+    const base = `http://127.0.0.1:${port}`;
+    try {
+      await waitFor(async () => (await fetch(`${base}/status`).then((r) => r.ok, () => false)) || undefined, 'WebKitWebDriver');
+      const created = await request(base, 'POST', '/session', {
+        capabilities: {
+          alwaysMatch: { 'webkitgtk:browserOptions': { binary: TEST_HOST_BINARY, args: ['--automation'] } },
+        },
+      });
+      const sessionId = (created as { sessionId: string }).sessionId;
+      const hostPid = await waitFor(() => childPids(driver.pid!)[0], 'the test host process');
+      const session = new HostSession(driver, base, sessionId, hostPid, profile.home);
+      await session.waitForRoot();
+      return session;
+    } catch (error) {
+      stopPid(driver.pid);
+      await rm(profile.home, { recursive: true, force: true });
+      throw error;
+    }
+  }
+
+  private call(method: string, route: string, body?: unknown): Promise<unknown> {
+    return request(this.base, method, `/session/${this.sessionId}${route}`, body);
+  }
+
+  /** Runs a script in the page; `arguments` carries args. */
+  execute<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.call('POST', '/execute/sync', { script, args }) as Promise<T>;
+  }
+
+  /** Runs a script in the page that calls `arguments[arguments.length - 1](result)` when done. */
+  executeAsync<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.call('POST', '/execute/async', { script, args }) as Promise<T>;
+  }
+
+  /** Awaits a promise-returning expression in the page: {ok, value} or {ok: false, error}. */
+  evaluate<T>(expression: string): Promise<{ ok: true; value: T } | { ok: false; error: string }> {
+    return this.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       Promise.resolve().then(() => (${expression})).then(
+         (value) => done({ ok: true, value: value instanceof Uint8Array ? Array.from(value) : value }),
+         (error) => done({ ok: false, error: typeof error === 'string' ? error : 'NOT A TEXT: ' + String(error) }));`,
+    );
+  }
+
+  /** Loads a path of the private origin, such as "/" or "/__test__/bridge.html". */
+  async navigate(pathInApp: string): Promise<void> {
+    await this.call('POST', '/url', { url: new URL(pathInApp, 'lumora://app/').href });
+  }
+
+  async url(): Promise<string> {
+    return (await this.call('GET', '/url')) as string;
+  }
+
+  async waitForRoot(timeoutMs = 20_000): Promise<void> {
+    await waitFor(
+      async () => ((await this.execute<number>('const r = document.getElementById("root"); return r ? r.childElementCount : 0;')) > 0 ? true : undefined),
+      'the interface to render into #root',
+      timeoutMs,
+    );
+  }
+
+  async find(css: string): Promise<string> {
+    const found = (await this.call('POST', '/element', { using: 'css selector', value: css })) as Record<string, string>;
+    return found[ELEMENT]!;
+  }
+
+  async findAll(css: string): Promise<string[]> {
+    const found = (await this.call('POST', '/elements', { using: 'css selector', value: css })) as Record<string, string>[];
+    return found.map((element) => element[ELEMENT]!);
+  }
+
+  async click(css: string): Promise<void> {
+    await this.call('POST', `/element/${await this.find(css)}/click`, {});
+  }
+
+  async type(css: string, text: string): Promise<void> {
+    await this.call('POST', `/element/${await this.find(css)}/value`, { text });
+  }
+
+  async text(css: string): Promise<string> {
+    return (await this.call('GET', `/element/${await this.find(css)}/text`)) as string;
+  }
+
+  /** PNG of the page as the window shows it. */
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from((await this.call('GET', '/screenshot')) as string, 'base64');
+  }
+
+  windowInfo(): Promise<WindowReport> {
+    return windowsOf(this.hostPid);
+  }
+
+  /** The window manager's close request, as the title-bar close button sends it. */
+  requestClose(): Promise<void> {
+    return sendCloseRequest(this.hostPid);
+  }
+
+  /** The host's exit status once it has ended. */
+  async waitForExit(timeoutMs = 20_000): Promise<number> {
+    const text = await waitFor(
+      async () => (existsSync(this.exitStatusFile()) ? (await readFile(this.exitStatusFile(), 'utf8')).trim() || undefined : undefined),
+      'the host to exit',
+      timeoutMs,
+    );
+    await waitFor(() => (alive(this.hostPid) ? undefined : true), 'the host process to end', timeoutMs);
+    return Number(text.split('\n').pop());
+  }
+
+  hostAlive(): boolean {
+    return alive(this.hostPid);
+  }
+
+  /** Addresses the host handed to the system handler (recorded, not opened). */
+  openedAddresses(): string[] {
+    return readLines(this.openedLog());
+  }
+
+  /** "message\t{text}" and "confirm\t{text}" lines of the boxes the host was asked to show. */
+  dialogLines(): string[] {
+    return readLines(this.dialogLog());
+  }
+
+  async stop(): Promise<void> {
+    await this.call('DELETE', '').catch(() => undefined);
+    stopPid(this.hostPid);
+    stopPid(this.driver.pid);
+    await waitFor(() => (alive(this.hostPid) || alive(this.driver.pid!) ? undefined : true), 'the host to stop', 10_000).catch(() => undefined);
+    await rm(this.home, { recursive: true, force: true });
+  }
+}
+
+function readLines(file: string): string[] {
+  return existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean) : [];
+}
+
+async function request(base: string, method: string, route: string, body?: unknown): Promise<unknown> {
+  const response = await fetch(base + route, {
+    method,
+    headers: body === undefined ? undefined : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const payload = (await response.json().catch(() => ({}))) as { value?: unknown };
+  const value = payload.value as { error?: string; message?: string } | undefined;
+  if (!response.ok) {
+    throw new Error(`WebDriver ${method} ${route}: ${value?.error ?? response.status} ${value?.message ?? ''}`);
+  }
+  return payload.value;
+}
+
+export const startHost = (options?: HostOptions) => HostSession.start(options);
