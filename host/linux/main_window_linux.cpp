@@ -48,6 +48,9 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
 
   self->content_ = adopt_ref(webkit_user_content_manager_new());
   install_page_scripts(self->content_.get(), page_scripts);
+  if (hooks.first_paint_file) {
+    self->first_paint_ = std::make_unique<FirstPaintProbe>(self->content_.get(), *hooks.first_paint_file);
+  }
 
   WebKitSettings* web_settings = webkit_settings_new_with_settings(
       "enable-javascript", TRUE, "enable-media-stream", TRUE, "enable-mock-capture-devices",
@@ -104,6 +107,7 @@ MainWindow::~MainWindow() {
   transport_.reset();
   navigation_.reset();
   media_.reset();
+  first_paint_.reset();
   destroy_signal_.reset();
   operations_.reset();
   dialogs_.reset();

@@ -11,6 +11,7 @@
 #include "bridge_transport_linux.hpp"
 #include "command_gateway.hpp"
 #include "dialogs_linux.hpp"
+#include "first_paint_probe_linux.hpp"
 #include "gobject_ptr_linux.hpp"
 #include "media_permission_linux.hpp"
 #include "navigation_guard_linux.hpp"
@@ -48,6 +49,7 @@ class MainWindow {
   std::unique_ptr<BridgeTransport> transport_;
   std::unique_ptr<NavigationGuard> navigation_;
   std::unique_ptr<MediaPermission> media_;
+  std::unique_ptr<FirstPaintProbe> first_paint_;
   SignalConnection destroy_signal_;
   SignalConnection automation_signal_;
   std::vector<SignalConnection> automation_sessions_;

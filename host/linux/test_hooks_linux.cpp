@@ -29,6 +29,7 @@ TestHooks read_test_hooks(int argc, char** argv) {
   hooks.confirm_answer = !(answer && std::string(answer) == "no");
   hooks.exit_status_file = path_from_env("LUMORA_TEST_EXIT_STATUS_FILE");
   hooks.mock_capture_devices = true;
+  hooks.first_paint_file = path_from_env("LUMORA_TEST_FIRST_PAINT_FILE");
   return hooks;
 }
 #else

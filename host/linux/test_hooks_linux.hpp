@@ -16,6 +16,7 @@ struct TestHooks {
   bool confirm_answer = true;                           // what an unshown confirm box answers
   std::optional<std::filesystem::path> exit_status_file;
   bool mock_capture_devices = false;
+  std::optional<std::filesystem::path> first_paint_file;  // for the start-up benchmark
 };
 
 TestHooks read_test_hooks(int argc, char** argv);

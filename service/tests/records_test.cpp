@@ -13,14 +13,17 @@ TEST(Records, JobPatchChangesOnlyWhatIsSent) {
                                           {"skills", {"SQL", "Axure"}}, {"source", "paste"}}, t).data();
   EXPECT_EQ(job["title"], " 高级产品经理 ");  // stored as typed
   auto path = "jobs/" + std::to_string(job["id"].get<int>()) + "/";
+  EXPECT_EQ(s.call("GET", "jobs/", "", t).data()[0]["salary"], "");  // the list is now remembered
   auto patched = s.call("PATCH", path, Json{{"salary", "20–30K"}, {"requirements", {"本科"}}}, t).data();
   EXPECT_EQ(patched["salary"], "20–30K");
   EXPECT_EQ(patched["requirements"], Json::array({"本科"}));
   EXPECT_EQ(patched["company"], "某科技");
   EXPECT_EQ(patched["skills"], Json::array({"SQL", "Axure"}));
+  EXPECT_EQ(s.call("GET", "jobs/", "", t).data()[0]["salary"], "20–30K");
   EXPECT_EQ(s.call("PATCH", path, Json{{"title", ""}}, t).status, 400);
   EXPECT_EQ(s.call("DELETE", path, "", t).status, 200);
   EXPECT_EQ(s.call("DELETE", path, "", t).status, 404);
+  EXPECT_TRUE(s.call("GET", "jobs/", "", t).data().empty());
 }
 
 TEST(Records, QuestionFavoriteTogglesAndPracticeCounts) {

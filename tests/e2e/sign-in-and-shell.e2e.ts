@@ -117,27 +117,26 @@ describe('main shell', () => {
   });
 
   it('a failing list keeps all six lists, shows the toast, and 重新加载 recovers', async () => {
-    const mobile = freshMobile();
-    const token = await stack.apiToken(mobile);
+    const token = await stack.apiToken(freshMobile());
     await stack.api(token, 'POST', 'jobs/', { title: '旧岗位', jd_text: '旧 JD', source: 'paste' });
     const page = await stack.openApp();
-    await stack.signIn(page, mobile);
+    await stack.enterAs(page, token);
     await nav(page, '岗位管理').click();
     await page.getByText('旧岗位').waitFor();
 
-    await stack.api(token, 'POST', 'jobs/', { title: '新岗位', jd_text: '新 JD', source: 'paste' });
     await page.route('**/api/app/notices/', (route) =>
       route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify({ code: 5000, msg: '通知服务暂不可用' }) }));
-    // Sign out and in again: the reload after the sign-in fails on notices only.
-    await nav(page, '退出登录').click();
-    await stack.signIn(page, mobile);
+    // Saving a new job runs the data reload, which now fails on notices only.
+    await page.getByRole('button', { name: '新建目标岗位' }).click();
+    await page.getByPlaceholder('例如：高级产品经理').fill('新岗位');
+    await page.getByPlaceholder('粘贴岗位职责、任职要求、技能要求等完整 JD 内容…').fill('新 JD');
+    await page.getByRole('button', { name: '保存岗位' }).click();
     await page.locator('.toast').getByText('通知服务暂不可用').waitFor();
-    expect(await page.getByText('新岗位').count()).toBe(0);
-    expect(await page.getByText('旧岗位').count()).toBe(1);
+    expect(await page.locator('.job-card').allTextContents()).toEqual([expect.stringContaining('旧岗位')]);
 
     await page.unroute('**/api/app/notices/');
     await page.locator('.toast').getByRole('button', { name: '重新加载' }).click();
-    await page.getByText('新岗位').waitFor();
+    await page.locator('.job-card', { hasText: '新岗位' }).waitFor();
     await expect.poll(() => page.locator('.toast').count()).toBe(0);
     await page.close();
   });
@@ -163,19 +162,18 @@ describe('main shell', () => {
   });
 
   it('global search: capitals and outer spaces; 7 jobs and 5 questions give 10 rows; a row switches page', async () => {
-    const mobile = freshMobile();
-    const token = await stack.apiToken(mobile);
+    const token = await stack.apiToken(freshMobile());
     const jobIds: string[] = [];
     for (let i = 1; i <= 7; i += 1) {
       const job = await stack.api<{ id: number }>(token, 'POST', 'jobs/', { title: `Senior Product Manager ${i}`, company: `公司${i}`, jd_text: '负责产品规划', source: 'paste' });
       jobIds.push(String(job.id));
     }
     for (let i = 1; i <= 5; i += 1) {
-      await stack.api(token, 'POST', 'questions/', { job: jobIds[0], category: '专业能力', importance: 3, content: `How do you plan a product launch? (${i})`, answer_guide: '' });
+      await stack.api(token, 'POST', 'questions/', { job: jobIds[0], category: 'predicted', importance: 3, content: `How do you plan a product launch? (${i})`, answer_guide: '' });
     }
     await stack.api(token, 'POST', 'jobs/', { title: '数据分析师', jd_text: 'SQL', source: 'paste' });
     const page = await stack.openApp();
-    await stack.signIn(page, mobile);
+    await stack.enterAs(page, token);
     const field = page.getByPlaceholder('搜索岗位、题目或记录');
     await field.fill('  PRODUCT  ');
     const rows = page.locator('.global-search-row');
@@ -199,13 +197,12 @@ describe('main shell', () => {
   });
 
   it('guards a running interview on page switch, with 继续面试, a failed end and 结束并离开', async () => {
-    const mobile = freshMobile();
-    const token = await stack.apiToken(mobile);
+    const token = await stack.apiToken(freshMobile());
     const job = await stack.api<{ id: number }>(token, 'POST', 'jobs/', { title: '前端工程师', jd_text: 'React', source: 'paste' });
     const interview = await stack.api<{ id: number }>(token, 'POST', 'interviews/', { job: job.id, interview_type: 'text' });
     const page = await stack.openApp();
     const finishes = recordRequests(page, `interviews/${interview.id}/finish/`);
-    await stack.signIn(page, mobile);
+    await stack.enterAs(page, token);
     await nav(page, '模拟面试').click();
     await raiseInPage(page, 'kavel:interview-active', { id: interview.id });
 

@@ -133,3 +133,47 @@ describe('page bridge of the test host', () => {
     expect(await host.waitForExit()).toBe(0);
   });
 });
+
+describe('window full screen and media under a window manager', () => {
+  let wm: ReturnType<typeof spawn> | undefined;
+  let host: HostSession | undefined;
+
+  beforeAll(async () => {
+    // Full screen needs a window manager; bare Xvfb ignores the request.
+    wm = spawn('evilwm', ['-fn', 'fixed'], { stdio: 'ignore' });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    host = await startHost();
+  });
+
+  afterAll(async () => {
+    await host?.stop();
+    if (wm?.pid && wm.exitCode === null && wm.signalCode === null) {
+      const exited = new Promise((resolve) => wm!.once('exit', resolve));
+      wm.kill('SIGTERM');
+      await exited;
+    }
+  });
+
+  it('switches full screen on and off and answers after the window changed', async () => {
+    const session = host!;
+    await session.navigate('/__test__/bridge.html');
+    const screenWidth = (await session.windowInfo()).screen.width;
+    const innerWidth = (width: number) =>
+      waitFor(async () => ((await session.execute<number>('return window.innerWidth')) === width ? true : undefined), `innerWidth ${width}`, 5000);
+    expect(await session.evaluate('window.__LUMORA__.window.setFullscreen(true)')).toEqual({ ok: true, value: null });
+    expect((await session.windowInfo()).windows[0]).toMatchObject({ x: 0, y: 0, width: screenWidth });
+    await innerWidth(screenWidth);
+    expect(await session.evaluate('window.__LUMORA__.window.setFullscreen(false)')).toEqual({ ok: true, value: null });
+    await innerWidth(1200);
+    // Asking for the state the window is already in answers at once.
+    expect(await session.evaluate('window.__LUMORA__.window.setFullscreen(false)')).toEqual({ ok: true, value: null });
+  });
+
+  it('allows the microphone and the camera to the interface', async () => {
+    const session = host!;
+    const media = await session.evaluate<string[]>(
+      'navigator.mediaDevices.getUserMedia({ audio: true, video: true }).then((s) => { const kinds = s.getTracks().map((t) => t.kind).sort(); s.getTracks().forEach((t) => t.stop()); return kinds; })',
+    );
+    expect(media).toEqual({ ok: true, value: ['audio', 'video'] });
+  });
+});

@@ -129,7 +129,7 @@ export async function launchProduct(): Promise<ProductHost> {
     async stop() {
       stopPid(child.pid);
       await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
-      await rm(profile.home, { recursive: true, force: true });
+      await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
 }
@@ -204,7 +204,7 @@ export class HostSession {
       return session;
     } catch (error) {
       stopPid(driver.pid);
-      await rm(profile.home, { recursive: true, force: true });
+      await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
       throw error;
     }
   }
@@ -316,7 +316,7 @@ export class HostSession {
     stopPid(this.hostPid);
     stopPid(this.driver.pid);
     await waitFor(() => (alive(this.hostPid) || alive(this.driver.pid!) ? undefined : true), 'the host to stop', 10_000).catch(() => undefined);
-    await rm(this.home, { recursive: true, force: true });
+    await rm(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 

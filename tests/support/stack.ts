@@ -19,6 +19,11 @@ export interface Stack {
   signIn(page: Page, mobile: string): Promise<void>;
   /** Signs in over HTTP for seeding records; returns the access token. */
   apiToken(mobile: string): Promise<string>;
+  /**
+   * Opens the workspace for a number already signed in over HTTP (the service sends one code
+   * per number per minute, so the screen cannot ask for a second one).
+   */
+  enterAs(page: Page, token: string): Promise<void>;
   /** An authenticated call straight to the service, for seeding and checking records. */
   api<T = unknown>(token: string, method: string, path: string, body?: unknown): Promise<T>;
   stop(): Promise<void>;
@@ -51,7 +56,10 @@ export async function startStack(): Promise<Stack> {
       const page = await browser.context.newPage();
       if (handleDialogs) page.on('dialog', (dialog) => { void dialog.accept(); });
       if (clock) await page.clock.install();
+      // Tabs share one profile: every test starts signed out, as on a fresh computer.
       await page.goto(site.url);
+      await page.evaluate(() => localStorage.clear());
+      await page.reload();
       return page;
     },
     async signIn(page, mobile) {
@@ -69,6 +77,11 @@ export async function startStack(): Promise<Stack> {
       const code = await readSmsCode(service.dataDir, mobile);
       const answer = await api<{ token?: { access?: string }; access?: string }>(null, 'POST', 'phone_login/', { mobile, sms_code: code });
       return answer.token?.access ?? String(answer.access ?? '');
+    },
+    async enterAs(page, token) {
+      await page.evaluate((access) => localStorage.setItem('kavel.desktop.accessToken', access), token);
+      await page.reload();
+      await page.getByText('Lumora桌面端').waitFor();
     },
     api: (token, method, path, body) => api(token, method, path, body),
     async stop() {

@@ -77,7 +77,8 @@ std::string speakableText(std::string_view input) {
             line = text::replaceAll(line, mark, "");
         if (line.rfind("- ", 0) == 0 || line.rfind("* ", 0) == 0) line.erase(0, 2);
         line = text::trim(line);
-        if (line.empty()) continue;
+        const auto measured = text::measure(line);
+        if (measured.cjk_chars + measured.ascii_words + measured.numbers == 0) continue;  // marks only
         out += line;
         // A pause between lines, as a reader would make.
         const auto cps = text::decode(line);

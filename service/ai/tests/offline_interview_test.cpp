@@ -8,7 +8,8 @@ namespace lumora::ai {
 namespace {
 
 const Json kJob = {{"title", "前端开发工程师"}, {"skills", {"React", "TypeScript"}}};
-const Json kResume = {{"parsed_data", {{"projects", {{{"name", "低代码平台"}, {"content", "负责表单引擎开发"}}}}}}};
+const Json kProjects = Json::array({{{"name", "低代码平台"}, {"content", "负责表单引擎开发"}}});
+const Json kResume = {{"parsed_data", {{"projects", kProjects}}}};
 
 const std::string kGood =
     "当时我们团队要在两个月内上线低代码平台，我负责表单引擎。首先我用React和TypeScript设计了组件协议，"

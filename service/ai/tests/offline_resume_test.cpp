@@ -62,8 +62,9 @@ TEST(ProfileRewrite, MakesPointsWithoutAddingFacts) {
 TEST(ModelAnswer, UsesTheResumeOrLeavesPlaceholders) {
     const Json job = {{"title", "Java开发工程师"}, {"skills", {"Java", "Redis"}}};
     const Json question = {{"content", "讲讲你做过的缓存优化。"}};
-    const Json resume = {{"parsed_data", {{"work", {{{"name", "美团"}, {"role", "后端开发工程师"},
-                                                    {"content", "主导Redis缓存改造，接口耗时降低40%。"}}}}}}}};
+    const Json work = Json::array({{{"name", "美团"}, {"role", "后端开发工程师"},
+                                    {"content", "主导Redis缓存改造，接口耗时降低40%。"}}});
+    const Json resume = {{"parsed_data", {{"work", work}}}};
     const auto with = offline::modelAnswer(question, job, resume)["answer"].get<std::string>();
     EXPECT_NE(with.find("美团"), std::string::npos);
     EXPECT_NE(with.find("主导Redis缓存改造"), std::string::npos);
@@ -97,7 +98,8 @@ TEST(Questions, TemplatesByCategorySkipTheBankAndRespectTheCount) {
 
 TEST(SmartAnswer, SelfIntroductionComesFromTheResume) {
     const Json job = {{"title", "Java开发工程师"}, {"skills", {"Java", "Kafka"}}};
-    const Json resume = {{"parsed_data", {{"name", "张伟"}, {"work", {{{"name", "美团"}, {"content", "负责Java订单系统。"}}}}}}};
+    const Json work = Json::array({{{"name", "美团"}, {"content", "负责Java订单系统。"}}});
+    const Json resume = {{"parsed_data", {{"name", "张伟"}, {"work", work}}}};
     const auto a = offline::smartAnswerByRules(job, resume, "帮我准备自我介绍", Json::array())["answer"].get<std::string>();
     EXPECT_NE(a.find("张伟"), std::string::npos);
     EXPECT_NE(a.find("美团"), std::string::npos);

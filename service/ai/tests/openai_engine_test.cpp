@@ -184,8 +184,15 @@ TEST(OpenAiEngine, UnreachableProviderGivesAClearMessage) {
     // A port nobody listens on: bind one, then close it.
     int port = 0;
     {
-        httplib::Server probe;
-        port = probe.bind_to_any_port("127.0.0.1");
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        ::close(fd);
     }
     OpenAiEngine engine(configFor("http://127.0.0.1:" + std::to_string(port) + "/v1"));
     auto out = engine.recognizeJd("JD");

@@ -1,0 +1,45 @@
+#include "first_paint_probe_linux.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+namespace lumora::host {
+
+namespace {
+
+// The frame after the one that drew the content: requestAnimationFrame callbacks run before
+// a frame is painted.
+constexpr char kProbeScript[] = R"((() => {
+  const channel = window.webkit.messageHandlers.lumoraFirstPaint;
+  const hasContent = () => { const root = document.getElementById('root'); return !root || root.childElementCount > 0; };
+  const tick = () => {
+    if (hasContent()) requestAnimationFrame(() => channel.postMessage(performance.timeOrigin + performance.now()));
+    else requestAnimationFrame(tick);
+  };
+  document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(tick), { once: true });
+})();)";
+
+}  // namespace
+
+FirstPaintProbe::FirstPaintProbe(WebKitUserContentManager* content, std::filesystem::path file)
+    : file_(std::move(file)),
+      message_(content, "script-message-received::lumoraFirstPaint", G_CALLBACK(on_message), this) {
+  webkit_user_content_manager_register_script_message_handler(content, "lumoraFirstPaint");
+  WebKitUserScript* script = webkit_user_script_new(kProbeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+void FirstPaintProbe::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  auto* probe = static_cast<FirstPaintProbe*>(self);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (probe->written_ || !jsc_value_is_number(value)) return;
+  probe->written_ = true;
+  std::ofstream out(probe->file_, std::ios::trunc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f\n", jsc_value_to_double(value));
+  out << text;
+}
+
+}  // namespace lumora::host

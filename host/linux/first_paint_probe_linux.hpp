@@ -1,0 +1,26 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+
+#include "gobject_ptr_linux.hpp"
+
+namespace lumora::host {
+
+// For the start-up benchmark: writes the wall-clock time (milliseconds since the epoch) of the
+// page's first painted frame with content to a file. A frame counts once the document is
+// parsed and the interface's #root (if the page has one) has content.
+class FirstPaintProbe {
+ public:
+  FirstPaintProbe(WebKitUserContentManager* content, std::filesystem::path file);
+
+ private:
+  static void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+
+  std::filesystem::path file_;
+  bool written_ = false;
+  SignalConnection message_;
+};
+
+}  // namespace lumora::host

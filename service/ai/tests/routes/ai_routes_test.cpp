@@ -1,0 +1,229 @@
+// The AI endpoints through real HTTP on loopback against the in-process service and SQLite.
+#include "../../../tests/test_service.hpp"
+#include "../fake_provider.hpp"
+#include "../mpeg_frames.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base64_standard.hpp"
+
+namespace lumora {
+namespace {
+
+using testing::TestService;
+
+const char* kJd =
+    "Java开发工程师 20-30K\n岗位职责：\n1. 负责订单系统的设计与开发；\n2. 参与高并发场景下的性能优化。\n"
+    "任职要求：\n1. 3年以上Java开发经验；\n2. 熟悉Spring Boot、MySQL、Redis。";
+
+const std::string kGoodAnswer =
+    "当时我们的订单接口在大促时超时严重，我的任务是两周内把耗时降下来。首先我用Redis给热点数据加了缓存，"
+    "然后把慢SQL拆分并补了索引，最后做了压测验证。结果接口平均耗时降低了40%，大促期间零故障。";
+
+std::int64_t sourceTotal(const Json& usage, const std::string& source) {
+  for (const auto& item : usage["items"])
+    if (item["source"] == source) return item["total"].get<std::int64_t>();
+  return 0;
+}
+
+struct Signed {
+  TestService service;
+  std::string token;
+  std::int64_t job = 0;
+  Signed() {
+    token = service.sign_in("13800138000");
+    auto recognized = service.call("POST", "jobs/recognize-jd/", Json{{"jd_text", kJd}}, token);
+    Json job_body = recognized.data();
+    job_body.erase("description");
+    job_body["source"] = "paste";
+    auto created = service.call("POST", "jobs/", job_body, token);
+    EXPECT_EQ(created.status, 200) << created.body.dump();
+    job = created.data()["id"].get<std::int64_t>();
+  }
+  Answer post(const std::string& path, const Json& body) { return service.call("POST", path, body, token); }
+  Answer get(const std::string& path) { return service.call("GET", path, "", token); }
+};
+
+TEST(AiRoutes, JdRecognitionFillsTheJobAndIsCounted) {
+  Signed s;
+  auto job = s.get("jobs/").data()[0];
+  EXPECT_EQ(job["title"], "Java开发工程师");
+  EXPECT_EQ(job["responsibilities"].size(), 2u);
+  EXPECT_NE(std::find(job["skills"].begin(), job["skills"].end(), Json("Redis")), job["skills"].end());
+
+  auto blank = s.post("jobs/recognize-jd/", Json{{"jd_text", "   "}});
+  EXPECT_EQ(blank.status, 400);
+  EXPECT_EQ(blank.msg(), "请先粘贴岗位 JD");
+  EXPECT_GT(sourceTotal(s.get("analyses/token-usage/").data(), "jd_organize"), 0);
+}
+
+TEST(AiRoutes, VoiceInterviewTurnsSpeechAndBackgroundReview) {
+  Signed s;
+  auto interview = s.post("interviews/", Json{{"job", s.job}, {"interview_type", "voice"}});
+  ASSERT_EQ(interview.status, 200) << interview.body.dump();
+  const auto id = std::to_string(interview.data()["id"].get<std::int64_t>());
+  const Json turn = {{"answer", ""}, {"planned_minutes", 20}, {"elapsed_seconds", 0}, {"answer_detail", "标准"}};
+
+  auto opening = s.post("interviews/" + id + "/reply/", turn);
+  ASSERT_EQ(opening.status, 200) << opening.body.dump();
+  ASSERT_EQ(opening.data()["transcript"].size(), 1u);
+  EXPECT_EQ(opening.data()["transcript"][0]["role"], "assistant");
+  EXPECT_EQ(opening.data()["audio_mime"], "audio/mpeg");
+  auto audio = base64_decode(opening.data()["audio_base64"].get<std::string>());
+  ASSERT_TRUE(audio);
+  EXPECT_TRUE(ai::testing::walkMpegFrames(*audio));
+
+  for (int i = 0; i < 3; ++i) {
+    Json answer = turn;
+    answer["answer"] = kGoodAnswer;
+    answer["elapsed_seconds"] = 60 * (i + 1);
+    auto r = s.post("interviews/" + id + "/reply/", answer);
+    ASSERT_EQ(r.status, 200) << r.body.dump();
+    EXPECT_EQ(r.data()["transcript"].size(), 3u + 2u * i);
+    EXPECT_EQ(r.data()["transcript"][1 + 2 * i]["content"], kGoodAnswer);
+  }
+
+  auto finished = s.post("interviews/" + id + "/finish/", Json{{"duration_seconds", 240}});
+  ASSERT_EQ(finished.status, 200);
+  s.service.ctx().background->wait_idle();
+  auto record = s.get("interviews/").data()[0];
+  EXPECT_EQ(record["status"], "completed");
+  EXPECT_GT(record["score"].get<double>(), 0);
+  EXPECT_EQ(record["review"]["dimensions"].size(), 5u);
+  for (const char* key : {"summary", "highlights", "improvements"}) EXPECT_TRUE(record["review"].contains(key));
+
+  auto late = s.post("interviews/" + id + "/reply/", turn);
+  EXPECT_EQ(late.status, 409);
+  const auto usage = s.get("analyses/token-usage/").data();
+  EXPECT_GT(sourceTotal(usage, "interview_chat"), 0);
+  EXPECT_GT(sourceTotal(usage, "interview_review"), 0);
+}
+
+TEST(AiRoutes, TextInterviewHasNoSpeechAndTranscriptionNeedsAProvider) {
+  Signed s;
+  auto interview = s.post("interviews/", Json{{"job", s.job}, {"interview_type", "text"}});
+  const auto id = std::to_string(interview.data()["id"].get<std::int64_t>());
+  auto opening = s.post("interviews/" + id + "/reply/", Json{{"answer", ""}});
+  EXPECT_EQ(opening.data()["audio_base64"], "");
+
+  const std::string wav = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(28, '\0');
+  auto heard = s.post("interviews/" + id + "/transcribe/", Json{{"audio_base64", base64_encode(wav)}});
+  EXPECT_EQ(heard.status, 503);
+  EXPECT_NE(heard.msg().find("语音识别服务未配置"), std::string::npos);
+  auto garbage = s.post("interviews/" + id + "/transcribe/", Json{{"audio_base64", "bm90IGF1ZGlv"}});
+  EXPECT_EQ(garbage.status, 400);
+}
+
+TEST(AiRoutes, ConfiguredProviderTranscribesAndAFailingOneStillGetsAReview) {
+  ai::testing::FakeProvider provider;
+  TestService service;
+  std::filesystem::create_directories(service.data_dir());
+  std::ofstream(service.data_dir() / "ai.json")
+      << Json{{"base_url", provider.baseUrl()}, {"api_key", "k-123456"}, {"model", "m"}, {"speech", false}}.dump();
+  const auto token = service.sign_in("13900139000");
+  provider.respondWithContent(R"({"title":"测试岗位","skills":["Go"]})");
+  auto job = service.call("POST", "jobs/", Json{{"title", "测试岗位"}, {"jd_text", "负责Go开发"}, {"source", "paste"}}, token);
+  auto interview = service.call("POST", "interviews/", Json{{"job", job.data()["id"]}, {"interview_type", "voice"}}, token);
+  const auto id = std::to_string(interview.data()["id"].get<std::int64_t>());
+
+  provider.respond([](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"text":"我负责Go服务开发。"})", "application/json");
+  });
+  const std::string wav = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(28, '\0');
+  auto heard = service.call("POST", "interviews/" + id + "/transcribe/", Json{{"audio_base64", base64_encode(wav)}}, token);
+  ASSERT_EQ(heard.status, 200) << heard.body.dump();
+  EXPECT_EQ(heard.data()["text"], "我负责Go服务开发。");
+
+  provider.respond([](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content(R"({"error":{"message":"upstream exploded"}})", "application/json");
+  });
+  auto turn = service.call("POST", "interviews/" + id + "/reply/", Json{{"answer", "我负责Go服务开发。"}}, token);
+  EXPECT_EQ(turn.status, 503);
+  EXPECT_NE(turn.msg().find("AI 服务返回错误（HTTP 500）"), std::string::npos);
+  // The answer is kept, as the client keeps it.
+  EXPECT_EQ(service.call("GET", "interviews/", "", token).data()[0]["transcript"].size(), 1u);
+
+  service.call("POST", "interviews/" + id + "/finish/", Json{{"duration_seconds", 30}}, token);
+  service.ctx().background->wait_idle();
+  auto record = service.call("GET", "interviews/", "", token).data()[0];
+  EXPECT_EQ(record["status"], "completed");
+  EXPECT_NE(record["review"]["summary"].get<std::string>().find("AI 服务暂不可用"), std::string::npos);
+}
+
+TEST(AiRoutes, QuestionsMatchAndResumeEndpointsStoreWhatTheClientReloads) {
+  Signed s;
+  auto generated = s.post("questions/generate/", Json{{"job", s.job}, {"category", "professional"}, {"count", 5}});
+  ASSERT_EQ(generated.status, 200) << generated.body.dump();
+  EXPECT_EQ(generated.data().size(), 5u);
+  auto questions = s.get("questions/").data();
+  ASSERT_EQ(questions.size(), 5u);
+  EXPECT_EQ(questions[0]["category"], "professional");
+  const auto qid = std::to_string(questions[0]["id"].get<std::int64_t>());
+  EXPECT_FALSE(s.post("questions/" + qid + "/ai-answer/", Json::object()).data()["answer"].get<std::string>().empty());
+  auto analysis = s.post("questions/" + qid + "/analyze-answer/", Json{{"answer", kGoodAnswer}});
+  EXPECT_GT(analysis.data()["score"].get<int>(), 0);
+  EXPECT_EQ(s.post("questions/generate/", Json{{"category", "frequent"}}).msg(), "请先选择目标岗位");
+
+  EXPECT_EQ(s.post("analyses/generate-match/", Json{{"job", s.job}}).msg(), "请先上传或在线创建简历");
+  const Json profile = {{"name", "张伟"},
+                        {"work", Json::array({{{"name", "美团"}, {"content", "负责Java订单系统，使用Redis和MySQL。"}}})}};
+  s.post("resumes/create-online/", Json{{"parsed_data", profile}});
+  auto match = s.post("analyses/generate-match/", Json{{"job", s.job}});
+  ASSERT_EQ(match.status, 200) << match.body.dump();
+  auto stored = s.get("analyses/").data()[0];
+  EXPECT_EQ(stored["analysis_type"], "match");
+  EXPECT_EQ(stored["job"], s.job);
+  EXPECT_EQ(stored["job_title"], "Java开发工程师");
+  EXPECT_EQ(stored["result"]["dimensions"].size(), 6u);
+
+  auto report = s.post("resumes/analyze-text/", Json{{"text", profile.dump()}});
+  ASSERT_EQ(report.status, 200);
+  EXPECT_EQ(s.get("analyses/latest-resume/").data()["summary"], report.data()["summary"]);
+
+  auto filled = s.post("resumes/smart-fill/", Json{{"text", "张伟\n电话：13800138000\n工作经历\n2019.07 - 至今 美团 后端开发工程师\n负责订单系统"}});
+  EXPECT_EQ(filled.data()["mobile"], "13800138000");
+  auto rewritten = s.post("resumes/optimize-profile/",
+                          Json{{"profile", {{"sections", Json::array({{{"title", "详细内容"}, {"content", "我负责订单系统。"}}})}}}});
+  EXPECT_EQ(rewritten.data()["sections"][0]["title"], "详细内容");
+  auto answer = s.post("jobs/" + std::to_string(s.job) + "/smart-answer/", Json{{"question", "帮我准备自我介绍"}, {"history", Json::array()}});
+  EXPECT_NE(answer.data()["answer"].get<std::string>().find("张伟"), std::string::npos);
+
+  const auto usage = s.get("analyses/token-usage/").data();
+  for (const char* source : {"question_generate", "job_match", "resume_analysis", "resume_optimize", "smart_answer"})
+    EXPECT_GT(sourceTotal(usage, source), 0) << source;
+}
+
+TEST(AiRoutes, UploadedPdfAndPictureGetTheirText) {
+  Signed s;
+  std::ifstream in(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf", std::ios::binary);
+  std::stringstream pdf;
+  pdf << in.rdbuf();
+  auto uploaded = s.service.upload(s.token, "resume.pdf", pdf.str());
+  ASSERT_EQ(uploaded.status, 200) << uploaded.body.dump();
+  EXPECT_EQ(uploaded.body["data"]["status"], "completed");
+  EXPECT_NE(uploaded.body["data"]["parsed_text"].get<std::string>().find("北京邮电大学"), std::string::npos);
+
+  const auto font = std::filesystem::path("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+  const auto png = s.service.data_dir().parent_path() / "resume.png";
+  const std::string command = "convert -background white -fill black -font " + font.string() +
+                              " -pointsize 36 label:'姓名：李娜 电话：13900001111' " + png.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream pin(png, std::ios::binary);
+  std::stringstream picture;
+  picture << pin.rdbuf();
+  auto image = s.service.upload(s.token, "resume.png", picture.str());
+  ASSERT_EQ(image.status, 200) << image.body.dump();
+  EXPECT_EQ(image.body["data"]["status"], "uploaded");
+  EXPECT_NE(image.body["data"]["parsed_text"].get<std::string>().find("等待OCR"), std::string::npos);
+  s.service.ctx().background->wait_idle();
+  auto stored = s.get("resumes/").data()[0];
+  EXPECT_EQ(stored["status"], "completed");
+  EXPECT_NE(stored["parsed_text"].get<std::string>().find("13900001111"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumora
