@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libssl-dev
   libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
-  xvfb xauth x11-utils imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei
+  xvfb xauth x11-utils libxtst-dev imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei
 )
 
 log() { printf '[lumora] %s\n' "$*" >&2; }

@@ -1,9 +1,15 @@
-// Test helper: finds the viewable top-level X windows of one process (by _NET_WM_PID) and
-//   info <pid>   prints their title, geometry, minimum size and the screen size as JSON;
-//   close <pid>  sends each the window manager's close request (WM_DELETE_WINDOW).
+// Test helper for the desktop window under X.
+//   info <pid>                 title, geometry and minimum size of the process's viewable
+//                              top-level windows (found by _NET_WM_PID), and the screen size, as JSON;
+//   close <pid>                the window manager's close request (WM_DELETE_WINDOW) to each;
+//   drag <x> <y> <dx> <dy>     real pointer input (XTEST): press the primary button at x,y
+//                              (screen coordinates), move by dx,dy, release;
+//   double-click <x> <y>       two primary clicks at x,y.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +64,54 @@ int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
+void pause_ms(Display* dpy, int ms) {
+  XFlush(dpy);
+  usleep(static_cast<useconds_t>(ms) * 1000);
+}
+
+int pointer(Display* dpy, int argc, char** argv) {
+  const bool drag = std::strcmp(argv[1], "drag") == 0;
+  if (argc != (drag ? 6 : 4)) {
+    std::fprintf(stderr, "usage: drag <x> <y> <dx> <dy> | double-click <x> <y>\n");
+    return 2;
+  }
+  const int x = std::atoi(argv[2]);
+  const int y = std::atoi(argv[3]);
+  XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+  pause_ms(dpy, 100);
+  if (drag) {
+    const int dx = std::atoi(argv[4]);
+    const int dy = std::atoi(argv[5]);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    pause_ms(dpy, 300);  // the page tells the host about the press before the pointer moves
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+      XTestFakeMotionEvent(dpy, -1, x + dx * i / kSteps, y + dy * i / kSteps, CurrentTime);
+      pause_ms(dpy, 30);
+    }
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+  } else {
+    for (int i = 0; i < 2; ++i) {
+      XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+      pause_ms(dpy, 20);
+      XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+      pause_ms(dpy, 60);
+    }
+  }
+  pause_ms(dpy, 100);
+  XCloseDisplay(dpy);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "drag") == 0 || std::strcmp(argv[1], "double-click") == 0)) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+      std::fprintf(stderr, "cannot open display\n");
+      return 2;
+    }
+    return pointer(dpy, argc, argv);
+  }
   if (argc != 3 || (std::strcmp(argv[1], "info") != 0 && std::strcmp(argv[1], "close") != 0)) {
     std::fprintf(stderr, "usage: lumora-x11-window info|close <pid>\n");
     return 2;

@@ -63,3 +63,4 @@ printf 'GET health/           %10.0f    %8.2f\n' "$T_RPS" "$T_P99"
 printf 'GET jobs/ (100 jobs)  %10.0f    %8.2f   (%s bytes per answer)\n' "$J_RPS" "$J_P99" "$BYTES"
 printf 'ratio jobs/health: %s (target >= 0.5); jobs p99 %s ms (target < 5 ms)\n' "$RATIO" "$J_P99"
 [ -z "$J_ERRORS" ] || echo "errors during the jobs run: $J_ERRORS"
+if [ -n "${BENCH_VERBOSE:-}" ]; then printf '\n%s\n\n%s\n' "$TRIVIAL" "$JOBS"; fi

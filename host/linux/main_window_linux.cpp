@@ -32,7 +32,6 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
     const StaticContext& context, const std::vector<std::string>& page_scripts, const std::string& command_key,
     CommandGateway& commands, const TestHooks& hooks) {
   std::unique_ptr<MainWindow> self(new MainWindow());
-  self->context_ = &context;
   const WindowSettings& settings = context.window;
 
   auto profile = make_web_profile(context.identity.identifier);
@@ -40,17 +39,9 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   self->profile_ = std::move(*profile);
   WebKitWebContext* web = self->profile_.context.get();
   serve_private_origin(web, context.assets);
-  if (hooks.automation) {
-    webkit_web_context_set_automation_allowed(web, TRUE);
-    self->automation_signal_ =
-        SignalConnection(web, "automation-started", G_CALLBACK(on_automation_started), self.get());
-  }
 
   self->content_ = adopt_ref(webkit_user_content_manager_new());
   install_page_scripts(self->content_.get(), page_scripts);
-  if (hooks.first_paint_file) {
-    self->first_paint_ = std::make_unique<FirstPaintProbe>(self->content_.get(), *hooks.first_paint_file);
-  }
 
   WebKitSettings* web_settings = webkit_settings_new_with_settings(
       "enable-javascript", TRUE, "enable-media-stream", TRUE, "enable-mock-capture-devices",
@@ -61,6 +52,8 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   g_object_unref(web_settings);
   if (!view) return std::unexpected("cannot create the web view");
   self->view_ = WEBKIT_WEB_VIEW(view);
+  self->instruments_ =
+      attach_test_instruments(hooks, context.identity.product_name, web, self->content_.get(), self->view_);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (!window) return std::unexpected("cannot create the window");
@@ -107,28 +100,10 @@ MainWindow::~MainWindow() {
   transport_.reset();
   navigation_.reset();
   media_.reset();
-  first_paint_.reset();
+  instruments_.reset();
   destroy_signal_.reset();
   operations_.reset();
   dialogs_.reset();
-  automation_sessions_.clear();
-  automation_signal_.reset();
-}
-
-void MainWindow::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
-  auto* window = static_cast<MainWindow*>(self);
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  const std::string name(window->context_->identity.product_name);
-  webkit_application_info_set_name(info, name.c_str());
-  webkit_application_info_set_version(info, 1, 0, 0);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  window->automation_sessions_.emplace_back(session, "create-web-view", G_CALLBACK(on_automation_web_view), self);
-}
-
-// The test driver gets the one existing view: the host never opens a second window.
-WebKitWebView* MainWindow::on_automation_web_view(WebKitAutomationSession*, gpointer self) {
-  return static_cast<MainWindow*>(self)->view_;
 }
 
 }  // namespace lumora::host

@@ -11,7 +11,6 @@
 #include "bridge_transport_linux.hpp"
 #include "command_gateway.hpp"
 #include "dialogs_linux.hpp"
-#include "first_paint_probe_linux.hpp"
 #include "gobject_ptr_linux.hpp"
 #include "media_permission_linux.hpp"
 #include "navigation_guard_linux.hpp"
@@ -37,8 +36,6 @@ class MainWindow {
 
  private:
   MainWindow() = default;
-  static WebKitWebView* on_automation_web_view(WebKitAutomationSession*, gpointer self);
-  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
 
   WebProfile profile_;
   GObjectPtr<WebKitUserContentManager> content_;
@@ -49,11 +46,9 @@ class MainWindow {
   std::unique_ptr<BridgeTransport> transport_;
   std::unique_ptr<NavigationGuard> navigation_;
   std::unique_ptr<MediaPermission> media_;
-  std::unique_ptr<FirstPaintProbe> first_paint_;
+  std::unique_ptr<TestInstruments> instruments_;
   SignalConnection destroy_signal_;
-  SignalConnection automation_signal_;
-  std::vector<SignalConnection> automation_sessions_;
-  const StaticContext* context_ = nullptr;
+
 };
 
 }  // namespace lumora::host

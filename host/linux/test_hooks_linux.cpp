@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#if LUMORA_TEST_BUILD
+#include "first_paint_probe_linux.hpp"
+#include "gobject_ptr_linux.hpp"
+#endif
 
 namespace lumora::host {
 
@@ -32,8 +38,58 @@ TestHooks read_test_hooks(int argc, char** argv) {
   hooks.first_paint_file = path_from_env("LUMORA_TEST_FIRST_PAINT_FILE");
   return hooks;
 }
+
+namespace {
+
+class Instruments final : public TestInstruments {
+ public:
+  Instruments(const TestHooks& hooks, std::string_view product_name, WebKitWebContext* context,
+              WebKitUserContentManager* content, WebKitWebView* view)
+      : product_name_(product_name), view_(view) {
+    if (hooks.automation) {
+      webkit_web_context_set_automation_allowed(context, TRUE);
+      automation_ = SignalConnection(context, "automation-started", G_CALLBACK(on_automation_started), this);
+    }
+    if (hooks.first_paint_file) probe_ = std::make_unique<FirstPaintProbe>(content, *hooks.first_paint_file);
+  }
+
+ private:
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+    auto* instruments = static_cast<Instruments*>(self);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, instruments->product_name_.c_str());
+    webkit_application_info_set_version(info, 1, 0, 0);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    instruments->sessions_.emplace_back(session, "create-web-view", G_CALLBACK(on_create_web_view), self);
+  }
+
+  // The driver gets the one existing view: the host never opens a second window.
+  static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self) {
+    return static_cast<Instruments*>(self)->view_;
+  }
+
+  std::string product_name_;
+  WebKitWebView* view_;
+  SignalConnection automation_;
+  std::vector<SignalConnection> sessions_;
+  std::unique_ptr<FirstPaintProbe> probe_;
+};
+
+}  // namespace
+
+std::unique_ptr<TestInstruments> attach_test_instruments(const TestHooks& hooks, std::string_view product_name,
+                                                         WebKitWebContext* context, WebKitUserContentManager* content,
+                                                         WebKitWebView* view) {
+  return std::make_unique<Instruments>(hooks, product_name, context, content, view);
+}
 #else
 TestHooks read_test_hooks(int, char**) { return {}; }
+
+std::unique_ptr<TestInstruments> attach_test_instruments(const TestHooks&, std::string_view, WebKitWebContext*,
+                                                         WebKitUserContentManager*, WebKitWebView*) {
+  return nullptr;
+}
 #endif
 
 void append_test_line(const std::filesystem::path& file, std::string_view line) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <webkit2/webkit2.h>
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +23,18 @@ struct TestHooks {
 };
 
 TestHooks read_test_hooks(int argc, char** argv);
+
+// What the test build attaches to the window: WebDriver automation on the one view and the
+// first-paint probe of the start-up benchmark. The product build attaches nothing.
+class TestInstruments {
+ public:
+  virtual ~TestInstruments() = default;
+};
+
+// Call after the view exists and before it loads anything.
+std::unique_ptr<TestInstruments> attach_test_instruments(const TestHooks& hooks, std::string_view product_name,
+                                                         WebKitWebContext* context, WebKitUserContentManager* content,
+                                                         WebKitWebView* view);
 
 // Appends one line to a log file of the test hooks.
 void append_test_line(const std::filesystem::path& file, std::string_view line);

@@ -1,14 +1,45 @@
 #include "json_body.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace lumora {
+
+namespace {
+
+// Deepest nesting of arrays and objects, strings skipped. Writing a value back out recurses
+// once per level, so absurd depths are refused before parsing.
+std::size_t nesting_depth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+constexpr std::size_t kMaxNesting = 64;
+
+}  // namespace
 
 std::expected<Json, ApiError> parse_json_object(const httplib::Request& req, std::size_t max_bytes) {
   if (req.body.size() > max_bytes) {
     return std::unexpected(ApiError::too_large("请求数据过大，请精简后重试"));
   }
   if (is_blank(req.body)) return Json::object();
+  if (nesting_depth(req.body) > kMaxNesting) {
+    return std::unexpected(ApiError::bad_request("请求数据层级过深"));
+  }
   Json body = Json::parse(req.body, nullptr, false);
   if (body.is_discarded()) {
     return std::unexpected(ApiError::bad_request("请求数据不是有效的 JSON"));

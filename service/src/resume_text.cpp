@@ -15,8 +15,15 @@ namespace {
 
 // Part of the placeholder is the marker the client looks for while text is pending.
 constexpr const char* kOcrPlaceholder = "图片简历等待OCR识别，请稍后刷新";
-constexpr const char* kReadFailedStatus = "解析失败";
-constexpr const char* kOcrFailedStatus = "识别失败";
+// Below this the text is no use for smart fill; the record stays "uploaded" so the client can
+// still read a PDF itself (it extracts PDF text locally).
+constexpr std::size_t kUsableChars = 20;
+
+bool usable(const std::string& text) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80 && c != ' ' && c != '\n';
+  return chars >= kUsableChars;
+}
 
 std::optional<std::string> read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -50,11 +57,11 @@ void on_resume_stored(AppContext& ctx, std::int64_t resume_id, const std::filesy
     auto bytes = read_file(file);
     std::expected<std::string, std::string> text =
         bytes ? ai::pdfText(*bytes) : std::expected<std::string, std::string>(std::unexpect, "简历文件读取失败");
-    if (text) set_text(ctx, resume_id, *text, "completed", false);
-    else {
+    if (!text) {
       std::cerr << "简历 " << resume_id << " 文字提取失败：" << text.error() << std::endl;
-      set_text(ctx, resume_id, "", kReadFailedStatus, false);
+      return;
     }
+    set_text(ctx, resume_id, *text, usable(*text) ? "completed" : "uploaded", false);
     return;
   }
 
@@ -64,12 +71,10 @@ void on_resume_stored(AppContext& ctx, std::int64_t resume_id, const std::filesy
     // The file is gone when a newer upload replaced this resume; nothing is left to update.
     if (!bytes) return;
     auto text = ai::imageText(*bytes);
-    if (text && !text->empty()) {
-      set_text(ctx, resume_id, *text, "completed", true);
-    } else {
-      if (!text) std::cerr << "简历 " << resume_id << " 图片识别失败：" << text.error() << std::endl;
-      set_text(ctx, resume_id, "", kOcrFailedStatus, true);
-    }
+    if (!text) std::cerr << "简历 " << resume_id << " 图片识别失败：" << text.error() << std::endl;
+    // Without usable text the placeholder goes, so nobody waits for a result that will not come.
+    const std::string found = text ? *text : std::string();
+    set_text(ctx, resume_id, found, usable(found) ? "completed" : "uploaded", true);
   });
 }
 

@@ -33,6 +33,8 @@ TEST(Contract, BadInputIsRefusedInChineseAndStoresNothing) {
       {"malformed JSON", "POST", "jobs/", "{\"title\":", 400, nullptr},
       {"not an object", "POST", "jobs/", "[1,2]", 400, nullptr},
       {"invalid UTF-8", "POST", "jobs/", "{\"title\":\"\xff\xfe\",\"jd_text\":\"x\"}", 400, nullptr},
+      {"deeply nested", "POST", "resumes/create-online/",
+       "{\"parsed_data\":" + std::string(100000, '[') + std::string(100000, ']') + "}", 400, nullptr},
       {"missing title", "POST", "jobs/", R"({"jd_text":"JD"})", 400, "title"},
       {"blank title", "POST", "jobs/", R"({"title":"　 ","jd_text":"JD"})", 400, "title"},
       {"title of wrong type", "POST", "jobs/", R"({"title":5,"jd_text":"JD"})", 400, "title"},

@@ -83,6 +83,20 @@ TEST(Records, UsageSumsTheLedgerAndFinishedInterviews) {
   EXPECT_EQ(empty["items"], Json::array());
   ASSERT_EQ(empty["daily"].size(), 14u);
 
+  // Finishing may write a review (and its own usage) in the background: measure on top of it.
+  auto job = s.call("POST", "jobs/", Json{{"title", "T"}, {"jd_text", "JD"}}, t).data()["id"];
+  auto iv = s.call("POST", "interviews/", Json{{"job", job}, {"interview_type", "text"}}, t).data()["id"];
+  s.call("POST", "interviews/", Json{{"job", job}, {"interview_type", "text"}}, t);  // never finished
+  s.call("POST", "interviews/" + std::to_string(iv.get<int>()) + "/finish/", Json{{"duration_seconds", 120}}, t);
+  s.ctx().background->wait_idle();
+  auto base = s.call("GET", "analyses/token-usage/", "", t).data();
+  auto item = [](const Json& usage, const std::string& source) -> std::int64_t {
+    for (const auto& i : usage["items"]) {
+      if (i["source"] == source) return i["total"].get<std::int64_t>();
+    }
+    return 0;
+  };
+
   const auto uid = *s.ctx().tokens.verify(t, s.now());
   {
     auto db = s.ctx().db->connection();
@@ -90,21 +104,19 @@ TEST(Records, UsageSumsTheLedgerAndFinishedInterviews) {
     record_ai_usage(db, uid, "resume_analysis", 100, s.now() - 86400);
     record_ai_usage(db, uid, "resume_analysis", 50, s.now());
   }
-  auto job = s.call("POST", "jobs/", Json{{"title", "T"}, {"jd_text", "JD"}}, t).data()["id"];
-  auto iv = s.call("POST", "interviews/", Json{{"job", job}, {"interview_type", "text"}}, t).data()["id"];
-  s.call("POST", "interviews/", Json{{"job", job}, {"interview_type", "text"}}, t);  // never finished
-  s.call("POST", "interviews/" + std::to_string(iv.get<int>()) + "/finish/", Json{{"duration_seconds", 120}}, t);
-
   auto u = s.call("GET", "analyses/token-usage/", "", t).data();
-  EXPECT_EQ(u["total"], 450);
+  EXPECT_EQ(u["total"].get<std::int64_t>() - base["total"].get<std::int64_t>(), 450);
   EXPECT_EQ(u["interview_seconds"], 120);
   EXPECT_EQ(u["interview_count"], 1);
-  ASSERT_EQ(u["items"].size(), 2u);
-  EXPECT_EQ(u["items"][0], (Json{{"source", "question_generate"}, {"total", 300}}));
-  EXPECT_EQ(u["items"][1], (Json{{"source", "resume_analysis"}, {"total", 150}}));
+  EXPECT_EQ(item(u, "question_generate") - item(base, "question_generate"), 300);
+  EXPECT_EQ(item(u, "resume_analysis") - item(base, "resume_analysis"), 150);
+  for (std::size_t i = 1; i < u["items"].size(); ++i) {
+    EXPECT_GE(u["items"][i - 1]["total"], u["items"][i]["total"]);  // largest first
+  }
   ASSERT_EQ(u["daily"].size(), 14u);
-  EXPECT_EQ(u["daily"][13], (Json{{"date", local_date(s.now())}, {"total", 50}}));
-  EXPECT_EQ(u["daily"][12]["total"], 100);
+  EXPECT_EQ(u["daily"][13]["date"], local_date(s.now()));
+  EXPECT_EQ(u["daily"][13]["total"].get<std::int64_t>() - base["daily"][13]["total"].get<std::int64_t>(), 50);
+  EXPECT_EQ(u["daily"][12]["total"].get<std::int64_t>() - base["daily"][12]["total"].get<std::int64_t>(), 100);
   EXPECT_LT(u["daily"][0]["date"].get<std::string>(), u["daily"][13]["date"].get<std::string>());
 }
 

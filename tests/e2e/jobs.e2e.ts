@@ -3,6 +3,8 @@ import type { Page } from 'playwright-core';
 import { startStack, type Stack } from '../support/stack';
 import { freshMobile, pageTitle, readRunStore, recordRequests } from '../support/app-page';
 import { SAMPLE_JD } from '../support/sample-jd';
+import { ARTIFACTS_DIR } from '../support/paths';
+import path from 'node:path';
 
 let stack: Stack;
 
@@ -49,8 +51,10 @@ describe('jobs page', () => {
 
     const card = page.locator('.job-card', { hasText: recognisedTitle });
     await card.waitFor();
+    await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'jobs-page-chromium.png') });
     await card.click();
     await dialog.getByRole('heading', { name: '岗位详情' }).waitFor();
+    await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'job-detail-chromium.png') });
     for (const heading of ['岗位职责', '任职要求', '技能关键词', '完整岗位 JD']) {
       await dialog.getByText(heading, { exact: true }).waitFor();
     }

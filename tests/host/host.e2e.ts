@@ -5,7 +5,17 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { HOST_BINARY, launchProduct, startHost, waitFor, waitForWindow, sendCloseRequest, type HostSession } from '../support/host-driver';
+import {
+  HOST_BINARY,
+  doubleClickPointer,
+  dragPointer,
+  launchProduct,
+  sendCloseRequest,
+  startHost,
+  waitFor,
+  waitForWindow,
+  type HostSession,
+} from '../support/host-driver';
 
 describe('desktop host start-up', () => {
   it('opens one centred 1200 x 760 window per process and ends with status 0 on a close request', async () => {
@@ -119,6 +129,18 @@ describe('page bridge of the test host', () => {
     expect(await host.url()).toBe('lumora://app/__test__/bridge.html');
   });
 
+  it('moves the window with a press directly on a drag region, not with one on a button inside it', async () => {
+    await host.navigate('/__test__/bridge.html');
+    const before = (await host.windowInfo()).windows[0]!;
+    const onButton = await host.screenPoint('#drag-button');
+    await dragPointer(onButton.x, onButton.y, 100, 40);
+    expect((await host.windowInfo()).windows[0]).toMatchObject({ x: before.x, y: before.y });
+
+    const onRegion = await host.screenPoint('#drag');
+    await dragPointer(onRegion.x, onRegion.y, 120, 60);
+    expect((await host.windowInfo()).windows[0]).toMatchObject({ x: before.x + 120, y: before.y + 60 });
+  });
+
   it('hands close requests to a subscribed page and ends with status 0 when the page destroys the window', async () => {
     await host.navigate('/__test__/bridge.html');
     const subscribed = await host.evaluate(
@@ -152,6 +174,20 @@ describe('window full screen and media under a window manager', () => {
       wm.kill('SIGTERM');
       await exited;
     }
+  });
+
+  it('toggles maximize with a double press on a drag region', async () => {
+    const session = host!;
+    await session.navigate('/__test__/bridge.html');
+    const screen = (await session.windowInfo()).screen;
+    const point = await session.screenPoint('#drag');
+    await doubleClickPointer(point.x, point.y);
+    await waitFor(async () => ((await session.windowInfo()).windows[0]!.width === screen.width ? true : undefined), 'a maximized window', 5000);
+    // Let the maximized state reach the host and the page lay out again before the next press.
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    const again = await session.screenPoint('#drag');
+    await doubleClickPointer(again.x, again.y);
+    await waitFor(async () => ((await session.windowInfo()).windows[0]!.width < screen.width ? true : undefined), 'the restored window', 5000);
   });
 
   it('switches full screen on and off and answers after the window changed', async () => {

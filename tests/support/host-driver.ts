@@ -47,6 +47,16 @@ export async function windowsOf(pid: number): Promise<WindowReport> {
   return JSON.parse(stdout) as WindowReport;
 }
 
+/** Real pointer input (XTEST): press the primary button at screen x,y, move by dx,dy, release. */
+export async function dragPointer(x: number, y: number, dx: number, dy: number): Promise<void> {
+  await run(X11_WINDOW_TOOL, ['drag', String(x), String(y), String(dx), String(dy)]);
+}
+
+/** Real pointer input (XTEST): a double click of the primary button at screen x,y. */
+export async function doubleClickPointer(x: number, y: number): Promise<void> {
+  await run(X11_WINDOW_TOOL, ['double-click', String(x), String(y)]);
+}
+
 /** Sends the window manager's close request (WM_DELETE_WINDOW) to the process's windows. */
 export async function sendCloseRequest(pid: number): Promise<void> {
   await run(X11_WINDOW_TOOL, ['close', String(pid)]);
@@ -275,6 +285,16 @@ export class HostSession {
   /** PNG of the page as the window shows it. */
   async screenshot(): Promise<Buffer> {
     return Buffer.from((await this.call('GET', '/screenshot')) as string, 'base64');
+  }
+
+  /** Screen coordinates of a point inside an element (offset from its top-left corner). */
+  async screenPoint(css: string, offsetX = 4, offsetY = 4): Promise<{ x: number; y: number }> {
+    const [window] = (await this.windowInfo()).windows;
+    const rect = await this.execute<{ left: number; top: number }>(
+      'const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { left: r.left, top: r.top };',
+      css,
+    );
+    return { x: window!.x + Math.round(rect.left) + offsetX, y: window!.y + Math.round(rect.top) + offsetY };
   }
 
   windowInfo(): Promise<WindowReport> {

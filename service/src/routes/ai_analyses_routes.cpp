@@ -42,9 +42,10 @@ std::expected<Json, ApiError> generate_match(AppContext& ctx, const httplib::Req
                                   data.value("result", Json::object()), ctx.now());
   record_ai_usage(db, user, ai::feature_source::kJobMatch, result->tokens, ctx.now());
   tx.commit();
-  for (const auto& a : list_analyses(db, user))
-    if (a["id"] == id) return a;
-  return std::unexpected(ApiError::internal("分析结果保存失败，请重试"));
+  // Newest first with ties broken by id, so this is the record just written.
+  auto stored = latest_analysis(db, user, kAnalysisMatch);
+  if (!stored || (*stored)["id"] != id) return std::unexpected(ApiError::internal("分析结果保存失败，请重试"));
+  return *stored;
 }
 
 }  // namespace

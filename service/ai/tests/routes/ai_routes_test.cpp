@@ -12,6 +12,7 @@
 namespace lumora {
 namespace {
 
+using testing::Answer;
 using testing::TestService;
 
 const char* kJd =
