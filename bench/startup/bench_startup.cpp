@@ -1,7 +1,8 @@
 // Start-up benchmark. In one run it alternates the host (test build, same code as the product
 // plus its first-paint probe) and a bare WebKitGTK program, each with a fresh HOME, and reports
 // the median time from process start to the first painted frame with content and the median
-// peak RSS of the whole process tree (host, web process, network process, ...).
+// peak RSS of the whole process tree (host, web process, network process, ...). A third row
+// shows the host with a trivial page of its own origin instead of the interface.
 //
 //   lumora-bench-startup [--runs N] [--host PATH] [--bare PATH]      (needs DISPLAY)
 #include <dirent.h>
@@ -82,7 +83,7 @@ double peak_rss_mb(const std::vector<pid_t>& tree) {
   return kb / 1024.0;
 }
 
-std::optional<Sample> run_once(const std::string& program) {
+std::optional<Sample> run_once(const std::string& program, const std::string& start_path = "") {
   const fs::path home = fs::temp_directory_path() / ("lumora-bench-" + std::to_string(getpid()) + "-" +
                                                      std::to_string(static_cast<long long>(now_epoch_ms())));
   fs::create_directories(home);
@@ -97,6 +98,7 @@ std::optional<Sample> run_once(const std::string& program) {
   env_text.push_back("XDG_DATA_HOME=" + (home / "data").string());
   env_text.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
   env_text.push_back("LUMORA_TEST_FIRST_PAINT_FILE=" + paint.string());
+  if (!start_path.empty()) env_text.push_back("LUMORA_TEST_START_PATH=" + start_path);
   std::vector<char*> envp;
   for (auto& entry : env_text) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -164,10 +166,15 @@ int main(int argc, char** argv) {
 
   run_once(host);  // warm the file cache and GStreamer/fontconfig caches for both
   run_once(bare);
-  std::vector<double> host_ms, host_mb, bare_ms, bare_mb;
+  // The host also shows a trivial page of its own origin, which splits the host's own cost
+  // from the interface's.
+  const std::string trivial = "/__test__/bridge.html";
+  std::vector<double> host_ms, host_mb, bare_ms, bare_mb, trivial_ms, trivial_mb;
   for (int i = 0; i < runs; ++i) {
-    for (auto [program, ms, mb] : {std::tuple{&host, &host_ms, &host_mb}, std::tuple{&bare, &bare_ms, &bare_mb}}) {
-      const auto sample = run_once(*program);
+    for (auto [program, path, ms, mb] : {std::tuple{&host, std::string(), &host_ms, &host_mb},
+                                         std::tuple{&bare, std::string(), &bare_ms, &bare_mb},
+                                         std::tuple{&host, trivial, &trivial_ms, &trivial_mb}}) {
+      const auto sample = run_once(*program, path);
       if (!sample) {
         std::fprintf(stderr, "lumora-bench-startup: %s showed no first paint within 30 s\n", program->c_str());
         return 1;
@@ -182,6 +189,9 @@ int main(int argc, char** argv) {
               runs);
   std::printf("  lumora (test build)  %8.1f ms  %8.1f MB\n", median(host_ms), median(host_mb));
   std::printf("  bare WebKitGTK page  %8.1f ms  %8.1f MB\n", median(bare_ms), median(bare_mb));
+  std::printf("  lumora, trivial page %8.1f ms  %8.1f MB   (host without the interface: %.3f, %.3f)\n",
+              median(trivial_ms), median(trivial_mb), median(trivial_ms) / median(bare_ms),
+              median(trivial_mb) / median(bare_mb));
   std::printf("  ratio                %8.3f     %8.3f      (target <= 1.10 each)\n", time_ratio, memory_ratio);
   return 0;
 }

@@ -87,7 +87,7 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   self->destroy_signal_ = SignalConnection(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
                                            nullptr);
 
-  const std::string entry = std::string(kEntryAddress);
+  const std::string entry = std::string(kEntryAddress) + hooks.start_path;
   webkit_web_view_load_uri(self->view_, entry.c_str());
   gtk_widget_show_all(window);
   gtk_window_present(gtk_window);

@@ -36,6 +36,7 @@ TestHooks read_test_hooks(int argc, char** argv) {
   hooks.exit_status_file = path_from_env("LUMORA_TEST_EXIT_STATUS_FILE");
   hooks.mock_capture_devices = true;
   hooks.first_paint_file = path_from_env("LUMORA_TEST_FIRST_PAINT_FILE");
+  if (const char* start = std::getenv("LUMORA_TEST_START_PATH"); start && *start == '/') hooks.start_path = start + 1;
   return hooks;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lumora::host {
@@ -20,6 +21,7 @@ struct TestHooks {
   std::optional<std::filesystem::path> exit_status_file;
   bool mock_capture_devices = false;
   std::optional<std::filesystem::path> first_paint_file;  // for the start-up benchmark
+  std::string start_path;                                  // in the private origin, instead of "/"
 };
 
 TestHooks read_test_hooks(int argc, char** argv);

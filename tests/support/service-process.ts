@@ -14,12 +14,15 @@ export interface RunningService {
 
 const READY_LINE = /listening on (http:\/\/\S+\/api\/app\/)/;
 
-/** Starts the real local service on a free loopback port with a fresh data directory. */
-export async function startService(): Promise<RunningService> {
+/**
+ * Starts the real local service with a fresh data directory, on a free loopback port unless a
+ * port is given (the desktop host's interface has its service address built in).
+ */
+export async function startService(port = 0): Promise<RunningService> {
   const dataDir = await mkdtemp(path.join(tmpdir(), 'lumora-service-'));
   // No AI provider settings reach the service: tests run against its offline engine.
   const env = Object.fromEntries(Object.entries(process.env).filter(([name]) => !/^LUMORA_(AI|ASR)_/.test(name)));
-  const child = spawn(SERVICE_BINARY, ['--data-dir', dataDir, '--port', '0'], {
+  const child = spawn(SERVICE_BINARY, ['--data-dir', dataDir, '--port', String(port)], {
     stdio: ['ignore', 'pipe', 'pipe'],
     env,
   });

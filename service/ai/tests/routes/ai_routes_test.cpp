@@ -211,7 +211,7 @@ TEST(AiRoutes, UploadedPdfAndPictureGetTheirText) {
   if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
   const auto png = s.service.data_dir().parent_path() / "resume.png";
   const std::string command = "convert -background white -fill black -font " + font.string() +
-                              " -pointsize 36 label:'姓名：李娜 电话：13900001111' " + png.string();
+                              " -pointsize 36 label:'姓名：李娜 电话：13900001111 求职意向：产品经理' " + png.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream pin(png, std::ios::binary);
   std::stringstream picture;
