@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Blob> blobs;
-  std::map<Bytes, std::size_t> blob_of_content;
+  std::map<std::string, std::size_t> blob_of_content;  // keyed by the file's bytes
   std::vector<Entry> entries;
   for (const auto& [path, file] : by_path) {  // std::map iterates sorted by path
     Bytes content;
     if (!read_file(file, content)) return fail("cannot read " + file.string());
-    auto [it, fresh] = blob_of_content.emplace(content, blobs.size());
+    auto [it, fresh] = blob_of_content.emplace(std::string(content.begin(), content.end()), blobs.size());
     if (fresh) {
       Blob blob{{}, content.size()};
       if (!compress(content, blob.compressed)) return fail("Brotli failed on " + file.string());

@@ -2,6 +2,7 @@
 
 #include "asset_scheme_linux.hpp"
 #include "private_origin.hpp"
+#include "rendering_policy_linux.hpp"
 #include "window_icon.hpp"
 
 namespace lumora::host {
@@ -46,6 +47,7 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   WebKitSettings* web_settings = webkit_settings_new_with_settings(
       "enable-javascript", TRUE, "enable-media-stream", TRUE, "enable-mock-capture-devices",
       hooks.mock_capture_devices ? TRUE : FALSE, "javascript-can-open-windows-automatically", FALSE, nullptr);
+  choose_rendering_policy(web_settings);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, "user-content-manager",
                                             self->content_.get(), "settings", web_settings,
                                             "is-controlled-by-automation", hooks.automation ? TRUE : FALSE, nullptr));

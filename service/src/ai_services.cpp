@@ -1,6 +1,7 @@
 #include "ai_services.hpp"
 
 #if LUMORA_HAVE_AI
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 
@@ -17,6 +18,15 @@ AiServices& ai_services(AppContext& ctx) {
   auto config = ai::loadAiConfig(ctx.config.data_dir);
   if (config) {
     services->config = *config;
+    // The provider key may sit in ai.json: keep that file readable by the service's owner only.
+    const auto file = ctx.config.data_dir / ai::kAiConfigFileName;
+    std::error_code ec;
+    const auto perms = std::filesystem::status(file, ec).permissions();
+    const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    if (!ec && std::filesystem::exists(file, ec) && (perms & others) != std::filesystem::perms::none) {
+      std::filesystem::permissions(file, others, std::filesystem::perm_options::remove, ec);
+      if (!ec) std::cerr << "已将 " << file.string() << " 的权限收紧为仅所有者可读写" << std::endl;
+    }
   } else {
     // A broken configuration must not take the whole service down; say so once and stay offline.
     std::cerr << config.error() << "，已改用离线规则引擎" << std::endl;

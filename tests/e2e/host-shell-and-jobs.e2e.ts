@@ -61,7 +61,9 @@ describe('inside the desktop host', () => {
     await signIn(host);
     await host.click('.sidebar button[title="岗位管理"]');
     await clickText(host, 'button', '新建岗位');
-    await host.type('textarea[placeholder^="粘贴岗位职责"]', SAMPLE_JD);
+    // WebDriver types line breaks as the Enter key.
+    await host.type('textarea[placeholder^="粘贴岗位职责"]', SAMPLE_JD.replaceAll('\n', '\uE007'));
+    expect(await host.execute<string>(`return document.querySelector('textarea[placeholder^="粘贴岗位职责"]').value;`)).toBe(SAMPLE_JD);
     await clickText(host, '.job-form-actions button', 'AI 智能整理');
     await until(host, `document.querySelector('input[placeholder="例如：高级产品经理"]').value !== ''`, 'the recognised title');
     const title = await host.execute<string>(`return document.querySelector('input[placeholder="例如：高级产品经理"]').value;`);

@@ -232,8 +232,13 @@ std::string findBirthdate(const std::vector<std::string>& head_lines) {
         if (d.size() == 1) d.insert(d.begin(), '0');
         return d;
     };
-    std::string out = m[1].str() + "-" + two(m[2].str());
-    if (m[3].matched) out += "-" + two(m[3].str());
+    std::string out = m[1].str();
+    out += '-';
+    out += two(m[2].str());
+    if (m[3].matched) {
+        out += '-';
+        out += two(m[3].str());
+    }
     return out;
 }
 

@@ -108,9 +108,14 @@ Prompt generateQuestions(const QuestionRequest& r) {
     const std::string kind = r.category == "frequent"       ? "高频通用面试题"
                              : r.category == "professional" ? "考察专业能力的专业题"
                                                             : "结合岗位和简历预测面试官最可能问的题";
+    // The newest questions are enough to steer away from repeats; the whole bank would cost tokens.
+    Json existing = Json::array();
+    if (r.existing.is_array())
+        for (std::size_t i = r.existing.size() > 50 ? r.existing.size() - 50 : 0; i < r.existing.size(); ++i)
+            existing.push_back(r.existing[i]);
     return {kRules + "任务：为求职者生成模拟面试题。",
             "岗位：" + dumpJson(compactJob(r.job)) + "\n简历：" + dumpJson(compactResume(r.resume)) + "\n题库中已有的题目（不要重复）：" +
-                dumpJson(r.existing) + "\n\n请生成 " + std::to_string(r.count) + " 道" + kind +
+                dumpJson(existing) + "\n\n请生成 " + std::to_string(r.count) + " 道" + kind +
                 "。输出 JSON：{\"questions\":[{\"content\":题目,\"answer_guide\":考察点与回答思路（Markdown）,"
                 "\"importance\":1-3 的整数，3 表示非常重要}]}。"};
 }
