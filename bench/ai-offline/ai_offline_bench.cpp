@@ -172,7 +172,7 @@ int main() {
   // Speech for a reply of 100 characters, as the voice interview sends it.
   const std::string reply =
       "好的，谢谢你的介绍。你在简历中提到订单中心重构，请具体讲讲你在其中的角色、遇到的最大挑战，以及最终的结果。"
-      "另外，这个岗位要求熟悉Redis，请结合你的实际项目经历讲讲你是如何使用它解决性能问题的。";
+      "另外，这个岗位要求熟悉Redis，请结合你的实际项目经历讲讲你是如何使用它解决线上性能问题的。";
   lumora::ai::SpeechSynthesizer speech(true);
   double audio_seconds = 0;
   auto f = measure(50, [&](int) { audio_seconds = speech.synthesize(reply)->seconds; });

@@ -19,7 +19,8 @@ const StoredAsset* AssetStore::resolve(std::string_view request_path) const {
   std::string_view path = request_path;
   if (path.starts_with('/')) path.remove_prefix(1);
   if (path.empty()) path = "index.html";
-  const std::string base = "/" + std::string(path);
+  std::string base = "/";
+  base.append(path);
   for (const std::string& candidate : {base, base + ".html", base + "/index.html", std::string("/index.html")}) {
     if (const StoredAsset* asset = find(candidate)) return asset;
   }
@@ -31,7 +32,8 @@ AssetResponse AssetStore::serve(std::string_view request_path) const {
   auto decoded = asset ? brotli_decode(asset->blob, asset->decoded_size)
                        : std::expected<std::vector<std::uint8_t>, std::string>(std::unexpected(""));
   if (!decoded) {
-    const std::string text = "asset not found: " + std::string(request_path);
+    std::string text = "asset not found: ";
+    text.append(request_path);
     return {500, "text/plain", {text.begin(), text.end()}};
   }
   return {200, std::string(content_type_for(asset->path)), std::move(*decoded)};

@@ -35,7 +35,9 @@ std::expected<BridgeCall, std::string> check_bridge_call(const nlohmann::json& m
   BridgeCall call{op->get<std::string>(), {}, nlohmann::json::object()};
   const auto granted = granted_operations();
   if (std::find(granted.begin(), granted.end(), call.op) == granted.end()) {
-    return std::unexpected("不允许的操作：" + call.op);
+    std::string text = "不允许的操作：";
+    text.append(call.op);
+    return std::unexpected(text);
   }
   if (const auto args = message.find("args"); args != message.end() && !args->is_null()) {
     if (!args->is_object()) return std::unexpected("拒绝调用：参数必须是对象");
