@@ -283,8 +283,12 @@ export class HostSession {
   }
 
   /** PNG of the page as the window shows it. */
+  /** A PNG of the window as the X server shows it (WebDriver's own snapshot stalls without compositing). */
   async screenshot(): Promise<Buffer> {
-    return Buffer.from((await this.call('GET', '/screenshot')) as string, 'base64');
+    const [window] = (await this.windowInfo()).windows;
+    if (!window) throw new Error('the host has no window to capture');
+    const { stdout } = await run('import', ['-window', String(window.id), 'png:-'], { encoding: 'buffer', maxBuffer: 64 * 1024 * 1024 });
+    return stdout as unknown as Buffer;
   }
 
   /** Screen coordinates of a point inside an element (offset from its top-left corner). */
