@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_dispatcher.hpp"
+#include "loopback_resume_server.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ using lumora::commands::CommandOutcome;
 using lumora::commands::PickedFiles;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kFileSize = 20971520;
+constexpr std::size_t kFileSize = LoopbackResumeServer::kFileSize;
 constexpr int kRounds = 7;
 
 double ms_since(Clock::time_point start) {
@@ -43,18 +44,8 @@ struct Figures {
 }  // namespace
 
 int main() {
-  std::string file(kFileSize, '\0');
-  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>((i * 2654435761u) >> 13);
-
-  httplib::Server server;
-  server.set_tcp_nodelay(true);
-  server.Get("/resume.pdf", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(file, "application/pdf");
-  });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread listener([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const nlohmann::json args = {{"url", "http://127.0.0.1:" + std::to_string(port) + "/resume.pdf"}};
+  LoopbackResumeServer server;
+  const nlohmann::json args = {{"url", server.url()}};
 
   PickedFiles picked;
   Figures transfer, base64, json_array;
@@ -85,8 +76,6 @@ int main() {
       json_chars = as_array.size();
     }
   }
-  server.stop();
-  listener.join();
 
   std::printf("download_remote_file, %zu bytes from 127.0.0.1, %d rounds\n", kFileSize, kRounds);
   transfer.print("transfer (dispatch -> bytes on worker)");

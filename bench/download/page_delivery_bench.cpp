@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_dispatcher.hpp"
+#include "loopback_resume_server.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ using lumora::commands::CommandOutcome;
 using lumora::commands::PickedFiles;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kFileSize = 20971520;
+constexpr std::size_t kFileSize = LoopbackResumeServer::kFileSize;
 constexpr int kRounds = 5;
 
 template <class T>
@@ -182,20 +183,11 @@ void print(const char* label, std::vector<double> samples) {
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
 
-  std::string file(kFileSize, '\0');
-  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>((i * 2654435761u) >> 13);
-  httplib::Server server;
-  server.set_tcp_nodelay(true);
-  server.Get("/resume.pdf", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(file, "application/pdf");
-  });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread listener([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  LoopbackResumeServer server;
 
   Bench bench;
   bench.dispatcher.emplace(bench.picked);
-  bench.args = {{"url", "http://127.0.0.1:" + std::to_string(port) + "/resume.pdf"}};
+  bench.args = {{"url", server.url()}};
 
   Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
   webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "bench", nullptr);
@@ -210,8 +202,6 @@ int main(int argc, char** argv) {
 
   gtk_widget_destroy(window);
   bench.dispatcher.reset();
-  server.stop();
-  listener.join();
   if (bench.failed || bench.rounds.empty()) return 1;
 
   std::vector<double> transfer, encode, make_text, crossing, decode, total;

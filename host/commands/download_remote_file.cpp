@@ -8,6 +8,7 @@
 
 #include "curl_runtime.hpp"
 #include "http_reason_phrase.hpp"
+#include "command_outcome.hpp"
 #include "resume_size_limit.hpp"
 
 namespace lumora::commands {
@@ -20,9 +21,6 @@ constexpr std::string_view kStatusText = "简历文件服务返回 ";
 constexpr std::string_view kReadFailedText = "读取简历文件失败：";
 constexpr std::string_view kStoppedError = "下载已取消";
 
-std::unexpected<std::string> failure(std::string_view text, std::string_view detail = {}) {
-  return std::unexpected(std::string(text) + std::string(detail));
-}
 
 // Case-sensitive on the text exactly as the page sent it.
 bool is_http_address(std::string_view url) {
@@ -148,17 +146,17 @@ void configure(CURL* easy, const std::string& url, Transfer& transfer, char* err
 
 CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
                                     const DownloadLimits& limits) {
-  if (!is_http_address(url)) return failure(kNotHttpText);
+  if (!is_http_address(url)) return command_failure(kNotHttpText);
   // libcurl takes a C string: an embedded NUL would silently shorten the address.
   if (url.find('\0') != std::string_view::npos) {
-    return failure(kCannotConnectText, "地址中含有空字符");
+    return command_failure(kCannotConnectText, "地址中含有空字符");
   }
 
-  if (stop.stop_requested()) return failure(kCannotConnectText, kStoppedError);
+  if (stop.stop_requested()) return command_failure(kCannotConnectText, kStoppedError);
 
   init_curl_once();
   EasyHandle easy(curl_easy_init());
-  if (!easy) return failure(kCannotConnectText, "无法创建 HTTP 客户端");
+  if (!easy) return command_failure(kCannotConnectText, "无法创建 HTTP 客户端");
 
   const std::string address(url);
   Transfer transfer;
@@ -170,20 +168,20 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
 
   const CURLcode code = curl_easy_perform(easy.get());
 
-  if (transfer.refused_status != 0) return failure(status_text(transfer.refused_status));
-  if (transfer.too_large) return failure(kResumeTooLargeText);
-  if (transfer.stopped) return failure(kCannotConnectText, kStoppedError);
+  if (transfer.refused_status != 0) return command_failure(status_text(transfer.refused_status));
+  if (transfer.too_large) return command_failure(kResumeTooLargeText);
+  if (transfer.stopped) return command_failure(kCannotConnectText, kStoppedError);
   if (transfer.stalled) {
-    return failure(kCannotConnectText, readable(limits.stall_timeout) + "内没有收到任何数据");
+    return command_failure(kCannotConnectText, readable(limits.stall_timeout) + "内没有收到任何数据");
   }
   if (code == CURLE_OPERATION_TIMEDOUT || (code != CURLE_OK && !transfer.body_started)) {
-    return failure(kCannotConnectText, describe(code, error_buffer));
+    return command_failure(kCannotConnectText, describe(code, error_buffer));
   }
-  if (code != CURLE_OK) return failure(kReadFailedText, describe(code, error_buffer));
+  if (code != CURLE_OK) return command_failure(kReadFailedText, describe(code, error_buffer));
 
   long status = 0;
   curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status >= 300) return failure(status_text(status));
+  if (status < 200 || status >= 300) return command_failure(status_text(status));
   return std::move(transfer.body);
 }
 

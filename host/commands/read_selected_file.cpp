@@ -6,6 +6,7 @@
 #include <string>
 
 #include "os_error.hpp"
+#include "command_outcome.hpp"
 #include "resume_size_limit.hpp"
 
 namespace lumora::commands {
@@ -17,9 +18,6 @@ constexpr std::string_view kNotAFileText = "请选择有效的简历文件";
 constexpr std::string_view kReadFailedText = "读取所选文件失败：";
 constexpr std::string_view kNotPickedError = "该文件不是在文件选择对话框中选取的";
 
-std::unexpected<std::string> failure(std::string_view text, std::string_view error = {}) {
-  return std::unexpected(std::string(text) + std::string(error));
-}
 
 std::error_code last_os_error() { return {errno, std::generic_category()}; }
 
@@ -31,7 +29,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 CommandOutcome read_whole_file(const std::filesystem::path& path, std::uintmax_t size_hint) {
   errno = 0;
   FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) return failure(kReadFailedText, os_error_text(last_os_error()));
+  if (!file) return command_failure(kReadFailedText, os_error_text(last_os_error()));
 
   Bytes bytes;
   bytes.reserve(size_hint + 1);
@@ -40,32 +38,32 @@ CommandOutcome read_whole_file(const std::filesystem::path& path, std::uintmax_t
     const auto used = bytes.size();
     // The file may have grown since its size was checked; never hold more
     // than the limit allows.
-    if (used > kResumeSizeLimit) return failure(kResumeTooLargeText);
+    if (used > kResumeSizeLimit) return command_failure(kResumeTooLargeText);
     bytes.resize(used + kChunk);
     const auto got = std::fread(bytes.data() + used, 1, kChunk, file.get());
     bytes.resize(used + got);
     if (got < kChunk) {
-      if (std::ferror(file.get())) return failure(kReadFailedText, os_error_text(last_os_error()));
+      if (std::ferror(file.get())) return command_failure(kReadFailedText, os_error_text(last_os_error()));
       break;
     }
   }
-  if (bytes.size() > kResumeSizeLimit) return failure(kResumeTooLargeText);
+  if (bytes.size() > kResumeSizeLimit) return command_failure(kResumeTooLargeText);
   return bytes;
 }
 
 }  // namespace
 
 CommandOutcome read_selected_file(const std::filesystem::path& path, const PickedFiles& picked) {
-  if (!picked.contains(path)) return failure(kCannotReadText, kNotPickedError);
+  if (!picked.contains(path)) return command_failure(kCannotReadText, kNotPickedError);
 
   std::error_code error;
   const auto status = std::filesystem::status(path, error);  // follows links
-  if (error) return failure(kCannotReadText, os_error_text(error));
-  if (!std::filesystem::is_regular_file(status)) return failure(kNotAFileText);
+  if (error) return command_failure(kCannotReadText, os_error_text(error));
+  if (!std::filesystem::is_regular_file(status)) return command_failure(kNotAFileText);
 
   const auto size = std::filesystem::file_size(path, error);
-  if (error) return failure(kCannotReadText, os_error_text(error));
-  if (size > kResumeSizeLimit) return failure(kResumeTooLargeText);
+  if (error) return command_failure(kCannotReadText, os_error_text(error));
+  if (size > kResumeSizeLimit) return command_failure(kResumeTooLargeText);
 
   return read_whole_file(path, size);
 }

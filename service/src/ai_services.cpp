@@ -5,6 +5,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "usage_ledger.hpp"
 #include "ai/engine_factory.hpp"
 #include "ai/offline/offline_engine.hpp"
 
@@ -42,6 +43,13 @@ AiServices& ai_services(AppContext& ctx) {
 ApiError ai_failure(const ai::AiError& error) {
   const int status = error.kind == ai::AiError::Kind::BadInput ? 400 : 503;
   return ApiError{status, status == 400 ? codes::bad_request : codes::unavailable, error.message, {}};
+}
+
+std::expected<Json, ApiError> charged_answer(AppContext& ctx, std::int64_t user, std::string_view source,
+                                             ai::AiResult result) {
+  if (!result) return std::unexpected(ai_failure(result.error()));
+  record_ai_usage(ctx.db->connection(), user, source, result->tokens, ctx.now());
+  return std::move(result->data);
 }
 
 }  // namespace lumora

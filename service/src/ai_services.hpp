@@ -1,6 +1,8 @@
 #pragma once
 // The AI engine and the interviewer's voice as the routes use them, set up from
 // `ai.json` in the data directory and the LUMORA_AI_* / LUMORA_ASR_* variables.
+#include <cstdint>
+#include <expected>
 #include <memory>
 #include <string_view>
 
@@ -27,6 +29,11 @@ AiServices& ai_services(AppContext& ctx);
 
 // An engine failure as the client's envelope: the engine's Chinese text, HTTP 503.
 ApiError ai_failure(const ai::AiError& error);
+
+// The answer of a finished engine call, its tokens charged to the user under `source`;
+// a failed call charges nothing and becomes the envelope of ai_failure.
+std::expected<Json, ApiError> charged_answer(AppContext& ctx, std::int64_t user, std::string_view source,
+                                             ai::AiResult result);
 
 }  // namespace lumora
 #endif

@@ -126,10 +126,7 @@ std::expected<Json, ApiError> transcribe(AppContext& ctx, const httplib::Request
   auto wav = base64_decode(*encoded);
   if (!wav || !looks_like_wav(*wav)) return std::unexpected(ApiError::field("audio_base64", "录音数据格式不正确，请重新录制"));
 
-  auto result = ai_services(ctx).engine->transcribe(*wav);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kInterviewChat, result->tokens, ctx.now());
-  return result->data;
+  return charged_answer(ctx, user, ai::feature_source::kInterviewChat, ai_services(ctx).engine->transcribe(*wav));
 }
 
 }  // namespace

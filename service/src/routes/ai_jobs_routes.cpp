@@ -23,10 +23,7 @@ std::expected<Json, ApiError> recognize_jd(AppContext& ctx, const httplib::Reque
   auto jd = f.required_text("jd_text", "岗位 JD", "请先粘贴岗位 JD", 20000);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto result = ai_services(ctx).engine->recognizeJd(*jd);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kJdOrganize, result->tokens, ctx.now());
-  return result->data;
+  return charged_answer(ctx, user, ai::feature_source::kJdOrganize, ai_services(ctx).engine->recognizeJd(*jd));
 }
 
 // The chat history as the engine takes it: {role, content} texts, the latest turns only.
@@ -67,10 +64,7 @@ std::expected<Json, ApiError> smart_answer(AppContext& ctx, const httplib::Reque
   auto history = read_history(f, *body);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto result = ai_services(ctx).engine->smartAnswer(*job, resume.value_or(Json()), trim(*question), *history);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kSmartAnswer, result->tokens, ctx.now());
-  return result->data;
+  return charged_answer(ctx, user, ai::feature_source::kSmartAnswer, ai_services(ctx).engine->smartAnswer(*job, resume.value_or(Json()), trim(*question), *history));
 }
 
 }  // namespace

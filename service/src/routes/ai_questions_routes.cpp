@@ -88,10 +88,7 @@ std::expected<QuestionContext, ApiError> question_context(AppContext& ctx, const
 std::expected<Json, ApiError> ai_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto c = question_context(ctx, req, user);
   if (!c) return std::unexpected(c.error());
-  auto result = ai_services(ctx).engine->answerQuestion(c->question, c->job, c->resume);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kSmartAnswer, result->tokens, ctx.now());
-  return result->data;
+  return charged_answer(ctx, user, ai::feature_source::kSmartAnswer, ai_services(ctx).engine->answerQuestion(c->question, c->job, c->resume));
 }
 
 std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -102,10 +99,7 @@ std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Req
   BodyFields f(*body);
   auto text = f.required_text("answer", "回答", "请先填写你的回答", 10000);
   if (!f.ok()) return std::unexpected(f.error());
-  auto result = ai_services(ctx).engine->analyzeAnswer(c->question, c->job, *text);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kSmartAnswer, result->tokens, ctx.now());
-  return result->data;
+  return charged_answer(ctx, user, ai::feature_source::kSmartAnswer, ai_services(ctx).engine->analyzeAnswer(c->question, c->job, *text));
 }
 
 }  // namespace

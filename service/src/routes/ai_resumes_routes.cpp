@@ -24,10 +24,7 @@ std::expected<Json, ApiError> smart_fill(AppContext& ctx, const httplib::Request
   auto text = f.required_text("text", "简历文字", "没有读取到简历文字", kResumeTextMaxChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto result = ai_services(ctx).engine->smartFill(*text);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kResumeAnalysis, result->tokens, ctx.now());
-  return result->data;
+  return charged_answer(ctx, user, ai::feature_source::kResumeAnalysis, ai_services(ctx).engine->smartFill(*text));
 }
 
 // The report is also stored as the user's newest resume analysis (analyses/latest-resume/).
@@ -65,10 +62,7 @@ std::expected<Json, ApiError> optimize_profile(AppContext& ctx, const httplib::R
   }
   if (!any_text) return std::unexpected(ApiError::field("profile", "请先填写需要优化的内容"));
 
-  auto result = ai_services(ctx).engine->optimizeProfile(*profile);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kResumeOptimize, result->tokens, ctx.now());
-  return result->data;
+  return charged_answer(ctx, user, ai::feature_source::kResumeOptimize, ai_services(ctx).engine->optimizeProfile(*profile));
 }
 
 }  // namespace
