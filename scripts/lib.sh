@@ -45,8 +45,17 @@ ensure_node_modules() {
 
 build_web() {
   cd "$ROOT"
+  local base="${LUMORA_API_BASE:-http://127.0.0.1:8765/api/app/}"
+  # A fresh dist/ would make CMake repack and relink the host: rebuild only when an input or the base URL changed.
+  local stamp="$BUILD_DIR/web-build.stamp"
+  if [ -f dist/index.html ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$base" ] &&
+     [ -z "$(find core ui index.html vite.config.ts tsconfig.json env.d.ts package-lock.json -newer "$stamp" -print -quit)" ]; then
+    return 0
+  fi
   log "building the interface"
-  LUMORA_API_BASE="${LUMORA_API_BASE:-http://127.0.0.1:8765/api/app/}" npm run --silent build >/dev/null
+  LUMORA_API_BASE="$base" npm run --silent build >/dev/null
+  mkdir -p "$BUILD_DIR"
+  printf '%s' "$base" > "$stamp"
 }
 
 build_native() {

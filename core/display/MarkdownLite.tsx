@@ -14,18 +14,14 @@ function BlockView({ block }: { block: Block }): ReactNode {
         </div>
       );
     case 'bullet':
-      return (
-        <div className="md-item">
-          <span className="md-dot" aria-hidden="true" />
-          <span>
-            <Spans spans={block.spans} />
-          </span>
-        </div>
-      );
     case 'numbered':
       return (
         <div className="md-item">
-          <strong className="md-number">{block.number}.</strong>
+          {block.kind === 'bullet' ? (
+            <span className="md-dot" aria-hidden="true" />
+          ) : (
+            <strong className="md-number">{block.number}.</strong>
+          )}
           <span>
             <Spans spans={block.spans} />
           </span>

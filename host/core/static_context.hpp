@@ -1,7 +1,6 @@
 #pragma once
 
 #include <expected>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,13 +9,12 @@
 
 namespace lumora::host {
 
-// Everything fixed when the program was built: identity, the window, the interface files and
-// the operations the window's pages may ask for.
+// Everything fixed when the program was built: identity, the window and the interface files.
+// The operations the window's pages may ask for are checked by check_bridge_call.
 struct StaticContext {
   AppIdentity identity;
   WindowSettings window;
   AssetStore assets;
-  std::span<const std::string_view> granted_operations;
 };
 
 // Fails when the build lacks the entry document.

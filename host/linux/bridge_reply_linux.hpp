@@ -16,8 +16,9 @@ namespace lumora::host {
 class BridgeReply {
  public:
   BridgeReply(WebKitScriptMessageReply* reply, JSCContext* context, std::weak_ptr<void> page);
-  BridgeReply(BridgeReply&&) noexcept = default;
-  BridgeReply& operator=(BridgeReply&&) noexcept = default;
+  // Shared, never copied or moved: a copy of the raw reply pointer would be released twice.
+  BridgeReply(const BridgeReply&) = delete;
+  BridgeReply& operator=(const BridgeReply&) = delete;
   ~BridgeReply();
 
   void value(const nlohmann::json& value);

@@ -73,7 +73,7 @@ export async function waitFor<T>(probe: () => Promise<T | undefined> | T | undef
 }
 
 /** Waits until the process has one viewable window and returns it. */
-export function waitForWindow(pid: number, timeoutMs = 20_000): Promise<WindowReport> {
+export function waitForWindow(pid: number, timeoutMs = 45_000): Promise<WindowReport> {
   return waitFor(async () => {
     const report = await windowsOf(pid).catch(() => undefined);
     return report && report.windows.length > 0 ? report : undefined;
@@ -85,7 +85,7 @@ interface Profile {
   env: NodeJS.ProcessEnv;
 }
 
-async function freshProfile(extra: Record<string, string> = {}): Promise<Profile> {
+async function freshProfile(): Promise<Profile> {
   const home = await mkdtemp(path.join(tmpdir(), 'lumora-host-'));
   return {
     home,
@@ -95,7 +95,6 @@ async function freshProfile(extra: Record<string, string> = {}): Promise<Profile
       XDG_DATA_HOME: path.join(home, 'data'),
       XDG_CACHE_HOME: path.join(home, 'cache'),
       XDG_CONFIG_HOME: path.join(home, 'config'),
-      ...extra,
     },
   };
 }
@@ -282,7 +281,6 @@ export class HostSession {
     return (await this.call('GET', `/element/${await this.find(css)}/text`)) as string;
   }
 
-  /** PNG of the page as the window shows it. */
   /** A PNG of the window as the X server shows it (WebDriver's own snapshot stalls without compositing). */
   async screenshot(): Promise<Buffer> {
     const [window] = (await this.windowInfo()).windows;

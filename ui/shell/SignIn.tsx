@@ -78,7 +78,7 @@ export function SignIn({ onSignedIn }: { onSignedIn: () => void }) {
           </div>
         </div>
         <ul className="sign-in-features">
-          {FEATURES.map((feature) => <li key={feature}>{feature}</li>)}
+          {FEATURES.map((feature) => <li key={feature} className="tag">{feature}</li>)}
         </ul>
         <label className="sign-in-field">
           <span>手机号</span>

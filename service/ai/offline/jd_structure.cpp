@@ -61,18 +61,7 @@ std::optional<Heading> headingOf(std::string_view line) {
 
 // "标签：值" lines before the sections: 岗位名称：…, 公司：…
 std::optional<std::string> labelledValue(std::string_view line, const std::vector<std::string_view>& labels) {
-    const auto s = stripDecoration(line);
-    for (auto label : labels) {
-        if (s.rfind(label, 0) != 0) continue;
-        auto rest = std::string_view(s).substr(label.size());
-        for (std::string_view colon : {"：", ":"}) {
-            if (rest.substr(0, colon.size()) == colon) {
-                auto value = text::trim(rest.substr(colon.size()));
-                if (!value.empty()) return value;
-            }
-        }
-    }
-    return std::nullopt;
+    return labelValue(stripDecoration(line), labels);
 }
 
 const std::string kDash = "(?:-|–|—|~|～|至|到)";

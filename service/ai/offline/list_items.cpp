@@ -30,4 +30,18 @@ std::vector<std::string> listItems(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::optional<std::string> labelValue(std::string_view text, const std::vector<std::string_view>& labels) {
+    for (auto label : labels) {
+        if (text.substr(0, label.size()) != label) continue;
+        const auto rest = text.substr(label.size());
+        for (std::string_view colon : {"：", ":"}) {
+            if (rest.substr(0, colon.size()) == colon) {
+                auto value = text::trim(rest.substr(colon.size()));
+                if (!value.empty()) return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace lumora::ai::offline

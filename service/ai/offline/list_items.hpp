@@ -1,6 +1,7 @@
 #pragma once
 // Items of a list written by hand: numbering and bullets removed, long lines
-// split at full-width semicolons.
+// split at full-width semicolons. Also "标签：值" lines.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,5 +10,8 @@ namespace lumora::ai::offline {
 
 std::string stripListMarker(std::string_view line);
 std::vector<std::string> listItems(const std::vector<std::string>& lines);
+
+// The value after the first of the labels that starts the text and is followed by a colon.
+std::optional<std::string> labelValue(std::string_view text, const std::vector<std::string_view>& labels);
 
 }  // namespace lumora::ai::offline

@@ -46,18 +46,8 @@ std::optional<Block> blockOf(std::string_view line) {
 std::optional<std::string> labelled(const std::vector<std::string>& lines, const std::vector<std::string_view>& labels) {
     for (const auto& line : lines) {
         // Several "标签：值" pairs may share a line, separated by | or spaces.
-        for (const auto& part : text::splitAny(line, {"|", "｜", "    ", "\t"})) {
-            for (auto label : labels) {
-                if (part.rfind(label, 0) != 0) continue;
-                auto rest = std::string_view(part).substr(label.size());
-                for (std::string_view colon : {"：", ":"}) {
-                    if (rest.substr(0, colon.size()) == colon) {
-                        auto value = text::trim(rest.substr(colon.size()));
-                        if (!value.empty()) return value;
-                    }
-                }
-            }
-        }
+        for (const auto& part : text::splitAny(line, {"|", "｜", "    ", "\t"}))
+            if (auto value = labelValue(part, labels)) return value;
     }
     return std::nullopt;
 }

@@ -16,6 +16,12 @@ Json field(const Json& m, std::string_view key) {
 
 std::string textField(const Json& m, std::string_view key) { return text::trim(textAt(m, key)); }
 
+// Models name some members either way; the first non-empty one wins.
+std::string textField(const Json& m, std::string_view key, std::string_view other_key) {
+    auto value = textField(m, key);
+    return value.empty() ? textField(m, other_key) : value;
+}
+
 Json texts(const Json& m, std::string_view key) {
     const auto v = field(m, key);
     if (v.is_string()) return toJsonList(text::splitAny(v.get<std::string>(), {"\n"}));
@@ -35,7 +41,7 @@ Json dimensions(const Json& v) {
         for (const auto& d : v) {
             if (!d.is_object()) continue;
             Json e = Json::object();
-            e["title"] = textField(d, "title").empty() ? textField(d, "name") : textField(d, "title");
+            e["title"] = textField(d, "title", "name");
             e["score"] = scoreOf(field(d, "score"));
             e["analysis"] = textField(d, "analysis");
             out.push_back(std::move(e));
@@ -72,8 +78,7 @@ Json jd(const Json& m, std::string_view jd_text) {
     Json out = Json::object();
     for (const char* key : {"title", "company", "salary", "experience", "education"}) out[key] = textField(m, key);
     out["jd_text"] = std::string(jd_text);
-    auto description = textField(m, "description");
-    if (description.empty()) description = textField(m, "ai_description");
+    const auto description = textField(m, "description", "ai_description");
     out["description"] = description;
     out["ai_description"] = description;
     out["responsibilities"] = texts(m, "responsibilities");
@@ -84,9 +89,7 @@ Json jd(const Json& m, std::string_view jd_text) {
 
 Json answerText(const Json& m) {
     Json out = Json::object();
-    auto answer = textField(m, "answer");
-    if (answer.empty()) answer = textField(m, "content");
-    out["answer"] = answer;
+    out["answer"] = textField(m, "answer", "content");
     return out;
 }
 
@@ -156,9 +159,7 @@ Json match(const Json& m) {
     result["dimensions"] = std::move(dims);
     result["jd_coverage"] = scoreOf(field(r, "jd_coverage"));
     for (const char* key : {"competitiveness", "interview_risk", "optimization_impact"}) result[key] = scored(field(r, key));
-    auto summary = textField(r, "summary");
-    if (summary.empty()) summary = textField(r, "analysis");
-    result["summary"] = summary;
+    result["summary"] = textField(r, "summary", "analysis");
     result["core_keywords"] = texts(r, "core_keywords");
     result["missing_keywords"] = texts(r, "missing_keywords");
     auto suggestions = texts(r, "suggestions");
@@ -205,9 +206,7 @@ Json answerAnalysis(const Json& m) {
 
 Json interviewerTurn(const Json& m) {
     Json out = Json::object();
-    auto content = textField(m, "content");
-    if (content.empty()) content = textField(m, "question");
-    out["content"] = content;
+    out["content"] = textField(m, "content", "question");
     return out;
 }
 

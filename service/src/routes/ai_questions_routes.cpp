@@ -15,8 +15,6 @@ namespace lumora {
 
 namespace {
 
-bool is_category(const std::string& c) { return c == "predicted" || c == "frequent" || c == "professional"; }
-
 std::expected<Json, ApiError> generate(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto body = parse_json_object(req);
   if (!body) return std::unexpected(body.error());
@@ -24,7 +22,7 @@ std::expected<Json, ApiError> generate(AppContext& ctx, const httplib::Request& 
   auto job_id = f.nullable_id("job", "岗位");
   if (!job_id || !*job_id) f.add_error("job", "请先选择目标岗位");
   auto category = f.text("category", "题目类型", 20);
-  if (category && !category->empty() && !is_category(*category)) f.add_error("category", "题目类型不正确");
+  if (category && !category->empty() && !is_question_category(*category)) f.add_error("category", "题目类型不正确");
   auto count = f.integer("count", "题目数量", 1, 20);
   if (!f.ok()) return std::unexpected(f.error());
 

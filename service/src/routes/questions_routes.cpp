@@ -8,15 +8,13 @@ namespace lumora {
 
 namespace {
 
-bool is_category(const std::string& c) { return c == "predicted" || c == "frequent" || c == "professional"; }
-
 std::expected<Json, ApiError> create_question(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto body = parse_json_object(req);
   if (!body) return std::unexpected(body.error());
   BodyFields f(*body);
   auto job = f.nullable_id("job", "所属岗位");
   auto category = f.text("category", "题目类型", 20);
-  if (category && !category->empty() && !is_category(*category)) f.add_error("category", "题目类型不正确");
+  if (category && !category->empty() && !is_question_category(*category)) f.add_error("category", "题目类型不正确");
   auto importance = f.integer("importance", "重要程度", 1, 3);
   auto content = f.required_text("content", "题目内容", "请填写面试题目", 5000);
   auto guide = f.text("answer_guide", "参考思路", 20000);

@@ -19,18 +19,10 @@ export interface JobForm {
 
 export type FieldMessages = Partial<Record<keyof JobForm, string>>;
 
-export interface JobSaveBody {
-  title: string;
-  company: string;
-  salary: string;
-  experience: string;
-  education: string;
-  jd_text: string;
-  ai_description: string;
-  responsibilities: string[];
-  requirements: string[];
-  skills: string[];
-}
+type ListField = 'responsibilities' | 'requirements' | 'skills';
+
+/** What the service gets: the form's texts as they are, its three lists split into items. */
+export type JobSaveBody = Omit<JobForm, ListField> & Record<ListField, string[]>;
 
 export const EMPTY_FORM: JobForm = {
   title: '', company: '', salary: '', experience: '', education: '', jd_text: '',
