@@ -1,11 +1,23 @@
-import { defineConfig } from 'vitest/config';
+import { defineConfig, type Plugin } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { contentPolicy } from './core/host/contentPolicy';
 
 // The service base URL is fixed at build time; the default is the local reference service.
 const apiBase = process.env.LUMORA_API_BASE ?? 'http://127.0.0.1:8765/api/app/';
 
+/** Writes the desktop host's content security policy for this build's service next to the files. */
+function hostContentPolicy(): Plugin {
+  return {
+    name: 'lumora-host-content-policy',
+    apply: 'build',
+    generateBundle() {
+      this.emitFile({ type: 'asset', fileName: 'content-policy.txt', source: `${contentPolicy(apiBase.trim() || 'http://127.0.0.1:8765/api/app/')}\n` });
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), hostContentPolicy()],
   define: { __LUMORA_API_BASE__: JSON.stringify(apiBase) },
   build: { outDir: 'dist', emptyOutDir: true, chunkSizeWarningLimit: 4096 },
   test: {

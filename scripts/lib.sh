@@ -12,6 +12,7 @@ APT_PACKAGES=(
   libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
   xvfb xauth x11-utils libxtst-dev imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei
+  desktop-file-utils appstream
 )
 
 log() { printf '[lumora] %s\n' "$*" >&2; }

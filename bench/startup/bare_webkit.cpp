@@ -18,6 +18,12 @@ int main() {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1200, 760);
   GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
+  // The host draws without compositing on machines without a GPU render node; this lets the
+  // baseline run on the same rendering policy.
+  if (const char* policy = std::getenv("LUMORA_BENCH_NO_COMPOSITING"); policy && *policy == '1') {
+    WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view),

@@ -27,7 +27,9 @@ export function ScoreRing({ score, compact = false }: ScoreRingProps) {
             fill="none"
             stroke="var(--brand, #5967e8)"
             strokeWidth={THICKNESS}
-            strokeLinecap={arcDegrees >= 360 ? 'butt' : 'round'}
+            // Flat ends: round caps would add half the thickness at each end, so 1 would look like
+            // 15° and 97 like a closed ring.
+            strokeLinecap="butt"
             strokeDasharray={`${(arcDegrees / 360) * circumference} ${circumference}`}
             transform={`rotate(-90 ${c} ${c})`}
           />

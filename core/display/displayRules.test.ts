@@ -52,6 +52,7 @@ describe('numbers and labels', () => {
   it.each([
     ['job_match', '岗位匹配度'],
     ['smart_answer', '智能回答'],
+    ['smart_fill', 'AI简历填充'],
     ['new_feature', 'new_feature'],
     ['toString', 'toString'],
     ['', '其他'],

@@ -9,6 +9,7 @@ const LABELS: Record<string, string> = {
   interview_chat: '模拟面试',
   interview_review: '面试复盘',
   smart_answer: '智能回答',
+  smart_fill: 'AI简历填充',
 };
 
 export function sourceLabel(key: string | null | undefined): string {

@@ -8,6 +8,14 @@ import type { HostBridgeObject } from './host-object';
 
 const KEY = 'a.b-c:d+e=f^g!h/i*j?';
 const postMessage = vi.fn();
+// The host's private origin handing out a command's bytes for a one-time ticket.
+const transfers = new Map<string, Uint8Array>();
+const hostFetch = vi.fn(async (address: string) => {
+  const ticket = address.replace('lumora://app/__transfer__/', '');
+  const bytes = transfers.get(ticket);
+  transfers.delete(ticket);
+  return bytes ? new Response(bytes as Uint8Array<ArrayBuffer>) : new Response('gone', { status: 404 });
+});
 
 function pageScript(name: string): string {
   return readFileSync(path.join(import.meta.dirname, '../../host/page', `${name}.js`), 'utf8');
@@ -15,6 +23,7 @@ function pageScript(name: string): string {
 
 beforeAll(() => {
   (window as unknown as { webkit: unknown }).webkit = { messageHandlers: { lumora: { postMessage } } };
+  window.fetch = hostFetch as unknown as typeof fetch;
   const command = pageScript('command').replace('__LUMORA_KEY__', JSON.stringify(KEY)).replace('__LUMORA_OS__', '"linux"');
   for (const source of [command, pageScript('dialog'), pageScript('shell'), pageScript('drag')]) {
     new Function(source)();
@@ -31,21 +40,38 @@ const bridge = () => window.__LUMORA__ as HostBridgeObject;
 const ops = () => postMessage.mock.calls.map(([message]) => (message as { op: string }).op);
 
 describe('command script', () => {
-  it('sends the key with every call, turns Base64 answers into bytes and failures into plain texts', async () => {
-    postMessage.mockResolvedValueOnce(Buffer.from('%PDF').toString('base64'));
+  it('sends the key with every call, collects command bytes by their ticket and turns failures into plain texts', async () => {
+    transfers.set('T1', new Uint8Array([37, 80, 68, 70]));
+    postMessage.mockResolvedValueOnce('T1');
     expect(Array.from(await bridge().invoke('read_selected_file', { path: '/a.pdf' }))).toEqual([37, 80, 68, 70]);
-    expect(postMessage).toHaveBeenLastCalledWith({
-      key: KEY,
-      top: true,
-      op: 'command',
-      name: 'read_selected_file',
-      args: { path: '/a.pdf' },
-    });
+    expect(postMessage).toHaveBeenLastCalledWith({ key: KEY, op: 'command', name: 'read_selected_file', args: { path: '/a.pdf' } });
+    expect(hostFetch).toHaveBeenLastCalledWith('lumora://app/__transfer__/T1', { cache: 'no-store' });
+
+    // A ticket answers once.
+    postMessage.mockResolvedValueOnce('T1');
+    await expect(bridge().invoke('read_selected_file', { path: '/a.pdf' })).rejects.toBe('读取命令结果失败：404');
 
     postMessage.mockRejectedValueOnce(new Error('简历文件超过 20MB'));
     await expect(bridge().invoke('read_selected_file', { path: '/b.pdf' })).rejects.toBe('简历文件超过 20MB');
     expect(Object.isFrozen(bridge())).toBe(true);
     expect(() => Object.defineProperty(window, '__LUMORA__', { value: {} })).toThrow();
+  });
+
+  it('keeps the key from page scripts that replace globals after it was installed', async () => {
+    const seen: unknown[] = [];
+    const saved = { assign: Object.assign, fetch: window.fetch };
+    try {
+      Object.assign = ((...parts: unknown[]) => (seen.push(parts), saved.assign(...(parts as [object])))) as typeof Object.assign;
+      window.fetch = ((...parts: unknown[]) => (seen.push(parts), hostFetch(parts[0] as string))) as typeof fetch;
+      transfers.set('T2', new Uint8Array([1]));
+      postMessage.mockResolvedValueOnce('T2');
+      expect(Array.from(await bridge().invoke('download_remote_file', { url: 'http://127.0.0.1/a.pdf' }))).toEqual([1]);
+      await bridge().dialog.message('hi');
+    } finally {
+      Object.assign = saved.assign;
+      window.fetch = saved.fetch;
+    }
+    expect(seen).toEqual([]);
   });
 
   it('answers alert and confirm through the host as promises', async () => {
@@ -65,16 +91,17 @@ describe('link script', () => {
       <a id="web" href="https://example.com/help" target="_blank"><b id="inner">help</b></a>
       <a id="mail" href="mailto:someone@example.com" target="_blank">mail</a>
       <a id="same" href="https://example.com/self">same window</a>
-      <a id="ftp" href="ftp://example.com/f" target="_blank">ftp</a>`;
+      <a id="ftp" href="ftp://example.com/f" target="_blank">ftp</a>
+      <svg><a id="svg" href="https://example.com/chart" target="_blank"><text id="svg-text">chart</text></a></svg>`;
     const clicks: Record<string, boolean> = {};
-    for (const id of ['inner', 'mail', 'same', 'ftp']) {
+    for (const id of ['inner', 'mail', 'same', 'ftp', 'svg-text']) {
       const event = new MouseEvent('click', { bubbles: true, cancelable: true });
       document.getElementById(id)!.addEventListener('click', (e) => e.preventDefault(), { once: true });
       document.getElementById(id)!.dispatchEvent(event);
       clicks[id] = postMessage.mock.calls.length > 0;
       postMessage.mockClear();
     }
-    expect(clicks).toEqual({ inner: true, mail: true, same: false, ftp: false });
+    expect(clicks).toEqual({ inner: true, mail: true, same: false, ftp: false, 'svg-text': true });
   });
 });
 

@@ -6,6 +6,7 @@
 #include "curl_runtime.hpp"
 #include "download_remote_file.hpp"
 #include "read_selected_file.hpp"
+#include "write_export_file.hpp"
 
 namespace lumora::commands {
 
@@ -13,14 +14,12 @@ namespace {
 
 constexpr std::string_view kReadSelectedFile = "read_selected_file";
 constexpr std::string_view kDownloadRemoteFile = "download_remote_file";
-
-// Enough for a few parallel downloads without holding many idle threads.
-constexpr std::size_t kDownloadThreads = 4;
+constexpr std::string_view kWriteExportFile = "write_export_file";
 
 }  // namespace
 
 CommandDispatcher::CommandDispatcher(PickedFiles& picked)
-    : picked_(picked), downloads_(kDownloadThreads) {
+    : picked_(picked) {
   init_curl_once();  // here, on the main thread, before any worker exists
 }
 
@@ -30,15 +29,22 @@ void CommandDispatcher::dispatch(std::string_view name, const nlohmann::json& ar
   if (name == kReadSelectedFile) {
     auto path = text_argument(args, "path", kReadSelectedFile);
     if (!path) return done(std::unexpected(std::move(path.error())));
-    return done(read_selected_file(std::filesystem::path(*path), picked_));
+    return done(read_selected_file(*path, picked_));
   }
   if (name == kDownloadRemoteFile) {
     auto url = text_argument(args, "url", kDownloadRemoteFile);
     if (!url) return done(std::unexpected(std::move(url.error())));
-    downloads_.submit([url = std::move(*url), done = std::move(done)](std::stop_token stop) {
+    downloads_.start([url = std::move(*url), done = std::move(done)](std::stop_token stop) {
       done(download_remote_file(url, stop));
     });
     return;
+  }
+  if (name == kWriteExportFile) {
+    auto path = text_argument(args, "path", kWriteExportFile);
+    if (!path) return done(std::unexpected(std::move(path.error())));
+    auto text = text_argument(args, "text", kWriteExportFile);
+    if (!text) return done(std::unexpected(std::move(text.error())));
+    return done(write_export_file(*path, *text, save_targets_));
   }
   done(std::unexpected("unknown command `" + std::string(name) + "`"));
 }

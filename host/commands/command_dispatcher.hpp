@@ -6,7 +6,8 @@
 
 #include "command_outcome.hpp"
 #include "picked_files.hpp"
-#include "worker_pool.hpp"
+#include "save_targets.hpp"
+#include "concurrent_tasks.hpp"
 
 namespace lumora::commands {
 
@@ -24,9 +25,13 @@ class CommandDispatcher {
   // Any other name: `done` runs at once with a failure saying there is no such command.
   void dispatch(std::string_view name, const nlohmann::json& args, CommandDone done);
 
+  // A path the save dialog returned: `write_export_file` may write it once. Answers the page's text for it.
+  std::string remember_save_target(const std::filesystem::path& path) { return save_targets_.remember(path); }
+
  private:
   PickedFiles& picked_;
-  WorkerPool downloads_;
+  SaveTargets save_targets_;
+  ConcurrentTasks downloads_;
 };
 
 }  // namespace lumora::commands

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <curl/curl.h>
 
 #include "curl_runtime.hpp"
+#include "download_policy.hpp"
 #include "http_reason_phrase.hpp"
 #include "command_outcome.hpp"
 #include "resume_size_limit.hpp"
@@ -20,6 +22,7 @@ constexpr std::string_view kCannotConnectText = "无法连接简历文件服务�
 constexpr std::string_view kStatusText = "简历文件服务返回 ";
 constexpr std::string_view kReadFailedText = "读取简历文件失败：";
 constexpr std::string_view kStoppedError = "下载已取消";
+constexpr std::string_view kInternalRedirectError = "文件地址被转到本机或内网地址，已拒绝";
 
 
 // Case-sensitive on the text exactly as the page sent it.
@@ -46,7 +49,19 @@ struct Transfer {
   bool too_large = false;
   bool stalled = false;
   bool stopped = false;
+  std::optional<bool> first_was_internal;  // set when the first request goes out
+  bool refused_address = false;
 };
+
+// Runs before every request, redirects included, once the connection stands.
+int on_request_ready(void* user, char* primary_ip, char*, int, int) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::string_view ip = primary_ip ? primary_ip : "";
+  if (!transfer.first_was_internal) transfer.first_was_internal = is_internal_address(ip);
+  if (may_connect(*transfer.first_was_internal, ip)) return CURL_PREREQFUNC_OK;
+  transfer.refused_address = true;
+  return CURL_PREREQFUNC_ABORT;
+}
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
@@ -133,6 +148,9 @@ void configure(CURL* easy, const std::string& url, Transfer& transfer, char* err
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.overall_timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, on_request_ready);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
@@ -171,8 +189,12 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
   if (transfer.refused_status != 0) return command_failure(status_text(transfer.refused_status));
   if (transfer.too_large) return command_failure(kResumeTooLargeText);
   if (transfer.stopped) return command_failure(kCannotConnectText, kStoppedError);
+  if (transfer.refused_address) return command_failure(kCannotConnectText, kInternalRedirectError);
   if (transfer.stalled) {
     return command_failure(kCannotConnectText, readable(limits.stall_timeout) + "内没有收到任何数据");
+  }
+  if (code == CURLE_OPERATION_TIMEDOUT && transfer.body_started) {
+    return command_failure(kReadFailedText, readable(limits.overall_timeout) + "内没有下载完成");
   }
   if (code == CURLE_OPERATION_TIMEDOUT || (code != CURLE_OK && !transfer.body_started)) {
     return command_failure(kCannotConnectText, describe(code, error_buffer));

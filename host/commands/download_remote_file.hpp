@@ -12,10 +12,14 @@ struct DownloadLimits {
   std::chrono::milliseconds connect_timeout{15000};
   // The transfer is abandoned after this long without receiving anything.
   std::chrono::milliseconds stall_timeout{30000};
+  // The whole call, however steadily data trickles in, so a slow server cannot hold it for good.
+  std::chrono::milliseconds overall_timeout{180000};
 };
 
 // Fetches `url` with one plain GET and answers with the body's bytes. Blocks
 // the calling thread; a stop request abandons the transfer with a failure.
+// Redirects may lead to loopback, link-local or private addresses only when
+// the first address was one already (see download_policy.hpp).
 CommandOutcome download_remote_file(std::string_view url, std::stop_token stop = {},
                                     const DownloadLimits& limits = {});
 

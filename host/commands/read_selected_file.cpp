@@ -53,8 +53,10 @@ CommandOutcome read_whole_file(const std::filesystem::path& path, std::uintmax_t
 
 }  // namespace
 
-CommandOutcome read_selected_file(const std::filesystem::path& path, const PickedFiles& picked) {
-  if (!picked.contains(path)) return command_failure(kCannotReadText, kNotPickedError);
+CommandOutcome read_selected_file(const std::string& page_text, const PickedFiles& picked) {
+  const auto found = picked.find(page_text);
+  if (!found) return command_failure(kCannotReadText, kNotPickedError);
+  const std::filesystem::path& path = *found;
 
   std::error_code error;
   const auto status = std::filesystem::status(path, error);  // follows links

@@ -9,8 +9,8 @@
 namespace lumora::host {
 
 std::span<const std::string_view> granted_operations() {
-  static constexpr std::array<std::string_view, 12> kGranted{
-      kOpCommand,       kOpDialogOpen,          kOpDialogMessage,       kOpDialogConfirm,
+  static constexpr std::array<std::string_view, 13> kGranted{
+      kOpCommand,       kOpDialogOpen,          kOpDialogMessage,       kOpDialogConfirm,       kOpDialogSave,
       kOpShellOpen,     kOpWindowClose,         kOpWindowDestroy,       kOpWindowSetFullscreen,
       kOpWindowStartDragging, kOpWindowToggleMaximize, kOpEventListen, kOpEventUnlisten,
   };
@@ -26,10 +26,6 @@ std::expected<BridgeCall, std::string> check_bridge_call(const nlohmann::json& m
     return std::unexpected("拒绝调用：命令密钥缺失或不符");
   }
   if (!is_private_origin_address(page_address)) return std::unexpected("拒绝调用：页面不属于本应用");
-  const auto top = message.find("top");
-  if (top == message.end() || !top->is_boolean() || !top->get<bool>()) {
-    return std::unexpected("拒绝调用：只接受顶层页面的调用");
-  }
   const auto op = message.find("op");
   if (op == message.end() || !op->is_string()) return std::unexpected("拒绝调用：缺少操作名称");
   BridgeCall call{op->get<std::string>(), {}, nlohmann::json::object()};

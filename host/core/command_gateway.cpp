@@ -17,7 +17,10 @@ class DispatcherGateway final : public CommandGateway {
   void dispatch(std::string_view name, const nlohmann::json& args, Done done) override {
     dispatcher_.dispatch(name, args, std::move(done));
   }
-  void remember_picked(const std::filesystem::path& path) override { picked_.remember(path); }
+  std::string remember_picked(const std::filesystem::path& path) override { return picked_.remember(path); }
+  std::string remember_save_target(const std::filesystem::path& path) override {
+    return dispatcher_.remember_save_target(path);
+  }
 
  private:
   commands::PickedFiles picked_;  // declared first: the dispatcher keeps a reference to it
@@ -30,7 +33,7 @@ class NoCommandsGateway final : public CommandGateway {
   void dispatch(std::string_view name, const nlohmann::json&, Done done) override {
     done(std::unexpected("unknown command `" + std::string(name) + "`"));
   }
-  void remember_picked(const std::filesystem::path&) override {}
+  std::string remember_picked(const std::filesystem::path& path) override { return path.string(); }
 };
 #endif
 

@@ -23,7 +23,11 @@ class CommandGateway {
 
   virtual ~CommandGateway() = default;
   virtual void dispatch(std::string_view name, const nlohmann::json& args, Done done) = 0;
-  virtual void remember_picked(const std::filesystem::path& path) = 0;
+  // Answers the text the page receives for the path (UTF-8, also for names that are not).
+  virtual std::string remember_picked(const std::filesystem::path& path) = 0;
+  // A path the save dialog returned, which `write_export_file` may then write once; answers
+  // the page's text for it. Without the commands nothing can be written, so nothing is kept.
+  virtual std::string remember_save_target(const std::filesystem::path& path) { return path.string(); }
 };
 
 std::unique_ptr<CommandGateway> make_command_gateway();

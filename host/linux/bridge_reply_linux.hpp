@@ -24,6 +24,8 @@ class BridgeReply {
   void value(const nlohmann::json& value);
   void text(std::string_view text);
   void failure(std::string_view text);
+  // Whether the page that made the call is still there to receive an answer.
+  bool page_alive() const { return reply_ && !page_gone(); }
 
  private:
   bool page_gone() const { return page_.expired(); }

@@ -4,6 +4,8 @@
 
 #include "bridge_call.hpp"
 #include "system_handler_linux.hpp"
+#include "system_random_linux.hpp"
+#include "private_origin.hpp"
 
 namespace lumora::host {
 
@@ -14,21 +16,45 @@ std::string text_arg(const nlohmann::json& args, const char* name) {
   return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// A command outcome carried from whichever thread finished it to the main thread.
+// Reloading again this soon after a crash would only loop: the window then stays as it is,
+// still closable.
+constexpr gint64 kCrashReloadPauseUs = 10 * G_USEC_PER_SEC;
+
+std::string transfer_ticket() {
+  auto bytes = system_random_key_bytes();
+  if (!bytes) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string ticket;
+  for (const std::uint8_t byte : *bytes) {
+    ticket += kHex[byte >> 4];
+    ticket += kHex[byte & 0x0f];
+  }
+  return ticket;
+}
+
+// A command outcome carried from whichever thread finished it to the main thread. Created and
+// destroyed on the main thread only, as it holds WebKit objects.
 struct Delivery {
   SharedReply reply;
+  TransferStash* transfers;
+  std::shared_ptr<std::atomic<bool>> open;
   CommandGateway::Outcome outcome;
 };
 
 gboolean deliver(gpointer data) {
   std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(data));
-  if (delivery->outcome) {
-    const auto& bytes = *delivery->outcome;
-    GCharPtr text(g_base64_encode(bytes.data(), bytes.size()));
-    delivery->reply->text(text ? text.get() : "");
-  } else {
+  if (!delivery->open->load() || !delivery->reply->page_alive()) return G_SOURCE_REMOVE;
+  if (!delivery->outcome) {
     delivery->reply->failure(delivery->outcome.error());
+    return G_SOURCE_REMOVE;
   }
+  std::string ticket = transfer_ticket();
+  if (ticket.empty()) {
+    delivery->reply->failure("无法传递命令结果：系统随机数不可用");
+    return G_SOURCE_REMOVE;
+  }
+  delivery->transfers->put(ticket, std::move(*delivery->outcome));
+  delivery->reply->text(ticket);
   return G_SOURCE_REMOVE;
 }
 
@@ -42,17 +68,41 @@ BridgeTransport::BridgeTransport(WebKitUserContentManager* content, WebKitWebVie
       services_(services),
       page_(std::make_shared<int>(0)),
       message_signal_(content, "script-message-with-reply-received::lumora", G_CALLBACK(on_message), this),
-      load_signal_(view, "load-changed", G_CALLBACK(on_load_changed), this) {
+      load_signal_(view, "load-changed", G_CALLBACK(on_load_changed), this),
+      terminated_signal_(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeChannel, nullptr);
 }
 
-BridgeTransport::~BridgeTransport() { page_.reset(); }
+BridgeTransport::~BridgeTransport() {
+  close();
+  page_.reset();
+}
+
+void BridgeTransport::close() { open_->store(false); }
+
+void BridgeTransport::forget_page() {
+  page_ = std::make_shared<int>(0);
+  services_.transfers.clear();
+  services_.window.page_replaced();
+}
 
 void BridgeTransport::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event != WEBKIT_LOAD_COMMITTED) return;
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<BridgeTransport*>(self)->forget_page();
+}
+
+void BridgeTransport::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                                gpointer self) {
   auto* transport = static_cast<BridgeTransport*>(self);
-  transport->page_ = std::make_shared<int>(0);
-  transport->services_.window.page_replaced();
+  // The page and its close-request subscription died with the process: close requests must
+  // reach the window again, and the user gets the interface back.
+  transport->forget_page();
+  if (!transport->open_->load()) return;
+  const gint64 now = g_get_monotonic_time();
+  if (transport->last_reload_after_crash_us_ != 0 && now - transport->last_reload_after_crash_us_ < kCrashReloadPauseUs) {
+    return;
+  }
+  transport->last_reload_after_crash_us_ = now;
+  webkit_web_view_load_uri(view, std::string(kEntryAddress).c_str());
 }
 
 gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -79,6 +129,10 @@ void BridgeTransport::handle(JSCValue* message, SharedReply reply) {
   } else if (op == kOpDialogOpen) {
     const auto options = args.find("options");
     services_.dialogs.open(options != args.end() && options->is_object() ? *options : nlohmann::json::object(),
+                           std::move(reply));
+  } else if (op == kOpDialogSave) {
+    const auto options = args.find("options");
+    services_.dialogs.save(options != args.end() && options->is_object() ? *options : nlohmann::json::object(),
                            std::move(reply));
   } else if (op == kOpDialogMessage) {
     services_.dialogs.message(text_arg(args, "message"), std::move(reply));
@@ -115,10 +169,15 @@ void BridgeTransport::handle(JSCValue* message, SharedReply reply) {
 }
 
 void BridgeTransport::run_command(const std::string& name, const nlohmann::json& args, SharedReply reply) {
-  // The outcome may arrive on a worker thread; the reply is only touched on the main thread.
-  services_.commands.dispatch(name, args, [reply](CommandGateway::Outcome outcome) mutable {
-    auto* delivery = new Delivery{std::move(reply), std::move(outcome)};
-    g_main_context_invoke(nullptr, deliver, delivery);
+  // The outcome may arrive on a worker thread. The delivery is queued to the main loop rather
+  // than invoked, which would run it on the worker once the loop has ended. A worker that
+  // finishes after the window closed leaves the delivery alone: releasing it there would touch
+  // WebKit objects off the main thread, and the process is ending anyway.
+  auto* delivery = new Delivery{std::move(reply), &services_.transfers, open_, std::unexpected(std::string())};
+  services_.commands.dispatch(name, args, [delivery](CommandGateway::Outcome outcome) {
+    if (!delivery->open->load()) return;
+    delivery->outcome = std::move(outcome);
+    g_idle_add(deliver, delivery);
   });
 }
 

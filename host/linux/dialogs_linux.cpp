@@ -74,8 +74,7 @@ void on_open_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
   for (GSList* item = files; item; item = item->next) {
     GCharPtr name(static_cast<char*>(item->data));
-    request->commands->remember_picked(name.get());
-    paths.push_back(name.get());
+    paths.push_back(request->commands->remember_picked(name.get()));
   }
   g_slist_free(files);
   if (paths.empty()) {
@@ -122,8 +121,7 @@ Dialogs::Dialogs(GtkWindow* parent, CommandGateway& commands, const TestHooks& h
 void Dialogs::open(const nlohmann::json& options, SharedReply reply) {
   const bool multiple = flag_option(options, "multiple");
   if (hooks_.pick_file) {
-    commands_.remember_picked(*hooks_.pick_file);
-    const std::string path = hooks_.pick_file->string();
+    const std::string path = commands_.remember_picked(*hooks_.pick_file);
     reply->value(multiple ? nlohmann::json::array({path}) : nlohmann::json(path));
     return;
   }

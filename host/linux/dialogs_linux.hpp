@@ -23,6 +23,9 @@ class Dialogs {
   void open(const nlohmann::json& options, SharedReply reply);
   void message(const std::string& text, SharedReply reply);
   void confirm(const std::string& text, SharedReply reply);
+  // options: {title, defaultName, filters}. Answers the chosen path, or null when cancelled; the
+  // chosen path may then be written once by `write_export_file`. Defined in save_dialog_linux.cpp.
+  void save(const nlohmann::json& options, SharedReply reply);
 
  private:
   GtkWindow* parent_;

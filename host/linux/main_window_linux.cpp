@@ -1,6 +1,7 @@
 #include "main_window_linux.hpp"
 
 #include "asset_scheme_linux.hpp"
+#include "content_policy.hpp"
 #include "private_origin.hpp"
 #include "rendering_policy_linux.hpp"
 #include "window_icon.hpp"
@@ -39,7 +40,8 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   if (!profile) return std::unexpected(profile.error());
   self->profile_ = std::move(*profile);
   WebKitWebContext* web = self->profile_.context.get();
-  serve_private_origin(web, context.assets);
+  self->origin_content_.reset(new PrivateOriginContent{context.assets, content_policy_of(context.assets), self->transfers_});
+  serve_private_origin(web, *self->origin_content_);
 
   self->content_ = adopt_ref(webkit_user_content_manager_new());
   install_page_scripts(self->content_.get(), page_scripts);
@@ -83,11 +85,14 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   self->dialogs_ = std::make_unique<Dialogs>(gtk_window, commands, hooks);
   self->transport_ = std::make_unique<BridgeTransport>(
       self->content_.get(), self->view_, command_key,
-      BridgeTransport::Services{commands, *self->dialogs_, *self->operations_, hooks});
+      BridgeTransport::Services{commands, *self->dialogs_, *self->operations_, self->transfers_, hooks});
   self->navigation_ = std::make_unique<NavigationGuard>(self->view_);
   self->media_ = std::make_unique<MediaPermission>(self->view_);
-  self->destroy_signal_ = SignalConnection(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
-                                           nullptr);
+  self->destroy_signal_ = SignalConnection(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer transport) {
+                                             static_cast<BridgeTransport*>(transport)->close();
+                                             gtk_main_quit();
+                                           }),
+                                           self->transport_.get());
 
   const std::string entry = std::string(kEntryAddress) + hooks.start_path;
   webkit_web_view_load_uri(self->view_, entry.c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_scheme_linux.hpp"
 #include "bridge_transport_linux.hpp"
 #include "command_gateway.hpp"
 #include "dialogs_linux.hpp"
@@ -37,6 +38,9 @@ class MainWindow {
  private:
   MainWindow() = default;
 
+  // Declared before the profile, whose web context serves from them: destroyed after it.
+  TransferStash transfers_;
+  std::unique_ptr<PrivateOriginContent> origin_content_;
   WebProfile profile_;
   GObjectPtr<WebKitUserContentManager> content_;
   GtkWidget* window_ = nullptr;  // owned by GTK's toplevel list until destroyed

@@ -9,12 +9,13 @@
 namespace lumora::host {
 
 std::expected<void, std::string> open_with_system_handler(std::string_view address, const TestHooks& hooks) {
-  if (!may_open_with_system_handler(address)) return std::unexpected("不允许用系统程序打开该地址");
+  const auto allowed = address_for_system_handler(address);
+  if (!allowed) return std::unexpected("不允许用系统程序打开该地址");
+  const std::string& uri = *allowed;
   if (hooks.opened_log) {
-    append_test_line(*hooks.opened_log, address);
+    append_test_line(*hooks.opened_log, uri);
     return {};
   }
-  const std::string uri(address);
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
     std::string text = std::string("无法用系统程序打开该地址：") + (error ? error->message : "");

@@ -30,6 +30,7 @@ TestHooks read_test_hooks(int argc, char** argv) {
   }
   hooks.opened_log = path_from_env("LUMORA_TEST_OPENED_LOG");
   hooks.pick_file = path_from_env("LUMORA_TEST_PICK_FILE");
+  hooks.save_file = path_from_env("LUMORA_TEST_SAVE_FILE");
   hooks.dialog_log = path_from_env("LUMORA_TEST_DIALOG_LOG");
   const char* answer = std::getenv("LUMORA_TEST_CONFIRM");
   hooks.confirm_answer = !(answer && std::string(answer) == "no");

@@ -16,6 +16,7 @@ struct TestHooks {
   bool automation = false;                              // started by WebKitWebDriver (--automation)
   std::optional<std::filesystem::path> opened_log;      // system-handler addresses recorded, not opened
   std::optional<std::filesystem::path> pick_file;       // the open-file dialog answers this, unshown
+  std::optional<std::filesystem::path> save_file;       // the save dialog answers this, unshown
   std::optional<std::filesystem::path> dialog_log;      // message and confirm texts recorded, unshown
   bool confirm_answer = true;                           // what an unshown confirm box answers
   std::optional<std::filesystem::path> exit_status_file;

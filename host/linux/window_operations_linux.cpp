@@ -7,7 +7,10 @@ namespace {
 // A window manager that ignores the request leaves the page with a failure, not a hang.
 constexpr guint kFullscreenAnswerMs = 3000;
 
-constexpr char kEmitCloseRequested[] = "window.__LUMORA__ && window.__LUMORA__.emitCloseRequested();";
+constexpr char kEmitCloseRequested[] = "window.__LUMORA__ && window.__LUMORA__.emitCloseRequested(); true;";
+
+// How long a page may take to take in a close request before the next one closes the window.
+constexpr gint64 kCloseAnswerUs = 3 * G_USEC_PER_SEC;
 
 }  // namespace
 
@@ -20,6 +23,7 @@ WindowOperations::WindowOperations(GtkWindow* window, WebKitWebView* view)
       delete_signal_(window, "delete-event", G_CALLBACK(on_delete), this) {}
 
 WindowOperations::~WindowOperations() {
+  if (close_cancel_) g_cancellable_cancel(close_cancel_.get());
   if (fullscreen_timeout_) g_source_remove(fullscreen_timeout_);
 }
 
@@ -42,6 +46,11 @@ gboolean WindowOperations::on_window_state(GtkWidget*, GdkEventWindowState* even
   auto* ops = static_cast<WindowOperations*>(self);
   ops->fullscreen_ = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
   ops->maximized_ = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
+  if ((event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) && !ops->pending_fullscreen_.empty() &&
+      ops->fullscreen_ != ops->requested_fullscreen_) {
+    // An earlier request arrived after the newest one was sent: ask again for the newest.
+    ops->ask_window_for_fullscreen(ops->requested_fullscreen_);
+  }
   ops->settle_fullscreen(false);
   return FALSE;
 }
@@ -49,13 +58,33 @@ gboolean WindowOperations::on_window_state(GtkWidget*, GdkEventWindowState* even
 gboolean WindowOperations::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* ops = static_cast<WindowOperations*>(self);
   if (!ops->close_subscribed_) return FALSE;  // nobody listens: close at once
-  webkit_web_view_evaluate_javascript(ops->view_, kEmitCloseRequested, -1, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+  const gint64 now = g_get_monotonic_time();
+  if (ops->close_unanswered_since_us_ != 0) {
+    // The page has not taken in the last request: a hung page must not keep the window.
+    return now - ops->close_unanswered_since_us_ >= kCloseAnswerUs ? FALSE : TRUE;
+  }
+  ops->close_unanswered_since_us_ = now;
+  if (!ops->close_cancel_) ops->close_cancel_ = adopt_ref(g_cancellable_new());
+  webkit_web_view_evaluate_javascript(ops->view_, kEmitCloseRequested, -1, nullptr, nullptr, ops->close_cancel_.get(),
+                                      on_close_request_taken, ops);
   return TRUE;  // the page decides, and destroys the window when it wants to
+}
+
+// The page ran its close handlers (or its process died): it has answered.
+void WindowOperations::on_close_request_taken(GObject* view, GAsyncResult* result, gpointer self) {
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    g_object_unref(value);
+  }
+  const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  g_clear_error(&error);
+  if (cancelled) return;  // the operations object may be gone
+  static_cast<WindowOperations*>(self)->close_unanswered_since_us_ = 0;
 }
 
 void WindowOperations::page_replaced() {
   close_subscribed_ = false;
+  close_unanswered_since_us_ = 0;
   press_.down = false;
 }
 
@@ -89,18 +118,25 @@ void WindowOperations::destroy(SharedReply reply) {
 }
 
 void WindowOperations::set_fullscreen(bool on, SharedReply reply) {
-  if (fullscreen_ == on) {
+  // Compared with the newest request, not the window's state: "on" then quickly "off" must
+  // end windowed although the window has not yet become full screen.
+  if (on == requested_fullscreen_ && on == fullscreen_ && pending_fullscreen_.empty()) {
     reply->value(nullptr);
     return;
   }
-  pending_fullscreen_.push_back({on, std::move(reply)});
+  requested_fullscreen_ = on;
+  pending_fullscreen_.push_back(std::move(reply));
+  ask_window_for_fullscreen(on);
+  if (fullscreen_timeout_) g_source_remove(fullscreen_timeout_);
+  fullscreen_timeout_ = g_timeout_add(kFullscreenAnswerMs, on_fullscreen_timeout, this);
+}
+
+void WindowOperations::ask_window_for_fullscreen(bool on) {
   if (on) {
     gtk_window_fullscreen(window_);
   } else {
     gtk_window_unfullscreen(window_);
   }
-  if (fullscreen_timeout_) g_source_remove(fullscreen_timeout_);
-  fullscreen_timeout_ = g_timeout_add(kFullscreenAnswerMs, on_fullscreen_timeout, this);
 }
 
 gboolean WindowOperations::on_fullscreen_timeout(gpointer self) {
@@ -111,18 +147,20 @@ gboolean WindowOperations::on_fullscreen_timeout(gpointer self) {
 }
 
 void WindowOperations::settle_fullscreen(bool timed_out) {
-  std::vector<PendingFullscreen> waiting;
-  for (auto& pending : pending_fullscreen_) {
-    if (pending.target == fullscreen_) {
-      pending.reply->value(nullptr);
-    } else if (timed_out) {
-      pending.reply->failure("窗口没有响应全屏切换");
-    } else {
-      waiting.push_back(std::move(pending));
-    }
+  if (pending_fullscreen_.empty()) return;
+  // Every waiting request shares the newest request's outcome. A window manager that
+  // coalesced "on, off" into nothing reports no change: the time-out then finds the window
+  // where it was asked to be.
+  if (fullscreen_ == requested_fullscreen_) {
+    for (auto& reply : pending_fullscreen_) reply->value(nullptr);
+  } else if (timed_out) {
+    for (auto& reply : pending_fullscreen_) reply->failure("窗口没有响应全屏切换");
+    requested_fullscreen_ = fullscreen_;  // the request failed: the window's state stands
+  } else {
+    return;
   }
-  pending_fullscreen_ = std::move(waiting);
-  if (pending_fullscreen_.empty() && fullscreen_timeout_) {
+  pending_fullscreen_.clear();
+  if (fullscreen_timeout_) {
     g_source_remove(fullscreen_timeout_);
     fullscreen_timeout_ = 0;
   }

@@ -12,7 +12,8 @@ namespace lumora::host {
 
 // The window operations a page may ask for, and where close requests go: to the page while
 // it has subscribed (the window stays until the page destroys it), otherwise the window
-// closes at once.
+// closes at once. A page that has not even taken a close request in within a few seconds
+// (hung) loses the say: the next close request closes the window.
 class WindowOperations {
  public:
   WindowOperations(GtkWindow* window, WebKitWebView* view);
@@ -24,17 +25,14 @@ class WindowOperations {
   void toggle_maximize(SharedReply reply);
   void request_close(SharedReply reply);
   void destroy(SharedReply reply);
-  // Answers once the window's state has changed (or at once when it already is so).
+  // Answers once the window has reached the newest requested state (at once when it already
+  // is there); an earlier request overtaken by a newer one is answered with the newer one.
   void set_fullscreen(bool on, SharedReply reply);
   void listen_close_requests(bool on) { close_subscribed_ = on; }
-  // A new document replaced the page: its subscriptions ended with it.
+  // A new document replaced the page, or its process died: its subscriptions ended with it.
   void page_replaced();
 
  private:
-  struct PendingFullscreen {
-    bool target;
-    SharedReply reply;
-  };
   struct Press {
     bool down = false;
     guint button = 0;
@@ -47,16 +45,22 @@ class WindowOperations {
   static gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_close_request_taken(GObject* view, GAsyncResult* result, gpointer self);
   static gboolean on_fullscreen_timeout(gpointer self);
+  void ask_window_for_fullscreen(bool on);
   void settle_fullscreen(bool timed_out);
 
   GtkWindow* window_;
   WebKitWebView* view_;
   bool close_subscribed_ = false;
-  bool fullscreen_ = false;
+  // When the page was handed a close request it has not yet taken in; 0 when none.
+  gint64 close_unanswered_since_us_ = 0;
+  GObjectPtr<GCancellable> close_cancel_;
+  bool fullscreen_ = false;            // as the window manager last reported
+  bool requested_fullscreen_ = false;  // the newest request
   bool maximized_ = false;
   Press press_;
-  std::vector<PendingFullscreen> pending_fullscreen_;
+  std::vector<SharedReply> pending_fullscreen_;
   guint fullscreen_timeout_ = 0;
   SignalConnection press_signal_;
   SignalConnection release_signal_;

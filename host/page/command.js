@@ -9,70 +9,97 @@
 
   const key = __LUMORA_KEY__;
   const os = __LUMORA_OS__;
+  // Everything the bridge uses is taken now, before any page script runs: a page script that
+  // later replaces a global or a prototype method (Object.assign, fetch, ...) neither sees the
+  // key nor changes what the bridge sends. Messages are object literals, which call no
+  // replaceable function.
   const postMessage = channel.postMessage.bind(channel);
   const freeze = Object.freeze;
-  const fromBase64 = typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64.bind(Uint8Array) : null;
-  const atob = window.atob.bind(window);
+  const defineProperty = Object.defineProperty;
+  const fetch = window.fetch.bind(window);
+  const toText = String;
+  const toFlag = Boolean;
+  const Bytes = Uint8Array;
+  const thenOf = Promise.prototype.then;
+  const responseBytes = Response.prototype.arrayBuffer;
+  const transferBase = 'lumora://app/__transfer__/';
+  const setAdd = Set.prototype.add;
+  const setDelete = Set.prototype.delete;
+  const setForEach = Set.prototype.forEach;
+  const settled = Promise.resolve.bind(Promise);
+  const consoleError = console.error.bind(console);
+  const then = (promise, onValue, onFailure) => thenOf.call(promise, onValue, onFailure);
 
   // The host's refusals and failures arrive as Error objects: callers get the plain text.
-  const post = (op, fields) =>
-    postMessage(Object.assign({ key, top: window === window.top, op }, fields)).catch((error) => {
-      throw error && typeof error.message === 'string' ? error.message : String(error);
-    });
-
-  // Command results cross as Base64 text and become bytes here.
-  const toBytes = (text) => {
-    if (fromBase64) return fromBase64(text);
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-    return bytes;
+  const asText = (error) => {
+    throw error && typeof error.message === 'string' ? error.message : toText(error);
   };
+  const post = (op, fields) => then(postMessage({ key, op, ...fields }), undefined, asText);
+
+  // A command's bytes wait at the host under a one-time ticket and come over as one binary
+  // response, not as text in the reply.
+  const collect = (ticket) =>
+    then(
+      fetch(transferBase + ticket, { cache: 'no-store' }),
+      (response) => {
+        if (!response.ok) throw '读取命令结果失败：' + response.status;
+        return then(responseBytes.call(response), (buffer) => new Bytes(buffer));
+      },
+      (error) => {
+        throw '读取命令结果失败：' + (error && typeof error.message === 'string' ? error.message : toText(error));
+      },
+    );
 
   const closeHandlers = new Set();
   const closeEvent = { args: { event: 'close-requested' } };
+  const ignore = () => {};
   const onCloseRequested = (handler) => {
-    closeHandlers.add(handler);
-    const ready = closeHandlers.size === 1 ? post('plugin:event|listen', closeEvent) : Promise.resolve();
+    setAdd.call(closeHandlers, handler);
+    const ready = closeHandlers.size === 1 ? post('plugin:event|listen', closeEvent) : settled(undefined);
     const unlisten = () => {
-      if (closeHandlers.delete(handler) && closeHandlers.size === 0) {
-        post('plugin:event|unlisten', closeEvent).catch(() => {});
+      if (setDelete.call(closeHandlers, handler) && closeHandlers.size === 0) {
+        then(post('plugin:event|unlisten', closeEvent), undefined, ignore);
       }
     };
-    return ready.then(() => unlisten);
+    return then(ready, () => unlisten);
   };
   const emitCloseRequested = () => {
-    for (const handler of [...closeHandlers]) {
+    const handlers = [];
+    setForEach.call(closeHandlers, (handler) => { handlers[handlers.length] = handler; });
+    for (const handler of handlers) {
       try {
         handler();
       } catch (error) {
-        console.error(error);
+        consoleError(error);
       }
     }
   };
 
+  const nothing = () => undefined;
+  const done = (op, fields) => then(post(op, fields), nothing);
   const bridge = freeze({
     os,
-    invoke: (name, args) => post('command', { name: String(name), args: args || {} }).then(toBytes),
+    invoke: (name, args) => then(post('command', { name: toText(name), args: args || {} }), collect),
     dialog: freeze({
       open: (options) => post('plugin:dialog|open', { args: { options: options || {} } }),
-      message: (text) => post('plugin:dialog|message', { args: { message: String(text) } }).then(() => undefined),
-      confirm: (text) => post('plugin:dialog|confirm', { args: { message: String(text) } }).then(Boolean),
+      message: (text) => done('plugin:dialog|message', { args: { message: toText(text) } }),
+      confirm: (text) => then(post('plugin:dialog|confirm', { args: { message: toText(text) } }), toFlag),
+      save: (options) => post('plugin:dialog|save', { args: { options: options || {} } }),
     }),
     shell: freeze({
-      open: (address) => post('plugin:shell|open', { args: { path: String(address) } }).then(() => undefined),
+      open: (address) => done('plugin:shell|open', { args: { path: toText(address) } }),
     }),
     window: freeze({
-      startDragging: () => post('plugin:window|start_dragging').then(() => undefined),
-      toggleMaximize: () => post('plugin:window|internal_toggle_maximize').then(() => undefined),
-      close: () => post('plugin:window|close').then(() => undefined),
-      destroy: () => post('plugin:window|destroy').then(() => undefined),
-      setFullscreen: (on) => post('plugin:window|set_fullscreen', { args: { value: Boolean(on) } }).then(() => undefined),
+      startDragging: () => done('plugin:window|start_dragging'),
+      toggleMaximize: () => done('plugin:window|internal_toggle_maximize'),
+      close: () => done('plugin:window|close'),
+      destroy: () => done('plugin:window|destroy'),
+      setFullscreen: (on) => done('plugin:window|set_fullscreen', { args: { value: toFlag(on) } }),
       onCloseRequested,
       // Any other window operation; the host refuses those it does not grant.
-      call: (operation, args) => post('plugin:window|' + String(operation), { args: args || {} }),
+      call: (operation, args) => post('plugin:window|' + toText(operation), { args: args || {} }),
     }),
     emitCloseRequested,
   });
-  Object.defineProperty(window, '__LUMORA__', { value: bridge, enumerable: false, configurable: false, writable: false });
+  defineProperty(window, '__LUMORA__', { value: bridge, enumerable: false, configurable: false, writable: false });
 })();

@@ -12,13 +12,13 @@ constexpr const char* kKey = "HelloWorldHelloWorld";
 constexpr const char* kPage = "lumora://app/";
 
 json call(json fields = json::object()) {
-  json message = {{"key", kKey}, {"top", true}, {"op", "command"}, {"name", "read_selected_file"},
+  json message = {{"key", kKey}, {"op", "command"}, {"name", "read_selected_file"},
                   {"args", {{"path", "/tmp/a.pdf"}}}};
   message.update(fields);
   return message;
 }
 
-TEST(BridgeCall, RefusesCallsWithoutTheRightKeyPageOrFrame) {
+TEST(BridgeCall, RefusesCallsWithoutTheRightKeyOrPage) {
   struct Case {
     const char* what;
     json message;
@@ -31,7 +31,6 @@ TEST(BridgeCall, RefusesCallsWithoutTheRightKeyPageOrFrame) {
       {"key not text", call({{"key", 12}}), kPage, "拒绝调用：命令密钥缺失或不符"},
       {"other origin", call(), "https://evil.example/", "拒绝调用：页面不属于本应用"},
       {"look-alike origin", call(), "lumora://app.evil/", "拒绝调用：页面不属于本应用"},
-      {"sub-frame", call({{"top", false}}), kPage, "拒绝调用：只接受顶层页面的调用"},
       {"not granted", call({{"op", "plugin:window|minimize"}}), kPage, "不允许的操作：plugin:window|minimize"},
       {"no command name", [] { json m = call(); m.erase("name"); return m; }(), kPage, "拒绝调用：缺少命令名称"},
       {"args not an object", call({{"args", json::array()}}), kPage, "拒绝调用：参数必须是对象"},
@@ -52,7 +51,7 @@ TEST(BridgeCall, PassesGrantedCallsThrough) {
   EXPECT_EQ(command->args, json({{"path", "/tmp/a.pdf"}}));
 
   const auto fullscreen =
-      check_bridge_call(json{{"key", kKey}, {"top", true}, {"op", "plugin:window|set_fullscreen"}}, kKey, kPage);
+      check_bridge_call(json{{"key", kKey}, {"op", "plugin:window|set_fullscreen"}}, kKey, kPage);
   ASSERT_TRUE(fullscreen);
   EXPECT_EQ(fullscreen->args, json::object());
 }

@@ -63,13 +63,12 @@ std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& d
 
     if (config.chat.configured() && config.chat.model.empty())
         return std::unexpected(std::string("AI 服务已配置地址但缺少模型名称（LUMORA_AI_MODEL 或 ai.json 的 model）"));
-    // Speech recognition defaults to the chat provider's settings.
+    // Speech recognition reaches the chat provider unless it has an address of its own. Its model
+    // never falls back to the chat model: a chat model cannot transcribe.
     auto& asr = config.speech_recognition;
     if (asr.base_url.empty()) asr.base_url = config.chat.base_url;
     if (asr.api_key.empty()) asr.api_key = config.chat.api_key;
-    if (asr.model.empty()) asr.model = config.chat.model;
-    if (asr.configured() && asr.model.empty())
-        return std::unexpected(std::string("语音识别已配置地址但缺少模型名称（LUMORA_ASR_MODEL 或 ai.json 的 asr_model）"));
+    if (asr.model.empty()) asr.model = kDefaultTranscriptionModel;
 
     const auto timeout = pick("LUMORA_AI_TIMEOUT_SECONDS", "timeout_seconds");
     if (!timeout.empty()) {

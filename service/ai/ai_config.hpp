@@ -19,7 +19,7 @@ struct ProviderSettings {
 
 struct AiConfig {
     ProviderSettings chat;
-    ProviderSettings speech_recognition;  // falls back to the chat settings
+    ProviderSettings speech_recognition;  // address and key fall back to the chat settings; model to whisper-1
     long timeout_seconds = 60;
     long connect_timeout_seconds = 10;
     bool speech_enabled = true;  // interviewer speech synthesis
@@ -32,6 +32,8 @@ using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> processEnv(const char* name);
 
 inline constexpr const char* kAiConfigFileName = "ai.json";
+// The transcription model when none is named (what OpenAI-compatible servers call theirs).
+inline constexpr const char* kDefaultTranscriptionModel = "whisper-1";
 
 // A file that exists but cannot be read as JSON is an error (one Chinese line);
 // a missing file is not.

@@ -53,8 +53,10 @@ public:
     virtual AiResult generateQuestions(const QuestionRequest& request) const = 0;
     // {answer}
     virtual AiResult answerQuestion(const Json& question, const Json& job, const Json& resume) const = 0;
-    // {score, summary, strengths, suggestions, improved_answer}
-    virtual AiResult analyzeAnswer(const Json& question, const Json& job, std::string_view answer) const = 0;
+    // {score, summary, strengths, suggestions, improved_answer}; the resume record (or null)
+    // lets the analysis point at the candidate's own experiences.
+    virtual AiResult analyzeAnswer(const Json& question, const Json& job, const Json& resume,
+                                   std::string_view answer) const = 0;
     // {content}: the interviewer's next turn
     virtual AiResult interviewerTurn(const InterviewTurnInput& input) const = 0;
     // {score, review: {dimensions (five), summary, highlights, improvements}}

@@ -11,5 +11,6 @@ inline constexpr const char* kQuestionGenerate = "question_generate";
 inline constexpr const char* kInterviewChat = "interview_chat";
 inline constexpr const char* kInterviewReview = "interview_review";
 inline constexpr const char* kSmartAnswer = "smart_answer";
+inline constexpr const char* kSmartFill = "smart_fill";
 
 }  // namespace lumora::ai::feature_source

@@ -6,36 +6,16 @@
 #include "database.hpp"
 #include "envelope.hpp"
 #include "json_body.hpp"
-#include "time_text.hpp"
+#include "records/feedback_record.hpp"
+#include "records/notice_record.hpp"
+#include "records/resume_optimization_record.hpp"
 
 namespace lumora {
 
 namespace {
 
-int list_feedbacks(const Database::Lease& db, std::ostream& out) {
-  auto row = db.prepare(
-      "SELECT f.id, f.user_id, u.mobile, f.category, f.content, f.created_at FROM feedbacks f "
-      "JOIN users u ON u.id = f.user_id ORDER BY f.created_at DESC, f.id DESC");
-  while (row.step()) {
-    out << dump_json(Json{{"id", row.integer(0)}, {"user_id", row.integer(1)}, {"mobile", row.text(2)},
-                          {"category", row.text(3)}, {"content", row.text(4)},
-                          {"create_datetime", iso_datetime(row.integer(5))}})
-        << "\n";
-  }
-  return 0;
-}
-
-int list_optimizations(const Database::Lease& db, std::ostream& out) {
-  auto row = db.prepare(
-      "SELECT id, user_id, service_type, work_experience, contact_mobile, contact_wechat, requirement, created_at "
-      "FROM resume_optimizations ORDER BY created_at DESC, id DESC");
-  while (row.step()) {
-    out << dump_json(Json{{"id", row.integer(0)}, {"user_id", row.integer(1)}, {"service_type", row.text(2)},
-                          {"work_experience", row.text(3)}, {"contact_mobile", row.text(4)},
-                          {"contact_wechat", row.text(5)}, {"requirement", row.text(6)},
-                          {"create_datetime", iso_datetime(row.integer(7))}})
-        << "\n";
-  }
+int print_lines(const Json& list, std::ostream& out) {
+  for (const auto& item : list) out << dump_json(item) << "\n";
   return 0;
 }
 
@@ -71,19 +51,7 @@ int notify(const Database::Lease& db, const std::vector<std::string>& args, std:
     err << "通知需要 --title 和 --content\n";
     return 2;
   }
-  const auto now = system_seconds();
-  Transaction tx(db);
-  // A notice to all is one copy per user, so each reads and deletes their own.
-  auto insert = db.prepare(
-      std::string("INSERT INTO notices (user_id, title, content, notice_type, is_read, publish_at, created_at) "
-                  "SELECT id, ?, ?, ?, 0, ?, ? FROM users ") +
-      (all ? "" : user ? "WHERE id = ?" : "WHERE mobile = ?"));
-  insert.bind_all(*title, *content, type, now, now);
-  if (user) insert.bind(6, *user);
-  if (mobile) insert.bind(6, *mobile);
-  insert.run();
-  int published = db.changes();
-  tx.commit();
+  const int published = publish_notice(db, {all, user, mobile}, *title, *content, type, system_seconds());
   if (published == 0 && !all) {
     err << "没有找到该用户\n";
     return 1;
@@ -111,8 +79,8 @@ int run_admin_command(const ServiceConfig& config, const std::vector<std::string
     return 1;
   }
   auto lease = (*db)->connection();
-  if (args[0] == "feedbacks") return list_feedbacks(lease, out);
-  if (args[0] == "optimizations") return list_optimizations(lease, out);
+  if (args[0] == "feedbacks") return print_lines(list_all_feedbacks(lease), out);
+  if (args[0] == "optimizations") return print_lines(list_all_resume_optimizations(lease), out);
   if (args[0] == "notify") return notify(lease, args, out, err);
   err << "未知管理命令：" << args[0] << "\n";
   return 2;

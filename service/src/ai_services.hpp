@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "api_error.hpp"
@@ -34,6 +36,13 @@ ApiError ai_failure(const ai::AiError& error);
 // a failed call charges nothing and becomes the envelope of ai_failure.
 std::expected<Json, ApiError> charged_answer(AppContext& ctx, std::int64_t user, std::string_view source,
                                              ai::AiResult result);
+
+// The resume photo never reaches an AI prompt: these take it out of what the routes hand the engine.
+// A resume record without `avatar`/`resume_photo_url` in its profile; nothing stays nothing.
+std::optional<Json> photo_free_resume(std::optional<Json> resume);
+// Resume text without the photo: a profile sent as JSON text loses those members, and any picture
+// written inline as a data address is cut out.
+std::string photo_free_text(std::string_view text);
 
 }  // namespace lumora
 #endif

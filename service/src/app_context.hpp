@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ai_call_limit.hpp"
 #include "background_tasks.hpp"
 #include "clock.hpp"
 #include "database.hpp"
@@ -26,9 +27,11 @@ struct AppContext {
   std::unique_ptr<SmsSink> sms;
   MediaStore media;
   Clock clock = system_seconds;
-  // Rendered lists; whoever writes to a cached list invalidates it (see jobs_routes.cpp).
+  // Rendered lists; the record that writes to a cached list invalidates it (see job_record.cpp).
   std::unique_ptr<ListCache> lists = std::make_unique<ListCache>();
   std::unique_ptr<KnownUsers> known_users = std::make_unique<KnownUsers>();
+  // At most this many AI calls of one user run at once.
+  std::unique_ptr<AiCallLimit> ai_calls = std::make_unique<AiCallLimit>(3);
   // Set up on first use (ai_services()); outlives the background tasks that use it.
   std::shared_ptr<AiServices> ai;
   // Declared last so that it drains (and joins) before the storage above goes away.

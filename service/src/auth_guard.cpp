@@ -1,6 +1,7 @@
 #include "auth_guard.hpp"
 
 #include "envelope.hpp"
+#include "records/user_record.hpp"
 
 namespace lumora {
 
@@ -20,10 +21,7 @@ std::expected<std::int64_t, ApiError> authenticate(const httplib::Request& req, 
   }
   // A removed account's tokens stop working at once.
   if (ctx.known_users->contains(*user)) return *user;
-  auto db = ctx.db->connection();
-  auto stmt = db.prepare("SELECT 1 FROM users WHERE id = ?");
-  stmt.bind_all(*user);
-  if (!stmt.step()) return std::unexpected(ApiError::unauthorized("账号不存在或已注销，请重新登录"));
+  if (!user_exists(ctx.db->connection(), *user)) return std::unexpected(ApiError::unauthorized("账号不存在或已注销，请重新登录"));
   ctx.known_users->add(*user);
   return *user;
 }

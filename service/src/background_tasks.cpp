@@ -5,51 +5,72 @@
 
 namespace lumora {
 
-BackgroundTasks::BackgroundTasks() : worker_([this] { run(); }) {}
-
-BackgroundTasks::~BackgroundTasks() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
+BackgroundTasks::BackgroundTasks() {
+  reviews_.thread = std::thread([this] { run(reviews_); });
+  documents_.thread = std::thread([this] { run(documents_); });
 }
 
-void BackgroundTasks::post(std::function<void()> task) {
+BackgroundTasks::~BackgroundTasks() {
+  stop(std::chrono::hours(24));
+  for (Worker* w : {&reviews_, &documents_}) {
+    // A thread still busy after a short stop() was left to the process's end; joining it
+    // here is what keeps the storage it uses alive until it returns.
+    if (w->thread.joinable()) w->thread.join();
+  }
+}
+
+void BackgroundTasks::post(Lane lane, std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(task));
+    if (stopping_) return;
+    worker(lane).queue.push_back(std::move(task));
   }
-  wake_.notify_one();
+  wake_.notify_all();
 }
 
 void BackgroundTasks::wait_idle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+  changed_.wait(lock, [&] {
+    return reviews_.queue.empty() && !reviews_.busy && documents_.queue.empty() && !documents_.busy;
+  });
 }
 
-void BackgroundTasks::run() {
+bool BackgroundTasks::stop(std::chrono::milliseconds grace) {
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
+  reviews_.queue.clear();
+  documents_.queue.clear();
+  wake_.notify_all();
+  return changed_.wait_for(lock, grace, [&] { return reviews_.done && documents_.done; });
+}
+
+void BackgroundTasks::run(Worker& w) {
   for (;;) {
     std::function<void()> task;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      task = std::move(queue_.front());
-      queue_.pop_front();
-      busy_ = true;
+      wake_.wait(lock, [&] { return stopping_ || !w.queue.empty(); });
+      if (stopping_ || w.queue.empty()) {
+        w.done = true;
+        changed_.notify_all();
+        return;
+      }
+      task = std::move(w.queue.front());
+      w.queue.pop_front();
+      w.busy = true;
     }
     try {
       task();
     } catch (const std::exception& e) {
       std::cerr << "后台任务失败：" << e.what() << std::endl;
+    } catch (...) {
+      std::cerr << "后台任务失败：未知错误" << std::endl;
     }
     {
       std::lock_guard lock(mutex_);
-      busy_ = false;
+      w.busy = false;
     }
-    idle_.notify_all();
+    changed_.notify_all();
   }
 }
 

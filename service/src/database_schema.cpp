@@ -8,7 +8,7 @@ namespace lumora {
 namespace {
 
 // Append new steps at the end; never edit a step that has shipped.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 2> kMigrations = {
     R"sql(
 CREATE TABLE users (
   -- AUTOINCREMENT: a removed account's id is never given to someone else, so its old
@@ -141,6 +141,16 @@ CREATE TABLE ai_usage (
   created_at INTEGER NOT NULL
 );
 CREATE INDEX ai_usage_by_user ON ai_usage(user_id, created_at);
+)sql",
+    // Wrong sign-in codes per number, kept apart from the codes so a new code does not reset them.
+    R"sql(
+CREATE TABLE sign_in_failures (
+  id INTEGER PRIMARY KEY,
+  mobile TEXT NOT NULL,
+  failed_at INTEGER NOT NULL
+);
+CREATE INDEX sign_in_failures_by_mobile ON sign_in_failures(mobile, failed_at);
+CREATE INDEX sign_in_failures_by_time ON sign_in_failures(failed_at);
 )sql",
 };
 

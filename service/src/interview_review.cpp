@@ -4,18 +4,19 @@
 #include <iostream>
 
 #include "ai/feature_source.hpp"
+#include "ai/offline/interview_review.hpp"
 #include "ai_services.hpp"
 #include "envelope.hpp"
 #include "records/interview_record.hpp"
 #include "records/job_record.hpp"
-#include "usage_ledger.hpp"
+#include "records/usage_record.hpp"
 
 namespace lumora {
 
 void on_interview_finished(AppContext& ctx, std::int64_t user_id, std::int64_t interview_id) {
   auto& services = ai_services(ctx);
   // The services are shared with the task so they outlive it whatever the context does.
-  ctx.background->post([&ctx, user_id, interview_id, engine = services.engine, offline = services.offline] {
+  ctx.background->post(BackgroundTasks::Lane::reviews, [&ctx, user_id, interview_id, engine = services.engine, offline = services.offline] {
     Json interview, job = Json::object();
     {
       auto db = ctx.db->connection();
@@ -39,16 +40,13 @@ void on_interview_finished(AppContext& ctx, std::int64_t user_id, std::int64_t i
     Json data = review->data;
     if (!fallback_note.empty())
       data["review"]["summary"] = fallback_note + data["review"]["summary"].get<std::string>();
+    // Spoken runs also get their delivery measured; a text run has no speaking to judge.
+    if (interview.value("interview_type", "") != "text" && data["review"].is_object())
+      if (auto delivery = ai::offline::measureDelivery(interview["transcript"]); !delivery.is_null())
+        data["review"]["delivery"] = std::move(delivery);
 
-    auto db = ctx.db->connection();
-    Transaction tx(db);
-    db.prepare("UPDATE interviews SET score = ?, review = ?, status = ? WHERE id = ? AND user_id = ? AND status = ?")
-        .bind_all(data.value("score", 0), dump_json(data["review"]), kInterviewCompleted, interview_id, user_id,
-                  kInterviewReviewing)
-        .run();
-    if (db.changes() > 0)
-      record_ai_usage(db, user_id, ai::feature_source::kInterviewReview, review->tokens, ctx.now());
-    tx.commit();
+    complete_interview_review(ctx.db->connection(), user_id, interview_id, data.value("score", 0.0), data["review"],
+                              ai::feature_source::kInterviewReview, review->tokens, ctx.now());
   });
 }
 

@@ -1,5 +1,8 @@
 #include "json_body.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <charconv>
 
@@ -143,17 +146,35 @@ std::optional<std::string> BodyFields::required_text(std::string_view key, std::
   return value;
 }
 
+namespace {
+
+// A JSON number as a 64-bit whole number; nothing for fractions and for values out of range
+// (checked before converting: converting an out-of-range double is undefined).
+std::optional<std::int64_t> whole_number(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    // 2^63 is exact as a double; anything at or above it does not fit.
+    if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0 || d != std::trunc(d))
+      return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> BodyFields::integer(std::string_view key, std::string_view label,
                                                 std::int64_t min, std::int64_t max) {
   const Json* v = find(key);
   if (!v) return std::nullopt;
-  std::optional<std::int64_t> n;
-  if (v->is_number_integer()) {
-    n = v->get<std::int64_t>();
-  } else if (v->is_number_float()) {
-    double d = v->get<double>();
-    if (d == static_cast<double>(static_cast<std::int64_t>(d))) n = static_cast<std::int64_t>(d);
-  } else if (v->is_string()) {
+  std::optional<std::int64_t> n = whole_number(*v);
+  if (v->is_string()) {
     n = parse_id(v->get_ref<const std::string&>());
   }
   if (!n) {
@@ -205,9 +226,8 @@ std::optional<std::optional<std::int64_t>> BodyFields::nullable_id(std::string_v
   if (v->is_null() || (v->is_string() && v->get_ref<const std::string&>().empty())) {
     return std::optional<std::int64_t>();
   }
-  std::optional<std::int64_t> id;
-  if (v->is_number_integer()) id = v->get<std::int64_t>();
-  else if (v->is_string()) id = parse_id(v->get_ref<const std::string&>());
+  std::optional<std::int64_t> id = whole_number(*v);
+  if (v->is_string()) id = parse_id(v->get_ref<const std::string&>());
   if (!id || *id <= 0) {
     add_error(std::string(key), std::string(label) + "格式不正确");
     return std::nullopt;

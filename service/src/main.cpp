@@ -2,11 +2,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
 #include "admin_commands.hpp"
 #include "app_context.hpp"
+#include "pending_work.hpp"
 #include "service_config.hpp"
 #include "service_server.hpp"
 
@@ -45,14 +49,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::atomic<bool> stopped{false};
   std::thread signal_waiter([&] {
     int sig = 0;
     sigwait(&stop_signals, &sig);
     server.stop();
+    // Requests still running (a slow AI call) and the running background task get a few
+    // seconds; whatever they did not finish is recorded and picked up at the next start.
+    for (int i = 0; i < 50 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!stopped) {
+      std::cerr << "停止超时，未完成的工作将在下次启动时继续" << std::endl;
+      std::_Exit(0);
+    }
   });
 
+  // Reviews and picture text cut short by a crash or stop go back on their queues.
+  requeue_pending_work(**ctx);
   std::cout << "Lumora service listening on " << server.base_url() << std::endl;
   bool clean = server.serve();
+  // Queued background work stays recorded; only the running task is waited for.
+  (*ctx)->background->stop(std::chrono::seconds(3));
+  stopped = true;
   // The loop can also end without a signal: send one so the waiter returns and can be joined
   // (if it already returned, the blocked signal just stays pending until exit).
   kill(getpid(), SIGTERM);

@@ -15,7 +15,7 @@ std::filesystem::path default_data_dir() {
 }
 
 std::string usage_text() {
-  return "用法：lumora-service [--data-dir 目录] [--port 端口] [--listen 地址]\n"
+  return "用法：lumora-service [--data-dir 目录] [--port 端口] [--listen 地址] [--public-host 主机名]…\n"
          "      lumora-service admin [--data-dir 目录] feedbacks\n"
          "      lumora-service admin [--data-dir 目录] notify (--user 编号|--mobile 手机号|--all)\n"
          "                           --title 标题 --content 内容 [--type 类型]\n";
@@ -55,6 +55,11 @@ std::expected<CommandLine, std::string> parse_command_line(const std::vector<std
       if (!v) return std::unexpected(v.error());
       if (v->empty()) return std::unexpected("监听地址不能为空");
       cl.config.listen_address = *v;
+    } else if (a == "--public-host" && !cl.admin) {
+      auto v = value();
+      if (!v) return std::unexpected(v.error());
+      if (v->empty()) return std::unexpected("主机名不能为空");
+      cl.config.public_hosts.push_back(*v);
     } else if (cl.admin) {
       cl.admin_args.push_back(a);
     } else {

@@ -10,6 +10,9 @@ struct ServiceConfig {
   std::filesystem::path data_dir;
   std::string listen_address = "127.0.0.1";
   int port = 8765;
+  // Host names under which the service is reached when run for others (behind a proxy or on a
+  // network address); loopback names are always accepted.
+  std::vector<std::string> public_hosts;
 };
 
 // What the command line asked for: serve, or run an operator subcommand on the data directory.

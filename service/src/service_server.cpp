@@ -1,9 +1,12 @@
 #include "service_server.hpp"
 
+#include <sys/socket.h>
+
 #include <iostream>
 
 #include "cors.hpp"
 #include "envelope.hpp"
+#include "request_guard.hpp"
 #include "resume_file_rules.hpp"
 #include "routes/routes.hpp"
 
@@ -13,6 +16,8 @@ namespace {
 
 // Room for a 20 MB resume plus the form's other parts and boundaries.
 constexpr std::size_t kPayloadLimit = kResumeMaxBytes + 1024 * 1024;
+constexpr std::size_t kWorkers = 64;
+constexpr std::size_t kKeepAliveRequests = 10;
 
 std::string_view error_text(int status) {
   switch (status) {
@@ -20,6 +25,7 @@ std::string_view error_text(int status) {
     case 401: return "请先登录";
     case 404: return "接口不存在";
     case 405: return "不支持该请求方法";
+    case 408: return "请求超时";
     case 413: return "请求数据过大，简历文件不能超过 20MB";
     case 414: return "请求地址过长";
     default: return status >= 500 ? "服务内部错误，请稍后重试" : "请求失败";
@@ -38,21 +44,39 @@ int error_code(int status) {
 }  // namespace
 
 ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
-  // Each keep-alive connection holds a worker, and so does each slow AI call.
-  http_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  // Workers serve connections; a keep-alive connection holds its worker between requests, so
+  // it gives the worker back after a bounded number of requests or a short idle spell, and
+  // waiting connections get their turn in arrival order.
+  http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   http_.set_tcp_nodelay(true);
-  http_.set_keep_alive_max_count(10000);
-  http_.set_keep_alive_timeout(2);
-  http_.set_read_timeout(30, 0);
-  http_.set_write_timeout(30, 0);
+  http_.set_keep_alive_max_count(kKeepAliveRequests);
+  http_.set_keep_alive_timeout(1);
+  // Bounds how long a slow sender can hold a worker per read.
+  http_.set_read_timeout(5, 0);
+  http_.set_write_timeout(10, 0);
   http_.set_payload_max_length(kPayloadLimit);
+  http_.set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listen_fd_ = sock;
+  });
 
-  http_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     apply_cors(req, res);
+    // Runs before the body is read: refusals here never buffer it.
+    if (auto refusal = refuse_request_head(req, limits_)) {
+      res.set_header("Connection", "close");
+      fail(res, *refusal);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (req.method == "OPTIONS") {
       res.status = 204;
       return httplib::Server::HandlerResponse::Handled;
     }
+    // The HTTP layer would read a body without Content-Length (and not chunked, refused above)
+    // until the connection closes or the read times out. Such a request has no body: say so.
+    // The request object is the server's own, non-const one, handed here as const.
+    if (!req.has_header("Content-Length"))
+      const_cast<httplib::Request&>(req).headers.emplace("Content-Length", "0");
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
@@ -75,6 +99,8 @@ ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
     fail(res, 500, codes::internal, "服务内部错误，请稍后重试");
   });
 
+  limits_.public_hosts = ctx_.config.public_hosts;
+  limits_.max_body = kPayloadLimit;
   register_all_routes(http_, ctx_);
 }
 
@@ -83,8 +109,12 @@ std::expected<int, std::string> ServiceServer::bind(const std::string& address, 
   if (bound <= 0) {
     return std::unexpected("无法在 " + address + ":" + std::to_string(port) + " 上监听（端口可能已被占用）");
   }
+  // The HTTP library listens with a backlog of 5: bursts of connections overflowed the queue
+  // and waited for SYN retransmits. Linux lets a bound socket listen again with a new backlog.
+  if (listen_fd_ >= 0) ::listen(listen_fd_, SOMAXCONN);
   address_ = address;
   port_ = bound;
+  limits_.port = bound;
   return bound;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app_context.hpp"
+#include "request_guard.hpp"
 
 namespace lumora {
 
@@ -28,6 +29,8 @@ class ServiceServer {
   httplib::Server http_;
   std::string address_;
   int port_ = 0;
+  socket_t listen_fd_ = -1;
+  RequestLimits limits_;
 };
 
 }  // namespace lumora

@@ -5,11 +5,16 @@
 
 #include <cstdio>
 
+#include "records/sign_in_code_record.hpp"
+#include "records/user_record.hpp"
 #include "time_text.hpp"
 
 namespace lumora {
 
 namespace {
+
+constexpr std::int64_t kHour = 3600;
+constexpr std::int64_t kDay = 86400;
 
 bool all_digits(std::string_view s, std::size_t count) {
   if (s.size() != count) return false;
@@ -33,6 +38,26 @@ std::expected<std::string, ApiError> random_code() {
   }
 }
 
+// Refuses while the number (or everyone together) has used up its wrong-code budget.
+std::expected<void, ApiError> within_failure_budget(const Database::Lease& db, std::string_view mobile,
+                                                    std::int64_t now) {
+  if (all_sign_in_failures_since(db, now - kHour) >= kAllFailuresPerHour)
+    return std::unexpected(ApiError::rate_limited("登录尝试过于频繁，请稍后再试"));
+  auto day = sign_in_failures_since(db, mobile, now - kDay);
+  if (day.count >= kNumberFailuresPerDay) {
+    const auto hours = (day.oldest + kDay - now + kHour - 1) / kHour;
+    return std::unexpected(ApiError::rate_limited("验证码错误次数过多，请 " + std::to_string(std::max<std::int64_t>(hours, 1)) +
+                                                  " 小时后再试"));
+  }
+  auto hour = sign_in_failures_since(db, mobile, now - kHour);
+  if (hour.count >= kNumberFailuresPerHour) {
+    const auto minutes = (hour.oldest + kHour - now + 59) / 60;
+    return std::unexpected(ApiError::rate_limited("验证码错误次数过多，请 " +
+                                                  std::to_string(std::max<std::int64_t>(minutes, 1)) + " 分钟后再试"));
+  }
+  return {};
+}
+
 }  // namespace
 
 bool is_mobile_number(std::string_view mobile) { return all_digits(mobile, 11); }
@@ -42,26 +67,18 @@ std::expected<void, ApiError> send_sign_in_code(AppContext& ctx, std::string_vie
   const std::int64_t now = ctx.now();
   auto db = ctx.db->connection();
   Transaction tx(db);
-  {
-    auto last = db.prepare("SELECT sent_at FROM sms_codes WHERE mobile = ?");
-    last.bind_all(mobile);
-    if (last.step()) {
-      std::int64_t wait = last.integer(0) + kCodeResendSeconds - now;
-      if (wait > 0) {
-        return std::unexpected(
-            ApiError::rate_limited("验证码发送过于频繁，请 " + std::to_string(wait) + " 秒后再试"));
-      }
+  if (auto last = find_sign_in_code(db, mobile)) {
+    std::int64_t wait = last->sent_at + kCodeResendSeconds - now;
+    if (wait > 0) {
+      return std::unexpected(ApiError::rate_limited("验证码发送过于频繁，请 " + std::to_string(wait) + " 秒后再试"));
     }
   }
+  // A new code would be refused anyway: do not send one.
+  if (auto budget = within_failure_budget(db, mobile, now); !budget) return std::unexpected(budget.error());
   auto code = random_code();
   if (!code) return std::unexpected(code.error());
-  db.prepare(
-        "INSERT INTO sms_codes (mobile, code_hash, sent_at, expires_at, failed_attempts, used) "
-        "VALUES (?, ?, ?, ?, 0, 0) ON CONFLICT(mobile) DO UPDATE SET code_hash = excluded.code_hash, "
-        "sent_at = excluded.sent_at, expires_at = excluded.expires_at, failed_attempts = 0, used = 0")
-      .bind_all(mobile, ctx.tokens.fingerprint("sms", std::string(mobile) + ":" + *code), now,
-                now + kCodeLifetimeSeconds)
-      .run();
+  store_sign_in_code(db, mobile, ctx.tokens.fingerprint("sms", std::string(mobile) + ":" + *code), now,
+                     now + kCodeLifetimeSeconds);
   // Hand the code over before committing: a code that never left must not start the minute.
   if (!ctx.sms->deliver(mobile, *code, iso_datetime(now))) {
     return std::unexpected(ApiError{503, codes::unavailable, "验证码发送失败，请稍后重试", {}});
@@ -77,43 +94,26 @@ std::expected<std::int64_t, ApiError> sign_in_with_code(AppContext& ctx, std::st
   const std::int64_t now = ctx.now();
   auto db = ctx.db->connection();
   Transaction tx(db);
-  std::string stored_hash;
-  std::int64_t expires_at = 0;
-  std::int64_t failures = 0;
-  bool used = false;
-  {
-    auto row = db.prepare("SELECT code_hash, expires_at, failed_attempts, used FROM sms_codes WHERE mobile = ?");
-    row.bind_all(mobile);
-    if (!row.step()) return std::unexpected(ApiError::bad_request("请先获取验证码"));
-    stored_hash = row.text(0);
-    expires_at = row.integer(1);
-    failures = row.integer(2);
-    used = row.integer(3) != 0;
-  }
-  if (used) return std::unexpected(ApiError::bad_request("验证码已使用，请重新获取"));
-  if (failures >= kCodeMaxFailures) return std::unexpected(ApiError::bad_request("验证码错误次数过多，请重新获取"));
-  if (now >= expires_at) return std::unexpected(ApiError::bad_request("验证码已过期，请重新获取"));
+  auto stored = find_sign_in_code(db, mobile);
+  if (!stored) return std::unexpected(ApiError::bad_request("请先获取验证码"));
+  if (stored->used) return std::unexpected(ApiError::bad_request("验证码已使用，请重新获取"));
+  if (stored->failed_attempts >= kCodeMaxFailures)
+    return std::unexpected(ApiError::bad_request("验证码错误次数过多，请重新获取"));
+  if (now >= stored->expires_at) return std::unexpected(ApiError::bad_request("验证码已过期，请重新获取"));
+  if (auto budget = within_failure_budget(db, mobile, now); !budget) return std::unexpected(budget.error());
 
   std::string given = ctx.tokens.fingerprint("sms", std::string(mobile) + ":" + std::string(code));
-  if (given.size() != stored_hash.size() ||
-      CRYPTO_memcmp(given.data(), stored_hash.data(), given.size()) != 0) {
-    db.prepare("UPDATE sms_codes SET failed_attempts = failed_attempts + 1 WHERE mobile = ?").bind_all(mobile).run();
+  if (given.size() != stored->code_hash.size() ||
+      CRYPTO_memcmp(given.data(), stored->code_hash.data(), given.size()) != 0) {
+    note_sign_in_failure(db, mobile, now);
     tx.commit();
-    if (failures + 1 >= kCodeMaxFailures) {
+    if (stored->failed_attempts + 1 >= kCodeMaxFailures) {
       return std::unexpected(ApiError::bad_request("验证码错误次数过多，请重新获取"));
     }
     return std::unexpected(ApiError::bad_request("验证码错误，请重新输入"));
   }
-  db.prepare("UPDATE sms_codes SET used = 1 WHERE mobile = ?").bind_all(mobile).run();
-  db.prepare("INSERT INTO users (mobile, created_at) VALUES (?, ?) ON CONFLICT(mobile) DO NOTHING")
-      .bind_all(mobile, now)
-      .run();
-  std::int64_t user_id = 0;
-  {
-    auto user = db.prepare("SELECT id FROM users WHERE mobile = ?");
-    user.bind_all(mobile);
-    if (user.step()) user_id = user.integer(0);
-  }
+  mark_sign_in_code_used(db, mobile);
+  const std::int64_t user_id = user_for_mobile(db, std::string(mobile), now);
   tx.commit();
   return user_id;
 }

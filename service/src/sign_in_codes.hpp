@@ -9,10 +9,15 @@
 namespace lumora {
 
 // Sign-in by SMS code: one code per number per minute, valid five minutes, locked after five
-// wrong tries, usable once. Only a keyed fingerprint of the code is stored.
+// wrong tries, usable once. Only a keyed fingerprint of the code is stored. Wrong codes also
+// count against the number across codes (so asking for a new code does not reset them) and
+// against all numbers together.
 inline constexpr std::int64_t kCodeResendSeconds = 60;
 inline constexpr std::int64_t kCodeLifetimeSeconds = 300;
 inline constexpr int kCodeMaxFailures = 5;
+inline constexpr int kNumberFailuresPerHour = 10;
+inline constexpr int kNumberFailuresPerDay = 20;
+inline constexpr int kAllFailuresPerHour = 300;
 
 bool is_mobile_number(std::string_view mobile);
 

@@ -45,7 +45,9 @@ std::expected<std::int64_t, TokenError> TokenSigner::verify(std::string_view tok
 
   auto header = nlohmann::json::parse(*header_text, nullptr, false);
   // Only HS256 is ever issued; any other algorithm (including "none") is refused outright.
-  if (!header.is_object() || header.value("alg", "") != "HS256") {
+  // (value() would throw for an "alg" that is not text, answering 500 instead of 401.)
+  if (!header.is_object() || !header.contains("alg") || !header["alg"].is_string() ||
+      header["alg"].get_ref<const std::string&>() != "HS256") {
     return std::unexpected(TokenError::malformed);
   }
   std::string expected = sign(token.substr(0, second));

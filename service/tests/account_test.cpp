@@ -3,7 +3,7 @@
 #include "admin_commands.hpp"
 #include "records/analysis_record.hpp"
 #include "test_service.hpp"
-#include "usage_ledger.hpp"
+#include "records/usage_record.hpp"
 
 namespace lumora::testing {
 namespace {

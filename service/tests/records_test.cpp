@@ -1,7 +1,7 @@
 #include "records/analysis_record.hpp"
 #include "test_service.hpp"
 #include "time_text.hpp"
-#include "usage_ledger.hpp"
+#include "records/usage_record.hpp"
 
 namespace lumora::testing {
 namespace {

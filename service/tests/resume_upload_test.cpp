@@ -11,6 +11,33 @@ std::string fetch(TestService& s, const std::string& url, int* status) {
   return r ? r->body : "";
 }
 
+// A one-page PDF whose text any reader finds (standard font, correct cross-reference table).
+std::string text_pdf(const std::string& line) {
+  const std::string content = "BT /F1 12 Tf 72 760 Td (" + line + ") Tj ET";
+  const std::string objects[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+      "/Contents 5 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+  };
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < std::size(objects); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 6\n0000000000 65535 f \n";
+  for (auto offset : offsets) {
+    std::string number = std::to_string(offset);
+    out += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+  }
+  out += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
 TEST(ResumeUpload, SizeExtensionAndSignatureRules) {
   TestService s;
   std::string token = s.sign_in("13800000001");
@@ -66,6 +93,13 @@ TEST(ResumeUpload, StoredUnderRandomNameServedWithoutCredentials) {
   EXPECT_EQ(r->body, png);
   EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
   EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "lumora://app");
+  // A page served from a loopback address (the interface in a plain browser) may read it too,
+  // and a reader may ask for a part of the file.
+  auto part = c.Get(url, {{"Origin", "http://127.0.0.1:5173"}, {"Range", "bytes=0-3"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, png.substr(0, 4));
+  EXPECT_EQ(part->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:5173");
   for (const std::string probe : {"/media/resumes/../lumora.db", "/media/lumora.db", "/media/resumes/0123456789abcdef0123456789abcdef.pdf"}) {
     int status = 0;
     fetch(s, probe, &status);
@@ -100,6 +134,21 @@ TEST(ResumeUpload, NewUploadReplacesTheOldFileAndKeepsTheOnlineProfile) {
                        Json{{"parsed_data", profile}, {"parsed_text", "张三 数据分析"}}, token);
   EXPECT_EQ(filled.data()["status"], "completed");
   EXPECT_EQ(filled.data()["parsed_text"], "张三 数据分析");
+}
+
+TEST(ResumeUpload, TextFoundInTheFileLeavesItUploadedUntilASmartFill) {
+  TestService s;
+  std::string token = s.sign_in("13800000001");
+  auto a = s.upload(token, "cv.pdf", text_pdf("Zhang Wei, product manager, eight years of B2B SaaS work"));
+  ASSERT_EQ(a.status, 200) << a.body.dump();
+  auto record = s.call("GET", "resumes/", "", token).data()[0];
+  EXPECT_EQ(record["status"], "uploaded");
+#if LUMORA_HAVE_AI
+  EXPECT_NE(record["parsed_text"].get<std::string>().find("Zhang Wei"), std::string::npos) << record.dump();
+#endif
+  auto filled = s.call("POST", "resumes/" + std::to_string(record["id"].get<int>()) + "/update-profile/",
+                       Json{{"parsed_data", {{"name", "Zhang Wei"}}}, {"parsed_text", record["parsed_text"]}}, token);
+  EXPECT_EQ(filled.data()["status"], "completed");
 }
 
 TEST(ResumeUpload, OnlineResumeIsOnePerUser) {

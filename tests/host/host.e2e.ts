@@ -5,17 +5,33 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import {
   HOST_BINARY,
+  childrenNamed,
   doubleClickPointer,
   dragPointer,
   launchProduct,
+  launchTestHost,
+  makeHome,
   sendCloseRequest,
   startHost,
   waitFor,
   waitForWindow,
   type HostSession,
 } from '../support/host-driver';
+
+/** How many pixels of a PNG have the interface's brand colour (its buttons and logo). */
+async function brandPixels(png: Buffer): Promise<number> {
+  const child = spawn('convert', ['png:-', '-format', '%c', 'histogram:info:-'], { stdio: ['pipe', 'pipe', 'ignore'] });
+  let text = '';
+  child.stdout.on('data', (chunk) => (text += chunk));
+  child.stdin.end(png);
+  await new Promise((resolve) => child.on('exit', resolve));
+  const line = text.split('\n').find((entry) => entry.includes('#5967E8'));
+  return line ? Number(line.trim().split(':')[0]) : 0;
+}
 
 describe('desktop host start-up', () => {
   it('opens one centred 1200 x 760 window per process and ends with status 0 on a close request', async () => {
@@ -121,10 +137,20 @@ describe('page bridge of the test host', () => {
 
   it('hands only new-window web, mail and phone links to the system handler', async () => {
     await host.navigate('/__test__/bridge.html');
-    for (const id of ['blank-https', 'mailto-text', 'self-https', 'blank-ftp', 'blank-file']) await host.click(`#${id}`);
-    await waitFor(() => (host.openedAddresses().length >= 2 ? true : undefined), 'the recorded addresses');
+    // A 100,000-character address once crashed the host's link rule; now it is refused.
+    await host.execute(`const a = document.createElement('a'); a.id = 'huge'; a.target = '_blank';
+      a.href = 'https://example.com/' + 'a'.repeat(100000); a.textContent = 'huge'; document.body.append(a); return null;`);
+    const ids = ['blank-https', 'mailto-text', 'self-https', 'blank-ftp', 'blank-file', 'huge', 'mailto-attach', 'svg-text'];
+    for (const id of ids) await host.click(`#${id}`);
+    await waitFor(() => (host.openedAddresses().length >= 4 ? true : undefined), 'the recorded addresses');
     await new Promise((resolve) => setTimeout(resolve, 300));
-    expect(host.openedAddresses()).toEqual(['https://example.com/help', 'mailto:someone@example.com']);
+    expect(host.openedAddresses()).toEqual([
+      'https://example.com/help',
+      'mailto:someone@example.com',
+      'mailto:someone@example.com?subject=CV',
+      'https://example.com/chart',
+    ]);
+    expect(host.hostAlive()).toBe(true);
     // The same-window link was cancelled: the window never leaves the private origin.
     expect(await host.url()).toBe('lumora://app/__test__/bridge.html');
   });
@@ -141,6 +167,22 @@ describe('page bridge of the test host', () => {
     expect((await host.windowInfo()).windows[0]).toMatchObject({ x: before.x + 120, y: before.y + 60 });
   });
 
+  it('runs only the app\'s own scripts and styles in its pages', async () => {
+    await host.navigate('/__test__/bridge.html');
+    const refused = await host.execute<Record<string, unknown>>(`
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true';
+      document.head.append(script);
+      let evaluated;
+      try { evaluated = eval('1 + 1'); } catch (error) { evaluated = error.name; }
+      const styled = document.createElement('div');
+      styled.setAttribute('style', 'width: 123px');
+      document.body.append(styled);
+      return { inline: window.inlineRan === true, evaluated, width: styled.getBoundingClientRect().width === 123,
+               sheet: getComputedStyle(document.getElementById('drag')).height };`);
+    expect(refused).toEqual({ inline: false, evaluated: 'EvalError', width: false, sheet: '40px' });
+  });
+
   it('hands close requests to a subscribed page and ends with status 0 when the page destroys the window', async () => {
     await host.navigate('/__test__/bridge.html');
     const subscribed = await host.evaluate(
@@ -153,6 +195,104 @@ describe('page bridge of the test host', () => {
     // The automation session ends with the window, so this call may fail on the driver's side.
     await host.execute('window.__LUMORA__.window.destroy(); return null;').catch(() => undefined);
     expect(await host.waitForExit()).toBe(0);
+  });
+});
+
+describe('close requests, restarts and a lost page', () => {
+  it('closes at once when no page has subscribed to close requests', async () => {
+    // The bridge test page never subscribes, so this is the unsubscribed path and no other.
+    const host = await launchTestHost('/__test__/bridge.html');
+    try {
+      await waitForWindow(host.pid);
+      await sendCloseRequest(host.pid);
+      expect(await host.exited).toBe(0);
+    } finally {
+      await host.stop();
+    }
+  });
+
+  it('keeps the persistent store of the private origin across a restart', async () => {
+    const home = await makeHome();
+    try {
+      const first = await startHost({ home });
+      await first.navigate('/__test__/bridge.html');
+      await first.execute('localStorage.setItem("lumora.restart", "kept 简历"); return null;');
+      await first.requestClose();
+      expect(await first.waitForExit()).toBe(0);
+      await first.stop();
+
+      const second = await startHost({ home });
+      try {
+        expect(await second.url()).toBe('lumora://app/');
+        expect(await second.execute<string>('return localStorage.getItem("lumora.restart")')).toBe('kept 简历');
+      } finally {
+        await second.stop();
+      }
+    } finally {
+      await rm(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    }
+  });
+
+  it('delivers a downloaded file into the page as its exact bytes', async () => {
+    const file = Buffer.alloc(3 * 1024 * 1024 + 7);
+    for (let i = 0; i < file.length; i += 1) file[i] = (i * 2654435761) >>> 24;
+    const server: Server = createServer((req, res) => (req.url === '/cv.pdf' ? res.end(file) : res.writeHead(404).end()));
+    await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+    const host = await startHost();
+    try {
+      await host.navigate('/__test__/bridge.html');
+      const got = await host.evaluate<{ size: number; sum: number }>(
+        `window.__LUMORA__.invoke('download_remote_file', { url: '${base}/cv.pdf' })
+           .then((b) => ({ size: b.length, sum: b.reduce((s, x, i) => (s + x * (i % 251 + 1)) % 1000000007, 0) }))`,
+      );
+      const sum = file.reduce((acc, x, i) => (acc + x * ((i % 251) + 1)) % 1000000007, 0);
+      expect(got).toEqual({ ok: true, value: { size: file.length, sum } });
+      expect(await host.evaluate(`window.__LUMORA__.invoke('download_remote_file', { url: '${base}/gone.pdf' })`)).toEqual({
+        ok: false,
+        error: '简历文件服务返回 404 Not Found',
+      });
+    } finally {
+      await host.stop();
+      await new Promise((resolve) => server.close(resolve));
+    }
+  });
+
+  it('closes on a second request when the subscribed page hangs', async () => {
+    const host = await startHost();
+    try {
+      await host.navigate('/__test__/bridge.html');
+      await host.evaluate('window.__LUMORA__.window.onCloseRequested(() => {}).then(() => true)');
+      // Busy for 8 s: the page cannot take the close request in.
+      await host.execute('setTimeout(() => { const end = Date.now() + 8000; while (Date.now() < end); }, 50); return null;');
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await host.requestClose();
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      expect(host.hostAlive()).toBe(true);
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      await host.requestClose();
+      expect(await host.waitForExit(4000)).toBe(0);
+    } finally {
+      await host.stop();
+    }
+  });
+
+  it('shows the interface again after its web process died, and a close request still ends the app', async () => {
+    const host = await startHost();
+    try {
+      await host.navigate('/__test__/bridge.html');
+      await host.evaluate('window.__LUMORA__.window.onCloseRequested(() => {}).then(() => true)');
+      const [web] = childrenNamed(host.hostPid, 'WebKitWebProcess');
+      expect(web).toBeGreaterThan(0);
+      process.kill(web!, 'SIGKILL');
+      // The automation session ends with the page; the window itself shows what came back.
+      await waitFor(() => (childrenNamed(host.hostPid, 'WebKitWebProcess').some((pid) => pid !== web) ? true : undefined), 'a new web process');
+      await waitFor(async () => ((await brandPixels(await host.screenshot())) > 500 ? true : undefined), 'the sign-in screen in the window');
+      await host.requestClose();
+      expect(await host.waitForExit()).toBe(0);
+    } finally {
+      await host.stop();
+    }
   });
 });
 
@@ -203,6 +343,18 @@ describe('window full screen and media under a window manager', () => {
     await innerWidth(1200);
     // Asking for the state the window is already in answers at once.
     expect(await session.evaluate('window.__LUMORA__.window.setFullscreen(false)')).toEqual({ ok: true, value: null });
+  });
+
+  it('ends windowed when full screen is switched on and at once off again', async () => {
+    const session = host!;
+    await session.navigate('/__test__/bridge.html');
+    const both = await session.evaluate(
+      'Promise.all([window.__LUMORA__.window.setFullscreen(true), window.__LUMORA__.window.setFullscreen(false)]).then(() => "answered")',
+    );
+    expect(both).toEqual({ ok: true, value: 'answered' });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    expect((await session.windowInfo()).windows[0]).toMatchObject({ width: 1200, height: 760 });
+    expect(await session.execute<number>('return window.innerWidth')).toBe(1200);
   });
 
   it('allows the microphone and the camera to the interface', async () => {

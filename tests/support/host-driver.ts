@@ -85,8 +85,8 @@ interface Profile {
   env: NodeJS.ProcessEnv;
 }
 
-async function freshProfile(): Promise<Profile> {
-  const home = await mkdtemp(path.join(tmpdir(), 'lumora-host-'));
+async function freshProfile(existingHome?: string): Promise<Profile> {
+  const home = existingHome ?? (await mkdtemp(path.join(tmpdir(), 'lumora-host-')));
   return {
     home,
     env: {
@@ -150,6 +150,52 @@ export interface HostOptions {
   confirm?: 'yes' | 'no';
   /** Further environment for the host (for example LUMORA_API_BASE is build-time, not here). */
   env?: Record<string, string>;
+  /** Runs on this HOME (a profile of an earlier run) and leaves it in place when stopped. */
+  home?: string;
+}
+
+/** A fresh HOME for hosts that should share one profile across runs; the caller removes it. */
+export function makeHome(): Promise<string> {
+  return mkdtemp(path.join(tmpdir(), 'lumora-host-'));
+}
+
+/** Process ids of a process's children named `name` (as /proc shows it, at most 15 characters). */
+export function childrenNamed(pid: number, name: string): number[] {
+  return childPids(pid).filter((child) => {
+    try {
+      return readFileSync(`/proc/${child}/comm`, 'utf8').trim() === name.slice(0, 15);
+    } catch {
+      return false;
+    }
+  });
+}
+
+export interface TestHostProcess {
+  pid: number;
+  home: string;
+  exited: Promise<number | string>;
+  stop(): Promise<void>;
+}
+
+/** The test build as a direct child, without automation, showing a path of the private origin. */
+export async function launchTestHost(startPath: string): Promise<TestHostProcess> {
+  const profile = await freshProfile();
+  const child = spawn(TEST_HOST_BINARY, [], {
+    env: { ...profile.env, LUMORA_TEST_START_PATH: startPath },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  child.stderr?.resume();
+  const exited = new Promise<number | string>((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal ?? -1)));
+  return {
+    pid: child.pid!,
+    home: profile.home,
+    exited,
+    async stop() {
+      stopPid(child.pid);
+      await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
+      await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    },
+  };
 }
 
 async function freePort(): Promise<number> {
@@ -178,6 +224,7 @@ export class HostSession {
     readonly sessionId: string,
     readonly hostPid: number,
     readonly home: string,
+    private readonly keepHome = false,
   ) {}
 
   readonly openedLog = () => path.join(this.home, 'opened.log');
@@ -185,7 +232,7 @@ export class HostSession {
   readonly exitStatusFile = () => path.join(this.home, 'exit-status');
 
   static async start(options: HostOptions = {}): Promise<HostSession> {
-    const profile = await freshProfile();
+    const profile = await freshProfile(options.home);
     const env: NodeJS.ProcessEnv = {
       ...profile.env,
       LUMORA_TEST_OPENED_LOG: path.join(profile.home, 'opened.log'),
@@ -208,12 +255,12 @@ export class HostSession {
       });
       const sessionId = (created as { sessionId: string }).sessionId;
       const hostPid = await waitFor(() => childPids(driver.pid!)[0], 'the test host process');
-      const session = new HostSession(driver, base, sessionId, hostPid, profile.home);
+      const session = new HostSession(driver, base, sessionId, hostPid, profile.home, options.home !== undefined);
       await session.waitForRoot();
       return session;
     } catch (error) {
       stopPid(driver.pid);
-      await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      if (options.home === undefined) await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
       throw error;
     }
   }
@@ -338,7 +385,7 @@ export class HostSession {
     stopPid(this.hostPid);
     stopPid(this.driver.pid);
     await waitFor(() => (alive(this.hostPid) || alive(this.driver.pid!) ? undefined : true), 'the host to stop', 10_000).catch(() => undefined);
-    await rm(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    if (!this.keepHome) await rm(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 

@@ -16,12 +16,17 @@ const READY_LINE = /listening on (http:\/\/\S+\/api\/app\/)/;
 
 /**
  * Starts the real local service with a fresh data directory, on a free loopback port unless a
- * port is given (the desktop host's interface has its service address built in).
+ * port is given (the desktop host's interface has its service address built in), with
+ * `extraEnv` added to its environment.
  */
-export async function startService(port = 0): Promise<RunningService> {
+export async function startService(port = 0, extraEnv: Record<string, string> = {}): Promise<RunningService> {
   const dataDir = await mkdtemp(path.join(tmpdir(), 'lumora-service-'));
-  // No AI provider settings reach the service: tests run against its offline engine.
-  const env = Object.fromEntries(Object.entries(process.env).filter(([name]) => !/^LUMORA_(AI|ASR)_/.test(name)));
+  // No AI provider settings reach the service from outside: tests run against its offline engine,
+  // or against the fake provider a test names in `extraEnv`.
+  const env = {
+    ...Object.fromEntries(Object.entries(process.env).filter(([name]) => !/^LUMORA_(AI|ASR)_/.test(name))),
+    ...extraEnv,
+  };
   const child = spawn(SERVICE_BINARY, ['--data-dir', dataDir, '--port', String(port)], {
     stdio: ['ignore', 'pipe', 'pipe'],
     env,

@@ -1,11 +1,13 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { post } from '../../core/api/client';
-import { authenticated, clear as clearSignIn, token } from '../../core/auth/session';
+import { authenticated, clear as clearSignIn, token, user } from '../../core/auth/session';
 import { LoadingView } from '../../core/display';
 import { Events, raise, subscribe } from '../../core/events/bus';
 import { confirmBox, destroyWindow, onCloseRequested } from '../../core/host/bridge';
+import { runCloseTasks } from './closeTasks';
 import { readPreference, StoreKeys } from '../../core/store/stores';
-import { fetchAllLists } from './dataReload';
+import { setFullWindowMode, useFullWindowMode } from '../interview/run/fullWindowMode';
+import { accountKey, fetchAllLists } from './dataReload';
 import { GlobalSearch } from './GlobalSearch';
 import { LeaveDialog } from './LeaveDialog';
 import { pageTitle } from './navigation';
@@ -40,13 +42,15 @@ export function App() {
   const [pendingPage, setPendingPage] = useState<string | null>(null);
   const [leaving, setLeaving] = useState(false);
   const [notificationsOn, setNotificationsOn] = useState(() => readPreference(StoreKeys.notifications));
-  // The interview page's full-window mode hides the sidebar and the top bar.
-  const [fullWindow, setFullWindow] = useState(false);
+  // The interview page's full-window mode hides the sidebar and the top bar; the page owns it.
+  const fullWindow = useFullWindowMode();
 
   // Mirrors read by asynchronous flows (close requests, guards) that must see the latest value.
   const activeInterview = useRef('');
   const currentPageRef = useRef(currentPage);
   const signedInRef = useRef(signedIn);
+  // The account the lists belong to: another account signing in starts from empty lists.
+  const listsOwner = useRef(accountKey(user()));
   const closing = useRef(false);
   currentPageRef.current = currentPage;
   signedInRef.current = signedIn;
@@ -59,8 +63,13 @@ export function App() {
     setLoadingCount((count) => count + 1);
     setToast('');
     try {
+      const owner = accountKey(user());
       const result = await fetchAllLists();
-      if (result.ok) setLists(result.value);
+      // Lists fetched for an account that has since signed out are not shown to the next one.
+      if (result.ok && owner === accountKey(user())) {
+        listsOwner.current = owner;
+        setLists(result.value);
+      }
       // A rejected sign-in has already returned to the sign-in screen; no toast for it.
       else if (signedInRef.current) setToast(result.error);
     } finally {
@@ -100,7 +109,7 @@ export function App() {
     setLeaving(true);
     try {
       raise(Events.interviewPreserveFullscreen);
-      setFullWindow(false);
+      setFullWindowMode(false);
       if (await endActiveInterview()) {
         setPendingPage(null);
         setCurrentPage(target);
@@ -146,6 +155,7 @@ export function App() {
           if (!(await confirmBox('关闭应用将结束当前模拟面试并生成复盘，是否继续？'))) return;
           if (!(await endActiveInterview())) return;
         }
+        await runCloseTasks();
         await destroyWindow();
       } finally {
         closing.current = false;
@@ -174,7 +184,16 @@ export function App() {
     go,
   }), [lists, reload, fail, go]);
 
-  if (!signedIn) return <SignIn onSignedIn={() => setSignedIn(true)} />;
+  const signedInAgain = () => {
+    const owner = accountKey(user());
+    if (owner === '' || owner !== listsOwner.current) {
+      listsOwner.current = owner;
+      setLists(EMPTY_LISTS);
+    }
+    setSignedIn(true);
+  };
+
+  if (!signedIn) return <SignIn onSignedIn={signedInAgain} />;
 
   const collapsed = sidebarCollapsed || narrow;
   const loading = loadingCount > 0;
@@ -198,13 +217,13 @@ export function App() {
           {loading && lists.jobs.length === 0 ? (
             <LoadingView />
           ) : (
-            <PageErrorGuard key={currentPage} onBackToJobs={() => go('jobs')}>
+            <PageErrorGuard key={currentPage} onBackToJobs={() => go('jobs')} onJobsPage={currentPage === 'jobs'}>
               <PageView pageKey={currentPage} context={context} />
             </PageErrorGuard>
           )}
         </main>
       </div>
-      {noticeOpen && <NoticePanel notices={lists.notices} onClose={() => setNoticeOpen(false)} />}
+      {noticeOpen && <NoticePanel notices={lists.notices} onClose={() => setNoticeOpen(false)} reload={reload} />}
       {pendingPage !== null && (
         <LeaveDialog leaving={leaving} onStay={() => setPendingPage(null)} onLeave={() => void leaveForPendingPage()} />
       )}

@@ -32,6 +32,22 @@ describe('page error guard', () => {
     broken = false;
     fireEvent.click(screen.getByRole('button', { name: '返回岗位管理' }));
     expect(back).toHaveBeenCalledTimes(1);
+    // The switch clears the failure (the guard is keyed by page); until then the failed page
+    // stays away, also behind a leave dialog that holds the switch.
+    expect(screen.queryByText('页面内容')).toBeNull();
+    log.mockRestore();
+  });
+
+  it('tries the jobs page again when that is the page that failed', () => {
+    broken = true;
+    const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const back = vi.fn();
+    render(<PageErrorGuard onBackToJobs={back} onJobsPage><FlakyPage failure={new Error('x')} /></PageErrorGuard>, {
+      onCaughtError: () => undefined,
+    } as Parameters<typeof render>[1]);
+    broken = false;
+    fireEvent.click(screen.getByRole('button', { name: '返回岗位管理' }));
+    expect(back).not.toHaveBeenCalled();
     expect(screen.getByText('页面内容')).toBeTruthy();
     log.mockRestore();
   });

@@ -3,13 +3,19 @@ import { Icon } from './icons';
 
 interface PageErrorGuardProps {
   children: ReactNode;
-  /** Clears the failure and switches to the jobs page. */
+  /** Switches to the jobs page; the guard is keyed by page, so the switch itself clears the failure. */
   onBackToJobs: () => void;
+  /** The failed page is the jobs page: nothing to switch to, so the button tries it again. */
+  onJobsPage?: boolean;
 }
 
 interface PageErrorGuardState { failure: unknown; failed: boolean }
 
-/** Keeps a failing page from taking the whole window down; keyed by page so a switch clears it. */
+/**
+ * Keeps a failing page from taking the whole window down; keyed by page so a switch clears it.
+ * The failure is not cleared before the switch: a switch that waits (the leave dialog of a
+ * running interview) must not redraw the failed page behind it.
+ */
 export class PageErrorGuard extends Component<PageErrorGuardProps, PageErrorGuardState> {
   state: PageErrorGuardState = { failure: null, failed: false };
 
@@ -34,7 +40,10 @@ export class PageErrorGuard extends Component<PageErrorGuardProps, PageErrorGuar
         <p>{message}</p>
         <button
           type="button" className="btn-primary"
-          onClick={() => { this.setState({ failure: null, failed: false }); this.props.onBackToJobs(); }}
+          onClick={() => {
+            if (this.props.onJobsPage) this.setState({ failure: null, failed: false });
+            else this.props.onBackToJobs();
+          }}
         >
           返回岗位管理
         </button>

@@ -1,4 +1,5 @@
 import { get } from '../../core/api/client';
+import type { UserRecord } from '../../core/auth/session';
 import { err, ok, type Result } from '../../core/result';
 import type { DataLists } from './records';
 
@@ -28,4 +29,16 @@ export async function fetchAllLists(): Promise<Result<DataLists>> {
     lists[name] = Array.isArray(result.value) ? result.value : [];
   }
   return ok(lists as unknown as DataLists);
+}
+
+/**
+ * Whose lists the shell holds: the signed-in user's id, else the mobile number ('' when
+ * unknown). The lists stay over a sign-out, but a different account must never see them.
+ */
+export function accountKey(user: UserRecord | null): string {
+  if (!user) return '';
+  for (const value of [user.id, user.user_id, user.mobile]) {
+    if ((typeof value === 'string' && value !== '') || typeof value === 'number') return String(value);
+  }
+  return '';
 }

@@ -104,14 +104,29 @@ TEST(CommandDispatcher, RunsSeveralDownloadsAtOnceOffTheCallingThread) {
   }
 }
 
-TEST(CommandDispatcher, ClosingStopsRunningAndQueuedDownloadsWithAnAnswer) {
+TEST(CommandDispatcher, ASlowDownloadHoldsUpNoOther) {
+  LoopbackFileServer server;
+  PickedFiles picked;
+  CommandDispatcher dispatcher(picked);
+  // More stalled transfers than a small pool would have threads; the quick one still answers at once.
+  for (int i = 0; i < 6; ++i) dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}}, [](CommandOutcome) {});
+  std::promise<CommandOutcome> quick;
+  const auto started = std::chrono::steady_clock::now();
+  dispatcher.dispatch("download_remote_file", {{"url", server.url("/resume.pdf")}},
+                      [&](CommandOutcome outcome) { quick.set_value(std::move(outcome)); });
+  auto future = quick.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(future.get().has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+}
+
+TEST(CommandDispatcher, ClosingStopsEveryRunningDownloadWithAnAnswer) {
   LoopbackFileServer server;
   PickedFiles picked;
   std::vector<CommandOutcome> answers;
   std::mutex answers_mutex;
   {
     CommandDispatcher dispatcher(picked);
-    // More than the pool's threads, so some wait in the queue.
     for (int i = 0; i < 6; ++i) {
       dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}},
                           [&](CommandOutcome outcome) {

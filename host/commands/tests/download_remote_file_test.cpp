@@ -93,5 +93,14 @@ TEST(DownloadRemoteFile, GivesUpOnASilentServerAsAConnectionFailure) {
   EXPECT_EQ(outcome.error(), "无法连接简历文件服务：500 毫秒内没有收到任何数据");
 }
 
+TEST(DownloadRemoteFile, GivesUpOnATrickleAtTheOverallDeadline) {
+  LoopbackFileServer server;
+  const auto outcome = download_remote_file(server.url("/trickle"), {},
+                                            {.stall_timeout = std::chrono::milliseconds(500),
+                                             .overall_timeout = std::chrono::milliseconds(700)});
+  ASSERT_FALSE(outcome.has_value());
+  EXPECT_EQ(outcome.error(), "读取简历文件失败：700 毫秒内没有下载完成");
+}
+
 }  // namespace
 }  // namespace lumora::commands

@@ -68,6 +68,17 @@ class LoopbackFileServer {
         return true;
       });
     });
+    // Sends a byte every 100 ms for 5 s: never silent, never done soon.
+    server_.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/pdf", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 50) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return sink.write("x", 1);
+      });
+    });
     server_.Get("/headers", [this](const httplib::Request& req, httplib::Response& res) {
       std::string seen = req.version + "\n";
       for (const auto& [name, value] : req.headers) {

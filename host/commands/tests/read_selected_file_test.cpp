@@ -108,5 +108,30 @@ TEST_F(ReadSelectedFileTest, OnlyTheExactPickedPathIsAllowed) {
   EXPECT_TRUE(read_selected_file(notes, picked).has_value());
 }
 
+TEST_F(ReadSelectedFileTest, ReadsAFileWhoseNameIsNotUtf8ThroughTheTextThePageSaw) {
+  // Latin-1 "résumé" as many older archives store it, and a byte that never starts a sequence.
+  const auto path = text_file(std::string("r\xe9sum\xe9-\xff.pdf"), "%PDF-1.4 latin");
+  PickedFiles picked;
+  const std::string shown = picked.remember(path);
+
+  EXPECT_EQ(shown, (dir_ / "r\uFFFDsum\uFFFD-\uFFFD.pdf").string());
+  const auto outcome = read_selected_file(shown, picked);
+  ASSERT_TRUE(outcome.has_value()) << outcome.error();
+  EXPECT_EQ(std::string(outcome->begin(), outcome->end()), "%PDF-1.4 latin");
+  // A valid name reaches the page unchanged.
+  EXPECT_EQ(picked.remember(dir_ / "简历.pdf"), (dir_ / "简历.pdf").string());
+}
+
+TEST(PageText, ReplacesEveryIllFormedSequenceAndKeepsWellFormedOnes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/home/u/简历.pdf", "/home/u/简历.pdf"},
+      {"/a/\xc3", "/a/\uFFFD"},                     // cut short at the end
+      {"/a/\xc0\xaf", "/a/\uFFFD\uFFFD"},          // overlong slash
+      {"/a/\xed\xa0\x80", "/a/\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"/a/\xf0\x9f\x98\x80", "/a/\xf0\x9f\x98\x80"},  // emoji
+  };
+  for (const auto& [raw, shown] : cases) EXPECT_EQ(page_text_for_path(raw), shown) << raw;
+}
+
 }  // namespace
 }  // namespace lumora::commands

@@ -1,7 +1,9 @@
 #include "ai/offline/answer_analysis.hpp"
 
+#include "ai/offline/answer_drafts.hpp"
 #include "ai/offline/answer_features.hpp"
 #include "ai/offline/offline_mark.hpp"
+#include "ai/offline/resume_reading.hpp"
 #include "ai/offline/skills_lexicon.hpp"
 #include "ai/text/utf8.hpp"
 
@@ -23,13 +25,17 @@ std::vector<std::string> answerKeywords(const Json& question, const Json& job) {
 
 namespace {
 
-std::string joinList(const std::vector<std::string>& items, std::size_t limit = 5) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size() && i < limit; ++i) out += (i ? "、" : "") + items[i];
-    return out;
+// The resume experience the answer tells about, if any: its name or a long stretch of its text appears.
+const Experience* toldExperience(const ResumeView& resume, std::string_view answer) {
+    for (const auto& x : resume.experiences) {
+        if (!x.name.empty() && text::charCount(x.name) >= 2 && text::contains(answer, x.name)) return &x;
+        const auto fact = leadFact(x, 12);
+        if (text::charCount(fact) >= 8 && text::contains(answer, fact)) return &x;
+    }
+    return nullptr;
 }
 
-std::string improvedAnswer(std::string_view answer, const AnswerFeatures& f) {
+std::string improvedAnswer(std::string_view answer, const AnswerFeatures& f, const Experience* told, const Experience* suggested) {
     std::vector<std::string> parts[4];
     for (const auto& s : text::sentences(answer)) parts[static_cast<int>(starPartOf(s))].push_back(s);
     static const char* titles[4] = {"情境（S）", "任务（T）", "行动（A）", "结果（R）"};
@@ -40,7 +46,17 @@ std::string improvedAnswer(std::string_view answer, const AnswerFeatures& f) {
     std::string out = "以下按 STAR 结构重新整理了你的原话，括号处请用真实经历补充：\n";
     for (int i = 0; i < 4; ++i) {
         out += "\n**" + std::string(titles[i]) + "**\n";
-        if (parts[i].empty()) out += std::string(gaps[i]) + "\n";
+        if (parts[i].empty() && i == 3 && told && text::measure(told->content).numbers > 0) {
+            // The resume already holds a result of this very experience: point at it, in its words.
+            for (const auto& s : text::sentences(told->content))
+                if (text::measure(s).numbers > 0) {
+                    out += "- （简历中这段经历写到：" + text::truncateChars(s, 60) + "，可以直接用作结果）\n";
+                    break;
+                }
+        } else if (parts[i].empty() && i == 0 && !told && suggested) {
+            out += "（请补充：背景。可以用简历中的" + suggested->kind + (suggested->name.empty() ? "" : "「" + suggested->name + "」") +
+                   "作为例子，讲清当时的团队和目标）\n";
+        } else if (parts[i].empty()) out += std::string(gaps[i]) + "\n";
         else
             for (const auto& s : parts[i]) out += "- " + s + "\n";
     }
@@ -52,8 +68,11 @@ std::string improvedAnswer(std::string_view answer, const AnswerFeatures& f) {
 
 }  // namespace
 
-Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_view answer) {
+Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_view answer, const Json& resume_record) {
     const auto keywords = answerKeywords(question, job);
+    const auto resume = readResume(resume_record);
+    const Experience* told = toldExperience(resume, answer);
+    const Experience* suggested = told ? nullptr : bestExperience(resume, keywords, textAt(question, "content"));
     const auto f = measureAnswer(answer, keywords);
     const int score = answerScore(f, !keywords.empty());
 
@@ -79,13 +98,21 @@ Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_vie
     if (!f.has_result) suggestions.push_back("补充结果与复盘，说明带来了什么改变");
     if (f.quantified == 0) suggestions.push_back("加入可量化的真实数据，如提升比例、用户量或节省的时间");
     if (!f.missing.empty()) suggestions.push_back("可结合岗位关键词：" + joinList(f.missing) + "（仅在确有相关经历时提及）");
+    if (told) {
+        strengths.push_back("用了简历中的" + told->kind + (told->name.empty() ? "" : "「" + told->name + "」") + "作为例子，与简历一致");
+    } else if (suggested && !f.has_situation) {
+        suggestions.push_back("回答缺少具体经历，可以讲简历中的" + suggested->kind +
+                              (suggested->name.empty() ? "" : "「" + suggested->name + "」") + "，用真实的背景、做法和结果支撑观点");
+    } else if (resume.empty() && !f.has_situation) {
+        suggestions.push_back("回答缺少具体经历：请放入一段你自己真实做过的事，讲清背景、做法和结果");
+    }
 
     Json out = Json::object();
     out["score"] = score;
     out["summary"] = summary;
     out["strengths"] = toJsonList(strengths);
     out["suggestions"] = toJsonList(suggestions);
-    out["improved_answer"] = improvedAnswer(answer, f);
+    out["improved_answer"] = improvedAnswer(answer, f, told, suggested);
     return out;
 }
 

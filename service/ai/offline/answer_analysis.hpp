@@ -1,5 +1,7 @@
 #pragma once
-// Analysis of a practised answer against its question and job.
+// Analysis of a practised answer against its question, its job and, when there
+// is one, the candidate's resume (to point at a real experience to use, never to
+// add facts the candidate did not write).
 #include "ai/json.hpp"
 
 #include <string_view>
@@ -7,7 +9,8 @@
 namespace lumora::ai::offline {
 
 // {score, summary, strengths, suggestions, improved_answer}
-Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_view answer);
+Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_view answer,
+                          const Json& resume_record = Json());
 
 // Keywords an answer is checked against: the job's skills and the question's own.
 std::vector<std::string> answerKeywords(const Json& question, const Json& job);

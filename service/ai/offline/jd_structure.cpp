@@ -13,27 +13,53 @@
 namespace lumora::ai::offline {
 namespace {
 
-enum class Section { None, Duties, Requirements, Other };
+// Description: a general "职位描述" block that mixes duties and requirements.
+enum class Section { None, Duties, Description, Requirements, Other };
 
 struct Heading {
     Section section;
     std::string rest;  // text after the heading on the same line
 };
 
+// Longer words first where one starts another ("职位描述" before "职位").
 const std::vector<std::pair<std::string_view, Section>>& headingWords() {
     static const std::vector<std::pair<std::string_view, Section>> words = {
         {"岗位职责", Section::Duties},     {"工作职责", Section::Duties},      {"职位职责", Section::Duties},
         {"主要职责", Section::Duties},     {"职责描述", Section::Duties},      {"工作内容", Section::Duties},
-        {"职位描述", Section::Duties},     {"岗位描述", Section::Duties},      {"你将负责", Section::Duties},
-        {"你的职责", Section::Duties},     {"职责", Section::Duties},          {"任职要求", Section::Requirements},
-        {"任职资格", Section::Requirements}, {"岗位要求", Section::Requirements}, {"职位要求", Section::Requirements},
-        {"资格要求", Section::Requirements}, {"我们希望你", Section::Requirements}, {"加分项", Section::Requirements},
-        {"优先条件", Section::Requirements}, {"技能要求", Section::Requirements}, {"要求", Section::Requirements},
+        {"你将负责", Section::Duties},     {"你的职责", Section::Duties},      {"你要做什么", Section::Duties},
+        {"职责", Section::Duties},
+        {"职位描述", Section::Description}, {"岗位描述", Section::Description}, {"岗位说明", Section::Description},
+        {"职位详情", Section::Description}, {"职位介绍", Section::Description}, {"岗位介绍", Section::Description},
+        {"任职要求", Section::Requirements}, {"任职资格", Section::Requirements}, {"岗位要求", Section::Requirements},
+        {"职位要求", Section::Requirements}, {"资格要求", Section::Requirements}, {"我们希望你", Section::Requirements},
+        {"希望你", Section::Requirements},  {"加分项", Section::Requirements},  {"优先条件", Section::Requirements},
+        {"优先考虑", Section::Requirements}, {"技能要求", Section::Requirements}, {"能力要求", Section::Requirements},
+        {"要求", Section::Requirements},
         {"福利待遇", Section::Other},      {"薪资福利", Section::Other},       {"公司福利", Section::Other},
-        {"福利", Section::Other},          {"公司介绍", Section::Other},       {"公司简介", Section::Other},
-        {"关于我们", Section::Other},      {"工作地点", Section::Other},       {"工作时间", Section::Other},
+        {"职位福利", Section::Other},      {"我们提供", Section::Other},       {"我们能提供", Section::Other},
+        {"你将获得", Section::Other},      {"福利", Section::Other},           {"公司介绍", Section::Other},
+        {"公司简介", Section::Other},      {"关于我们", Section::Other},       {"团队介绍", Section::Other},
+        {"投递方式", Section::Other},      {"联系方式", Section::Other},       {"工作地点", Section::Other},
+        {"工作地址", Section::Other},      {"上班地址", Section::Other},       {"工作时间", Section::Other},
+        // English headings, matched without regard to case.
+        {"key responsibilities", Section::Duties}, {"job responsibilities", Section::Duties},
+        {"responsibilities", Section::Duties}, {"what you'll do", Section::Duties}, {"what you will do", Section::Duties},
+        {"job description", Section::Description}, {"about the role", Section::Description},
+        {"basic qualifications", Section::Requirements}, {"preferred qualifications", Section::Requirements},
+        {"minimum qualifications", Section::Requirements}, {"qualifications", Section::Requirements},
+        {"requirements", Section::Requirements}, {"what we're looking for", Section::Requirements},
+        {"what we are looking for", Section::Requirements}, {"nice to have", Section::Requirements},
+        {"bonus points", Section::Requirements},
+        {"benefits", Section::Other}, {"what we offer", Section::Other}, {"perks", Section::Other},
+        {"about us", Section::Other}, {"about the team", Section::Other}, {"about the company", Section::Other},
     };
     return words;
+}
+
+// Headings that usually carry one value on their own line ("工作地点：北京"): such a line is a
+// field, not the start of a section.
+bool isFieldHeading(std::string_view word) {
+    return word == "工作地点" || word == "工作地址" || word == "上班地址" || word == "工作时间";
 }
 
 std::string stripDecoration(std::string_view line) {
@@ -44,19 +70,34 @@ std::string stripDecoration(std::string_view line) {
     return text::trim(s);
 }
 
-std::optional<Heading> headingOf(std::string_view line) {
+struct FoundHeading {
+    Heading heading;
+    bool field = false;  // a one-line field such as "工作地点：北京"
+};
+
+std::optional<FoundHeading> findHeading(std::string_view line) {
     const auto s = stripDecoration(line);
+    const auto lowered = text::toLowerAscii(s);
     for (const auto& [word, section] : headingWords()) {
-        if (s.rfind(word, 0) != 0) continue;
+        if (lowered.rfind(word, 0) != 0) continue;
         auto rest = text::trim(std::string_view(s).substr(word.size()));
-        if (rest.empty()) return Heading{section, {}};
+        if (rest.empty()) return FoundHeading{Heading{section, {}}, false};
         for (std::string_view colon : {"：", ":"}) {
-            if (rest.rfind(colon, 0) == 0) return Heading{section, text::trim(std::string_view(rest).substr(colon.size()))};
+            if (rest.rfind(colon, 0) == 0) {
+                auto value = text::trim(std::string_view(rest).substr(colon.size()));
+                return FoundHeading{Heading{section, value}, isFieldHeading(word) && !value.empty()};
+            }
         }
         // "要求" and "职责" alone are too common inside sentences to start a section.
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<Heading> headingOf(std::string_view line) {
+    auto found = findHeading(line);
+    if (!found) return std::nullopt;
+    return found->heading;
 }
 
 // "标签：值" lines before the sections: 岗位名称：…, 公司：…
@@ -139,6 +180,117 @@ bool isRequirementLike(std::string_view line) {
                                     "年以上", "本科", "硕士", "经验"});
 }
 
+// ---- Header lines as job sites and career pages print them ----
+// "【数据分析师】15-25K · 星云科技 · 北京 · 3-5年 · 本科", "后端开发工程师 | 杭州 | 经验不限 | 本科".
+
+enum class Meta { Salary, Experience, Education, City, Headcount, Company, Other };
+
+bool isCity(std::string_view token) {
+    static const std::vector<std::string_view> cities = {
+        "北京", "上海", "广州", "深圳", "杭州", "成都", "南京", "武汉", "西安", "苏州", "天津", "重庆", "长沙",
+        "厦门", "合肥", "郑州", "青岛", "济南", "大连", "宁波", "无锡", "东莞", "珠海", "佛山", "福州", "昆明",
+        "沈阳", "哈尔滨", "长春", "南昌", "贵阳", "南宁", "石家庄", "太原", "香港", "远程", "全国"};
+    for (auto city : cities)
+        if (token.rfind(city, 0) == 0 && text::charCount(token) <= 10) return true;
+    const auto n = text::charCount(token);
+    if (n < 2 || n > 8) return false;
+    for (std::string_view end : {"市", "区", "县"})
+        if (token.size() >= end.size() && token.compare(token.size() - end.size(), end.size(), end) == 0) return true;
+    return false;
+}
+
+Meta classifyToken(std::string_view token) {
+    static const std::regex salary("^\\d{1,3}(?:\\.\\d)?\\s*(?:k|K|千|万)?\\s*" + kDash +
+                                   "\\s*\\d{1,3}(?:\\.\\d)?\\s*(?:k|K|千|万|元)(?:/月|/年)?$");
+    static const std::regex months("^\\d{1,2}\\s*薪$");
+    static const std::regex experience("^(?:\\d{1,2}\\s*" + kDash + "\\s*\\d{1,2}\\s*年|\\d{1,2}\\s*年(?:及|或)?以上|\\d{1,2}年以内|1年以下)(?:经验)?$");
+    static const std::regex headcount("^招\\s*\\d+\\s*人$");
+    const std::string t(token);
+    if (std::regex_match(t, salary) || std::regex_match(t, months) || t == "薪资面议" || t == "面议") return Meta::Salary;
+    if (std::regex_match(t, experience) || t == "经验不限" || t == "应届生" || t == "应届" || t == "在校生" ||
+        t == "应届毕业生")
+        return Meta::Experience;
+    for (std::string_view degree : {"博士", "硕士", "研究生", "本科", "大专", "专科", "高中", "学历不限"})
+        if (t.rfind(degree, 0) == 0 && text::charCount(t) <= 6) return Meta::Education;
+    if (std::regex_match(t, headcount)) return Meta::Headcount;
+    if (looksLikeCompany(t)) return Meta::Company;
+    if (isCity(t)) return Meta::City;
+    return Meta::Other;
+}
+
+bool isAsciiWordEdge(std::string_view token, bool at_end) {
+    if (token.empty()) return false;
+    const unsigned char c = static_cast<unsigned char>(at_end ? token.back() : token.front());
+    return c < 0x80 && std::isalnum(c);
+}
+
+// The pieces of a header line: split at the usual separators and at spaces, with words of an
+// English title ("Senior Java Engineer") kept together.
+std::vector<std::string> headerTokens(std::string_view line) {
+    std::string s(line);
+    s = text::replaceAll(s, "【", "");
+    s = text::replaceAll(s, "】", " | ");
+    std::vector<std::string> raw;
+    for (auto& piece : text::splitAny(s, {"·", "|", "｜", "丨", "/", "／", "•", " ", "\t", "　"})) {
+        auto t = text::trim(piece);
+        if (!t.empty()) raw.push_back(std::move(t));
+    }
+    std::vector<std::string> tokens;
+    for (auto& t : raw) {
+        if (!tokens.empty() && classifyToken(tokens.back()) == Meta::Other && classifyToken(t) == Meta::Other &&
+            (isAsciiWordEdge(tokens.back(), true) || isAsciiWordEdge(t, false)))
+            tokens.back() += " " + t;
+        else tokens.push_back(std::move(t));
+    }
+    return tokens;
+}
+
+struct HeaderLine {
+    std::string title, company, salary, experience, education;
+};
+
+// A line made of a title and/or facts about the job; nothing for ordinary text.
+std::optional<HeaderLine> readHeaderLine(std::string_view line) {
+    if (text::containsAny(line, {"，", "。", "；", "：", ":"}) || text::charCount(line) > 80) return std::nullopt;
+    const auto tokens = headerTokens(line);
+    if (tokens.size() < 2) return std::nullopt;
+    HeaderLine h;
+    int facts = 0;
+    std::vector<std::string> others;
+    for (const auto& t : tokens) {
+        switch (classifyToken(t)) {
+            case Meta::Salary:
+                ++facts;
+                if (h.salary.empty()) h.salary = t == "面议" || t == "薪资面议" ? "薪资面议" : findSalary(t);
+                break;
+            case Meta::Experience:
+                ++facts;
+                if (h.experience.empty()) h.experience = findExperience(t).empty() ? t : findExperience(t);
+                break;
+            case Meta::Education:
+                ++facts;
+                if (h.education.empty()) h.education = t;
+                break;
+            case Meta::City:
+            case Meta::Headcount: ++facts; break;
+            case Meta::Company:
+                if (h.company.empty()) h.company = t;
+                break;
+            case Meta::Other: others.push_back(t); break;
+        }
+    }
+    if (facts == 0) return std::nullopt;
+    // Ordinary words beside the facts: the first is the title, a second one the employer.
+    if (others.size() > 2) return std::nullopt;
+    if (!others.empty()) h.title = cleanTitle(others[0]);
+    if (others.size() == 2 && h.company.empty()) h.company = others[1];
+    return h;
+}
+
+bool hasPunctuation(std::string_view line) {
+    return text::containsAny(line, {"，", "。", "；", "：", ":", ",", "！", "？"});
+}
+
 std::string describe(const std::string& title, const std::vector<std::string>& duties,
                      const std::vector<std::string>& skills, const std::string& experience,
                      const std::string& education) {
@@ -173,21 +325,35 @@ Json structureJd(std::string_view jd_text) {
     std::string salary, experience, education;
     std::vector<std::string> duty_lines, requirement_lines, loose_lines;
     Section section = Section::None;
+    bool has_sections = false;
+
+    auto file = [&](Section where, const std::string& line) {
+        switch (where) {
+            case Section::Duties: duty_lines.push_back(line); break;
+            case Section::Description:
+                // A general description mixes both; sort its lines by wording.
+                if (isRequirementLike(line) && !isDutyLike(line)) requirement_lines.push_back(line);
+                else duty_lines.push_back(line);
+                break;
+            case Section::Requirements: requirement_lines.push_back(line); break;
+            case Section::Other: break;
+            case Section::None: loose_lines.push_back(line); break;
+        }
+    };
 
     for (const auto& line : lines) {
-        if (auto heading = headingOf(line)) {
-            section = heading->section;
-            if (!heading->rest.empty()) {
-                if (section == Section::Duties) duty_lines.push_back(heading->rest);
-                else if (section == Section::Requirements) requirement_lines.push_back(heading->rest);
-            }
+        if (auto found = findHeading(line)) {
+            if (found->field) continue;  // "工作地点：北京": a fact, not a section
+            section = found->heading.section;
+            has_sections = true;
+            if (!found->heading.rest.empty()) file(section, found->heading.rest);
             continue;
         }
-        if (auto v = labelledValue(line, {"岗位名称", "职位名称", "招聘岗位", "岗位", "职位"}); v && title.empty()) {
+        if (auto v = labelledValue(line, {"岗位名称", "职位名称", "招聘岗位", "招聘职位", "岗位", "职位"}); v && title.empty()) {
             title = cleanTitle(*v);
             continue;
         }
-        if (auto v = labelledValue(line, {"公司名称", "公司", "企业名称", "企业"}); v && company.empty()) {
+        if (auto v = labelledValue(line, {"公司名称", "公司", "企业名称", "企业", "招聘单位", "用人单位"}); v && company.empty()) {
             company = *v;
             continue;
         }
@@ -196,27 +362,33 @@ Json structureJd(std::string_view jd_text) {
             if (salary.empty()) salary = *v;
             continue;
         }
-        if (auto v = labelledValue(line, {"经验要求", "工作经验", "经验"}); v && experience.empty()) {
+        if (auto v = labelledValue(line, {"经验要求", "工作经验", "工作年限", "经验"}); v && experience.empty()) {
             experience = findExperience(*v);
             if (experience.empty()) experience = *v;
             continue;
         }
-        if (auto v = labelledValue(line, {"学历要求", "学历"}); v && education.empty()) {
+        if (auto v = labelledValue(line, {"学历要求", "最低学历", "学历"}); v && education.empty()) {
             education = *v;
             continue;
         }
-        switch (section) {
-            case Section::Duties: duty_lines.push_back(line); break;
-            case Section::Requirements: requirement_lines.push_back(line); break;
-            case Section::Other: break;
-            case Section::None: loose_lines.push_back(line); break;
-        }
+        if (labelledValue(line, {"工作城市", "城市", "地点", "招聘人数", "职位类型", "工作性质"})) continue;
+        file(section, line);
     }
 
-    // Lines before any heading: a short first line names the job, a company-like
-    // line the employer; the rest is sorted by wording.
+    // Lines outside every section: the header of the post (title, employer, facts). When the
+    // post has sections, anything else there (an intro, a slogan) is left out of the lists.
     for (std::size_t i = 0; i < loose_lines.size(); ++i) {
         const auto& line = loose_lines[i];
+        if (i < 4) {
+            if (auto header = readHeaderLine(line)) {
+                if (title.empty()) title = header->title;
+                if (company.empty()) company = header->company;
+                if (salary.empty()) salary = header->salary;
+                if (experience.empty()) experience = header->experience;
+                if (education.empty()) education = header->education;
+                continue;
+            }
+        }
         if (title.empty() && i < 3 && looksLikeTitle(line) && !looksLikeCompany(line)) {
             title = cleanTitle(line);
             continue;
@@ -225,6 +397,13 @@ Json structureJd(std::string_view jd_text) {
             company = line;
             continue;
         }
+        // A title alone on the first line and a short name on the next: the employer.
+        if (company.empty() && i == 1 && !title.empty() && has_sections && text::charCount(line) <= 20 &&
+            !hasPunctuation(line) && !isDutyLike(line) && !isRequirementLike(line)) {
+            company = line;
+            continue;
+        }
+        if (has_sections) continue;
         if (isDutyLike(line)) duty_lines.push_back(line);
         else if (isRequirementLike(line)) requirement_lines.push_back(line);
     }

@@ -1,8 +1,12 @@
 #pragma once
-// Job-match analysis by rules: six dimensions measured between a job record
-// and a resume (skills coverage, experience years, projects, education,
-// duties overlap, resume completeness).
+// Job-match analysis by rules: the job's keywords searched in the resume (case,
+// spelling variants and implying tools count), and six dimensions measured between
+// the job and the resume (skills, experience years, projects, education, duties,
+// completeness). Only what the resume says counts; nothing is assumed.
 #include "ai/json.hpp"
+
+#include <string>
+#include <vector>
 
 namespace lumora::ai::offline {
 
@@ -10,7 +14,11 @@ namespace lumora::ai::offline {
 //  optimization_impact, summary, core_keywords, missing_keywords, suggestions}}
 Json matchByRules(const Json& job, const Json& resume_record);
 
-// Years of experience a job asks for (0 when it names none) and that a resume shows.
+// The keywords a job is measured by: its listed skills, then the skills its
+// requirements name; the whole JD only when both say nothing.
+std::vector<std::string> jobKeywords(const Json& job);
+
+// Years of experience a job asks for (0 when it names none).
 int requiredYears(const Json& job);
 
 }  // namespace lumora::ai::offline

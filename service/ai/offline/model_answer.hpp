@@ -1,5 +1,5 @@
 #pragma once
-// A model answer outline in STAR form built from the question, the job and the
+// A model answer draft for one question of the bank, built from the job and the
 // resume's own experiences; gaps stay as placeholders instead of made-up facts.
 #include "ai/json.hpp"
 

@@ -12,6 +12,7 @@
 #include "ai/offline/resume_fill.hpp"
 #include "ai/offline/smart_answer.hpp"
 #include "ai/openai/openai_engine.hpp"
+#include "ai/openai/output_shapes.hpp"
 #include "ai/text/token_estimate.hpp"
 
 namespace lumora::ai {
@@ -40,7 +41,9 @@ AiResult OfflineEngine::smartFill(std::string_view resume_text) const {
 }
 
 AiResult OfflineEngine::analyzeResume(std::string_view resume_text) const {
-    return estimated(offline::analyzeResumeByRules(resume_text), resume_text);
+    // The same shape check as a provider's answer: a rule that leaves a member out fails loudly.
+    return shape::checked(estimated(offline::analyzeResumeByRules(resume_text), resume_text),
+                          shape::resumeReportProblem, shape::resumeReport);
 }
 
 AiResult OfflineEngine::optimizeProfile(const Json& profile) const {
@@ -48,7 +51,9 @@ AiResult OfflineEngine::optimizeProfile(const Json& profile) const {
 }
 
 AiResult OfflineEngine::matchJob(const Json& job, const Json& resume) const {
-    return estimated(offline::matchByRules(job, resume), dumpJson(job) + dumpJson(resume.value("parsed_data", Json())));
+    return shape::checked(
+        estimated(offline::matchByRules(job, resume), dumpJson(job) + dumpJson(resume.value("parsed_data", Json()))),
+        shape::matchProblem, shape::match);
 }
 
 AiResult OfflineEngine::generateQuestions(const QuestionRequest& request) const {
@@ -59,8 +64,9 @@ AiResult OfflineEngine::answerQuestion(const Json& question, const Json& job, co
     return estimated(offline::modelAnswer(question, job, resume), textAt(question, "content") + textAt(job, "jd_text"));
 }
 
-AiResult OfflineEngine::analyzeAnswer(const Json& question, const Json& job, std::string_view answer) const {
-    return estimated(offline::analyzeAnswerByRules(question, job, answer), std::string(answer) + textAt(question, "content"));
+AiResult OfflineEngine::analyzeAnswer(const Json& question, const Json& job, const Json& resume,
+                                     std::string_view answer) const {
+    return estimated(offline::analyzeAnswerByRules(question, job, answer, resume), std::string(answer) + textAt(question, "content"));
 }
 
 AiResult OfflineEngine::interviewerTurn(const InterviewTurnInput& input) const {

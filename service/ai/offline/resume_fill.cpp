@@ -1,6 +1,8 @@
 #include "ai/offline/resume_fill.hpp"
 
 #include "ai/offline/list_items.hpp"
+#include "ai/offline/resume_dates.hpp"
+#include "ai/offline/resume_layout.hpp"
 #include "ai/text/utf8.hpp"
 
 #include <algorithm>
@@ -15,31 +17,37 @@ namespace {
 
 enum class Block { Basic, Target, Education, Work, Internship, Projects, Honors, Skills, Summary };
 
-const std::vector<std::pair<std::string_view, Block>>& blockWords() {
+std::optional<Block> blockOfWord(std::string_view word) {
     static const std::vector<std::pair<std::string_view, Block>> words = {
         {"基本信息", Block::Basic},       {"个人信息", Block::Basic},       {"联系方式", Block::Basic},
-        {"求职意向", Block::Target},      {"教育背景", Block::Education},   {"教育经历", Block::Education},
-        {"学习经历", Block::Education},   {"工作经历", Block::Work},        {"工作经验", Block::Work},
-        {"职业经历", Block::Work},        {"实习经历", Block::Internship},  {"实习经验", Block::Internship},
+        {"求职意向", Block::Target},      {"求职目标", Block::Target},      {"期望工作", Block::Target},
+        {"教育背景", Block::Education},   {"教育经历", Block::Education},   {"学习经历", Block::Education},
+        {"工作经历", Block::Work},        {"工作经验", Block::Work},        {"职业经历", Block::Work},
+        {"实习经历", Block::Internship},  {"实习经验", Block::Internship},  {"实践经历", Block::Internship},
         {"项目经历", Block::Projects},    {"项目经验", Block::Projects},    {"荣誉证书", Block::Honors},
         {"荣誉奖项", Block::Honors},      {"获奖情况", Block::Honors},      {"获奖经历", Block::Honors},
-        {"资格证书", Block::Honors},      {"证书", Block::Honors},          {"荣誉", Block::Honors},
-        {"专业技能", Block::Skills},      {"技能特长", Block::Skills},      {"技能证书", Block::Honors},
-        {"个人技能", Block::Skills},      {"自我评价", Block::Summary},     {"个人优势", Block::Summary},
-        {"个人总结", Block::Summary},     {"自我介绍", Block::Summary},
+        {"所获荣誉", Block::Honors},      {"资格证书", Block::Honors},      {"证书", Block::Honors},
+        {"荣誉", Block::Honors},          {"技能证书", Block::Honors},      {"专业技能", Block::Skills},
+        {"技能特长", Block::Skills},      {"个人技能", Block::Skills},      {"自我评价", Block::Summary},
+        {"个人优势", Block::Summary},     {"个人总结", Block::Summary},     {"自我介绍", Block::Summary},
+        {"个人评价", Block::Summary},     {"个人简介", Block::Summary},
     };
-    return words;
+    for (const auto& [w, block] : words)
+        if (w == word) return block;
+    return std::nullopt;
 }
 
 std::optional<Block> blockOf(std::string_view line) {
-    std::string s = text::trim(line);
-    for (std::string_view deco : {"【", "】", "[", "]", "#", "*", "■", "●"}) s = text::replaceAll(s, deco, "");
-    s = text::trim(s);
-    for (std::string_view colon : {"：", ":"})
-        if (s.size() >= colon.size() && s.compare(s.size() - colon.size(), colon.size(), colon) == 0)
-            s.erase(s.size() - colon.size());
-    for (const auto& [word, block] : blockWords())
-        if (s == word) return block;
+    auto word = headingWord(line);
+    return word ? blockOfWord(*word) : std::nullopt;
+}
+
+// "个人总结：热爱技术……" opens its block and already holds its first line.
+std::optional<std::pair<Block, std::string>> headingWithText(std::string_view line) {
+    for (std::string_view word : {"自我评价", "个人优势", "个人总结", "自我介绍", "个人评价", "个人简介", "荣誉证书", "荣誉奖项",
+                                  "获奖情况", "资格证书", "技能证书", "证书", "专业技能", "技能特长", "个人技能"}) {
+        if (auto value = labelValue(text::trim(line), {word})) return std::make_pair(*blockOfWord(word), *value);
+    }
     return std::nullopt;
 }
 
@@ -47,33 +55,9 @@ std::optional<std::string> labelled(const std::vector<std::string>& lines, const
     for (const auto& line : lines) {
         // Several "标签：值" pairs may share a line, separated by | or spaces.
         for (const auto& part : text::splitAny(line, {"|", "｜", "    ", "\t"}))
-            if (auto value = labelValue(part, labels)) return value;
+            if (auto value = labelValue(text::trim(part), labels)) return value;
     }
     return std::nullopt;
-}
-
-const std::string kDate = "((?:19|20)\\d{2})\\s*(?:\\.|-|/|年)\\s*(\\d{1,2})\\s*(?:月)?";
-const std::string kRange = kDate + "\\s*(?:-|–|—|~|～|至|到)\\s*(?:" + kDate + "|(至今|现在|今))";
-
-std::string yearMonth(const std::string& year, const std::string& month) {
-    std::string padded = month;
-    if (padded.size() == 1) padded.insert(padded.begin(), '0');
-    return year + "-" + padded;
-}
-
-struct DatedLine {
-    std::string start, end, rest;
-};
-
-std::optional<DatedLine> datedLine(const std::string& line) {
-    static const std::regex range(kRange);
-    std::smatch m;
-    if (!std::regex_search(line, m, range)) return std::nullopt;
-    DatedLine d;
-    d.start = yearMonth(m[1].str(), m[2].str());
-    d.end = m[3].matched ? yearMonth(m[3].str(), m[4].str()) : m[5].str();
-    d.rest = text::trim(m.prefix().str() + " " + m.suffix().str());
-    return d;
 }
 
 std::vector<std::string> tokens(std::string_view s) {
@@ -96,24 +80,62 @@ std::string degreeOf(std::string_view token) {
     return {};
 }
 
-Json entry(Block block, const DatedLine& head, const std::vector<std::string>& body) {
+// Lines that describe work rather than name it: they open with a verb or read as a sentence.
+bool isSentence(std::string_view line) {
+    if (text::containsAny(line, {"，", "。", "；", ";", "：", "、"})) return true;
+    if (text::charCount(line) > 30) return true;
+    for (std::string_view verb : {"负责", "参与", "主导", "完成", "协助", "带领", "设计", "开发", "优化", "推动", "实现", "搭建", "获得", "熟悉", "掌握"})
+        if (line.substr(0, verb.size()) == verb) return true;
+    return !stripListMarker(line).empty() && stripListMarker(line) != text::trim(line);
+}
+
+struct Head {
+    std::string start, end;
+    std::string words;  // the entry's name, role and the like
+    std::string first_content;  // a sentence that followed them on the same line
+};
+
+Head headOf(const DateRange& range) {
+    Head h{range.start, range.end, "", ""};
+    const std::string rest = text::trim(range.before + " " + range.after);
+    // Names come first; from the first sentence on, the line is content and keeps its punctuation.
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        const auto end = rest.find(' ', at);
+        const std::string token = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!token.empty() && isSentence(token)) {
+            h.first_content = text::trim(rest.substr(at));
+            break;
+        }
+        h.words += (h.words.empty() ? "" : " ") + token;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    h.words = text::trim(h.words);
+    return h;
+}
+
+Json entry(Block block, const Head& head, const std::vector<std::string>& body_in) {
     std::string name, secondary, role;
-    for (const auto& token : tokens(head.rest)) {
+    for (const auto& token : tokens(head.words)) {
         if (block == Block::Education) {
-            if (name.empty() && text::containsAny(token, {"大学", "学院", "学校", "University", "College"})) name = token;
+            if (name.empty() && text::containsAny(token, {"大学", "学院", "学校", "University", "College", "中学"})) name = token;
             else if (role.empty() && !degreeOf(token).empty()) role = degreeOf(token);
             else if (secondary.empty()) secondary = token;
         } else if (block == Block::Projects) {
             if (name.empty()) name = token;
-            else if (role.empty() && text::containsAny(token, {"负责人", "工程师", "经理", "开发", "成员", "设计", "主导", "组长", "分析师", "运营"})) role = token;
+            else if (role.empty() && text::containsAny(token, {"负责人", "工程师", "经理", "开发", "成员", "设计", "主导", "组长", "分析师", "运营", "架构师", "Owner", "owner"})) role = token;
             else if (secondary.empty()) secondary = token;
         } else {
-            if (name.empty() && text::containsAny(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院", "学校"})) name = token;
-            else if (role.empty() && text::containsAny(token, {"工程师", "经理", "专员", "主管", "总监", "助理", "开发", "设计师", "分析师", "运营", "实习生", "顾问", "负责人", "产品"})) role = token;
+            if (name.empty() && text::containsAny(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院", "学校", "事务所"})) name = token;
+            else if (role.empty() && text::containsAny(token, {"工程师", "经理", "专员", "主管", "总监", "助理", "开发", "设计师", "分析师", "运营", "实习生", "顾问", "负责人", "产品", "架构师", "会计", "教师", "编辑"})) role = token;
             else if (name.empty()) name = token;
             else if (secondary.empty()) secondary = token;
         }
     }
+    std::vector<std::string> body;
+    if (!head.first_content.empty()) body.push_back(head.first_content);
+    body.insert(body.end(), body_in.begin(), body_in.end());
     std::string content;
     for (const auto& line : body) content += (content.empty() ? "" : "\n") + line;
     Json e = Json::object();
@@ -126,24 +148,42 @@ Json entry(Block block, const DatedLine& head, const std::vector<std::string>& b
     return e;
 }
 
+// Entries of one block. The name line of an entry sits on its date line, just above it, or just
+// below it; the first entry shows which, and the others follow the same layout.
 Json entriesOf(Block block, const std::vector<std::string>& lines) {
+    enum class NameAt { Unknown, Above, Below };
+    NameAt name_at = NameAt::Unknown;
     Json list = Json::array();
-    std::optional<DatedLine> head;
+    std::optional<Head> head;
     std::vector<std::string> body;
     std::vector<std::string> before;  // lines before the first dated line
     auto flush = [&] {
-        if (head) list.push_back(entry(block, *head, body));
+        if (!head) return;
+        if (head->words.empty() && head->first_content.empty() && !body.empty() && !isSentence(body.front()) &&
+            name_at != NameAt::Above) {
+            head->words = body.front();
+            body.erase(body.begin());
+            name_at = NameAt::Below;
+        }
+        list.push_back(entry(block, *head, body));
         body.clear();
     };
     for (const auto& line : lines) {
-        if (auto dated = datedLine(line)) {
-            flush();
-            head = dated;
-            // A name line just above the dates belongs to this entry.
-            if (head->rest.empty() && !before.empty() && list.empty()) {
-                head->rest = before.back();
+        if (auto range = findDateRange(line)) {
+            Head next = headOf(*range);
+            if (!head && !before.empty() && !isSentence(before.back())) {
+                // The line above the first dates names the entry ("低代码平台" over "2021.03-2022.01 前端负责人").
+                next.words = text::trim(before.back() + " " + next.words);
                 before.pop_back();
+                name_at = NameAt::Above;
+            } else if (next.words.empty()) {
+                if (head && name_at == NameAt::Above && !body.empty() && !isSentence(body.back())) {
+                    next.words = body.back();
+                    body.pop_back();
+                }
             }
+            flush();
+            head = next;
             continue;
         }
         if (head) body.push_back(line);
@@ -151,9 +191,14 @@ Json entriesOf(Block block, const std::vector<std::string>& lines) {
     }
     flush();
     if (list.empty() && !before.empty()) {
-        DatedLine undated;
-        undated.rest = before.front();
-        list.push_back(entry(block, undated, std::vector<std::string>(before.begin() + 1, before.end())));
+        // No dates at all: the first line names the entry when it reads as a name.
+        Head undated;
+        std::vector<std::string> rest = before;
+        if (!isSentence(before.front())) {
+            undated.words = before.front();
+            rest.erase(rest.begin());
+        }
+        list.push_back(entry(block, undated, rest));
     }
     return list;
 }
@@ -186,20 +231,22 @@ std::string findEmail(std::string_view all) {
     return std::regex_search(s, m, email) ? m[0].str() : std::string();
 }
 
+// A person's name: two to four Chinese characters that are no heading, title or job word.
+bool looksLikeName(std::string_view word) {
+    const auto cps = text::decode(word);
+    if (cps.size() < 2 || cps.size() > 4 || !std::all_of(cps.begin(), cps.end(), text::isCjk)) return false;
+    if (blockOf(word) || !degreeOf(word).empty()) return false;
+    return !text::containsAny(word, {"简历", "信息", "经理", "工程师", "设计", "专员", "主管", "总监", "运营", "开发", "产品",
+                                     "分析", "销售", "会计", "老师", "教师", "助理", "顾问", "求职", "意向", "男", "女"});
+}
+
 std::string findName(const std::vector<std::string>& head_lines) {
     if (auto v = labelled(head_lines, {"姓名", "名字"})) return *v;
-    // A first line of two to four Chinese characters is the name on most resumes.
+    // On most resumes the name opens one of the first lines.
     for (std::size_t i = 0; i < head_lines.size() && i < 3; ++i) {
-        const auto cps = text::decode(head_lines[i]);
-        if (cps.size() >= 2 && cps.size() <= 4 && std::all_of(cps.begin(), cps.end(), text::isCjk) && !blockOf(head_lines[i]))
-            return head_lines[i];
+        if (looksLikeName(head_lines[i])) return head_lines[i];
         auto first = tokens(head_lines[i]);
-        if (!first.empty()) {
-            const auto fc = text::decode(first.front());
-            if (fc.size() >= 2 && fc.size() <= 4 && std::all_of(fc.begin(), fc.end(), text::isCjk) && !blockOf(first.front()) &&
-                degreeOf(first.front()).empty() && first.front() != "简历" && first.front() != "个人简历")
-                return first.front();
-        }
+        if (!first.empty() && looksLikeName(first.front())) return first.front();
     }
     return {};
 }
@@ -235,13 +282,18 @@ std::string findBirthdate(const std::vector<std::string>& head_lines) {
 }  // namespace
 
 Json fillProfileFromText(std::string_view resume_text) {
-    const auto lines = text::splitLines(resume_text);
+    const auto lines = resumeLines(resume_text);
     std::map<Block, std::vector<std::string>> blocks;
     std::vector<std::string> head_lines;  // before the first block heading, plus the basic and target blocks
     std::optional<Block> current;
     for (const auto& line : lines) {
         if (auto b = blockOf(line)) {
             current = b;
+            continue;
+        }
+        if (auto opened = headingWithText(line)) {
+            current = opened->first;
+            blocks[*current].push_back(opened->second);
             continue;
         }
         if (!current) head_lines.push_back(line);
@@ -266,6 +318,13 @@ Json fillProfileFromText(std::string_view resume_text) {
             }
     }
     p["target_title"] = labelled(head_lines, {"求职意向", "意向岗位", "期望职位", "目标岗位", "应聘岗位", "求职岗位"}).value_or("");
+    // Under a 求职意向 heading the wanted position often stands without a label: "Java开发工程师 | 杭州".
+    if (p["target_title"].get<std::string>().empty() && !blocks[Block::Target].empty()) {
+        const auto first = tokens(blocks[Block::Target].front());
+        if (!first.empty() && !labelValue(first.front(), {"意向城市", "期望城市", "期望薪资", "到岗时间", "入职时间", "工作城市"}) &&
+            text::charCount(first.front()) <= 20 && !text::contains(first.front(), "：") && !text::contains(first.front(), ":"))
+            p["target_title"] = first.front();
+    }
     p["intended_city"] = labelled(head_lines, {"意向城市", "期望城市", "工作城市", "期望地点"}).value_or("");
     p["expected_salary"] = labelled(head_lines, {"期望薪资", "期望月薪", "薪资要求"}).value_or("");
     p["available_date"] = labelled(head_lines, {"到岗时间", "入职时间"}).value_or("");

@@ -32,6 +32,109 @@ const std::vector<std::string_view>& skillsLexicon() {
     return lexicon;
 }
 
+namespace {
+
+struct SkillNames {
+    std::string_view skill;
+    std::vector<std::string_view> evidence;  // other names whose presence shows the skill
+};
+
+// Spelling variants, abbreviations and tools that only someone with the skill would name.
+// One direction only: "MySQL" shows SQL, but SQL does not show MySQL.
+const std::vector<SkillNames>& skillEvidence() {
+    static const std::vector<SkillNames> table = {
+        {"SQL", {"MySQL", "PostgreSQL", "SQL Server", "Oracle", "Hive", "HiveQL", "Spark SQL", "SparkSQL", "ClickHouse", "SQLite"}},
+        {"Python", {"Python3", "Pandas", "NumPy", "PyTorch", "Django", "Flask", "scikit-learn", "sklearn"}},
+        {"Pandas", {"DataFrame"}},
+        {"JavaScript", {"JS", "ES6", "ECMAScript", "TypeScript", "Node.js", "NodeJS"}},
+        {"TypeScript", {"TS"}},
+        {"Node.js", {"NodeJS", "Node", "Express", "Koa", "NestJS"}},
+        {"Vue", {"Vue.js", "Vue2", "Vue3", "Nuxt"}},
+        {"React", {"React.js", "ReactJS", "Next.js", "React Native"}},
+        {"Golang", {"Go"}},
+        {"Go", {"Golang"}},
+        {"Kubernetes", {"K8s"}},
+        {"Docker", {"容器化"}},
+        {"Linux", {"Ubuntu", "CentOS", "Debian"}},
+        {"Git", {"GitHub", "GitLab"}},
+        {"PostgreSQL", {"Postgres"}},
+        {"Elasticsearch", {"ElasticSearch", "ELK"}},
+        {"CI/CD", {"持续集成", "持续交付", "Jenkins", "GitLab CI"}},
+        {"微服务", {"Spring Cloud", "Dubbo", "microservice", "microservices"}},
+        {"Spring", {"Spring Boot", "SpringBoot", "Spring Cloud"}},
+        {"机器学习", {"Machine Learning", "XGBoost", "LightGBM", "scikit-learn", "sklearn", "随机森林", "逻辑回归"}},
+        {"深度学习", {"Deep Learning", "PyTorch", "TensorFlow", "神经网络"}},
+        {"自然语言处理", {"NLP"}},
+        {"NLP", {"自然语言处理"}},
+        {"大模型", {"LLM", "大语言模型", "GPT"}},
+        {"LLM", {"大模型", "大语言模型"}},
+        {"A/B测试", {"AB测试", "A/B实验", "AB实验", "A/B test", "ABTest", "AB test"}},
+        {"AB测试", {"A/B测试", "A/B实验", "AB实验", "A/B test", "ABTest"}},
+        {"数据可视化", {"可视化", "Tableau", "Power BI", "PowerBI", "ECharts", "数据看板", "BI看板"}},
+        {"统计学", {"统计分析", "数理统计", "假设检验", "回归分析"}},
+        {"Excel", {"数据透视表", "VLOOKUP"}},
+        {"Power BI", {"PowerBI"}},
+        {"用户研究", {"用户调研", "用户访谈", "可用性测试"}},
+        {"竞品分析", {"竞品调研"}},
+        {"需求分析", {"需求调研", "需求梳理"}},
+        {"原型设计", {"Axure", "墨刀", "Figma", "原型图"}},
+        {"PRD", {"需求文档", "产品需求文档"}},
+        {"跨部门协作", {"跨部门沟通", "跨团队协作", "跨部门合作"}},
+        {"团队管理", {"带领团队", "管理团队", "带队"}},
+        {"项目管理", {"PMP", "项目经理"}},
+        {"敏捷开发", {"Scrum", "敏捷"}},
+        {"英语", {"CET-6", "CET-4", "CET6", "CET4", "英语六级", "英语四级", "雅思", "IELTS", "托福", "TOEFL", "English"}},
+        {"CET-6", {"CET6", "英语六级", "大学英语六级"}},
+        {"自动化测试", {"Selenium", "Appium", "Pytest"}},
+        {"接口测试", {"Postman", "JMeter"}},
+        {"Photoshop", {"PhotoShop"}},
+        {"剪辑", {"Premiere", "Final Cut", "剪映"}},
+    };
+    return table;
+}
+
+std::string withoutSpaces(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ') out += c;
+    return out;
+}
+
+const SkillNames* namesOf(std::string_view skill) {
+    const auto lowered = text::toLowerAscii(skill);
+    for (const auto& names : skillEvidence())
+        if (text::toLowerAscii(names.skill) == lowered) return &names;
+    return nullptr;
+}
+
+}  // namespace
+
+bool mentionsSkill(std::string_view text, std::string_view skill) {
+    const auto name = text::trim(skill);
+    if (name.empty()) return false;
+    if (text::containsKeyword(text, name)) return true;
+    if (name.find(' ') != std::string::npos && text::containsKeyword(text, withoutSpaces(name))) return true;
+    if (const auto* names = namesOf(name))
+        for (auto other : names->evidence)
+            if (text::containsKeyword(text, other)) return true;
+    return false;
+}
+
+bool sameSkill(std::string_view a, std::string_view b) {
+    const auto la = withoutSpaces(text::toLowerAscii(text::trim(a)));
+    const auto lb = withoutSpaces(text::toLowerAscii(text::trim(b)));
+    if (la == lb) return true;
+    // Names that show each other are one skill ("A/B测试" and "AB测试").
+    auto shows = [](std::string_view x, std::string_view y) {
+        const auto* names = namesOf(x);
+        if (!names) return false;
+        const auto ly = text::toLowerAscii(y);
+        return std::any_of(names->evidence.begin(), names->evidence.end(),
+                           [&](auto other) { return text::toLowerAscii(other) == ly; });
+    };
+    return shows(a, b) && shows(b, a);
+}
+
 std::vector<std::string> findSkills(std::string_view text, std::size_t limit) {
     std::vector<std::pair<std::size_t, std::string_view>> found;
     const auto lowered = text::toLowerAscii(text);

@@ -1,96 +1,95 @@
 #include "ai/offline/smart_answer.hpp"
 
+#include "ai/offline/answer_drafts.hpp"
 #include "ai/offline/offline_mark.hpp"
 #include "ai/offline/resume_reading.hpp"
-#include "ai/offline/skills_lexicon.hpp"
 #include "ai/text/utf8.hpp"
 
 namespace lumora::ai::offline {
 namespace {
 
-std::string joinList(const std::vector<std::string>& items, std::size_t limit = 5) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size() && i < limit; ++i) out += (i ? "、" : "") + items[i];
-    return out;
+bool asksAnotherExample(std::string_view q) {
+    return text::containsAny(q, {"换个例子", "换一个例子", "换一个", "换个经历", "另一个例子", "别的例子", "其他例子", "换一段"});
+}
+bool asksShorter(std::string_view q) {
+    return text::containsAny(q, {"精简", "短一点", "简短", "压缩", "简洁", "短一些", "太长"});
+}
+// A turn that leans on the previous one instead of naming its own subject.
+bool leansOnPrevious(std::string_view q) {
+    return asksAnotherExample(q) || asksShorter(q) ||
+           text::containsAny(q, {"继续", "接着", "上面", "刚才", "再详细", "展开", "具体一点", "还有呢", "这个回答", "再改"});
 }
 
-struct Fit {
-    std::vector<std::string> covered, missing;
+struct Earlier {
+    std::string question;  // the last user question that set a subject
+    int another_examples = 0;  // "换个例子" turns since then
 };
 
-Fit skillFit(const Json& job, const ResumeView& resume) {
-    auto skills = textsOf(job.value("skills", Json::array()));
-    if (skills.empty()) skills = findSkills(textAt(job, "jd_text"), 8);
-    Fit f;
-    for (const auto& s : skills) (text::containsKeyword(resume.text, s) ? f.covered : f.missing).push_back(s);
-    return f;
+Earlier earlierSubject(const Json& history) {
+    Earlier e;
+    if (!history.is_array()) return e;
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (textAt(*it, "role") != "user") continue;
+        const auto q = textAt(*it, "content");
+        if (leansOnPrevious(q)) {
+            if (asksAnotherExample(q)) ++e.another_examples;
+            continue;
+        }
+        e.question = q;
+        break;
+    }
+    return e;
 }
 
-std::string selfIntroduction(const std::string& title, const ResumeView& r, const Fit& fit) {
-    const auto name = textAt(r.profile, "name");
-    std::string a = "### 自我介绍草稿（按简历内容整理）\n";
-    a += "面试官您好，我是" + (name.empty() ? std::string("（姓名）") : name) + "。";
-    if (!r.education.empty()) a += "我毕业于" + r.education.front() + "。";
-    a += "\n";
-    int n = 0;
-    for (const auto& x : r.experiences) {
-        if (n == 2) break;
-        if (x.name.empty()) continue;
-        a += "- " + x.kind + "：在「" + x.name + "」" + (x.role.empty() ? "" : "担任" + x.role) +
-             (x.content.empty() ? "（请补充一句最有代表性的成果）" : "，" + text::truncateChars(text::sentences(x.content).front(), 40)) + "\n";
-        ++n;
+// Headings and the first level of the outline, for "说短一点".
+std::string brief(const std::string& draft) {
+    std::string out = "**精简版**（面试时可以按这几句说）\n";
+    int kept = 0;
+    for (const auto& line : text::splitLines(draft)) {
+        if (kept == 7) break;
+        if (line.rfind("#", 0) == 0 || line.rfind("**提示", 0) == 0 || line.rfind("**避免", 0) == 0) continue;
+        out += text::truncateChars(line, 60) + "\n";
+        ++kept;
     }
-    if (n == 0) a += "- （简历中还没有可引用的经历，请补充一段与岗位相关的实习或项目）\n";
-    if (!fit.covered.empty()) a += "- 与岗位相关的技能：" + joinList(fit.covered) + "\n";
-    a += "最后用一句话说明为什么想做「" + title + "」，控制在 1–2 分钟。\n";
-    return a;
-}
-
-std::string projectFollowUps(const Fit& fit, const ResumeView& r) {
-    std::string a = "### 面试官可能追问的项目问题\n";
-    int n = 0;
-    for (const auto& x : r.experiences) {
-        if (n == 3) break;
-        const auto label = x.name.empty() ? x.kind : x.name;
-        a += "- 「" + label + "」中你具体负责哪一部分？最大的难点是什么？\n";
-        a += "- 「" + label + "」的成果如何衡量？有哪些数据？\n";
-        ++n;
-    }
-    for (const auto& s : fit.missing) {
-        if (n++ >= 5) break;
-        a += "- JD 要求" + s + "，简历中没有体现：如果被问到，如实说明掌握程度和学习计划。\n";
-    }
-    if (n == 0) a += "- 简历中暂无项目经历，面试官很可能追问你的实践经验，建议先补充简历。\n";
-    return a;
-}
-
-std::string guidance(std::string_view q) {
-    if (text::containsAny(q, {"优点", "缺点", "优势", "不足"}))
-        return "### 回答思路\n- 优点：选一个与岗位直接相关的能力，配一个真实例子\n- 不足：真实、不致命，并说明正在改进的具体做法\n";
-    if (text::containsAny(q, {"薪资", "工资", "待遇", "期望薪"}))
-        return "### 回答思路\n- 先了解岗位职级与薪资结构\n- 给出参考市场行情的合理区间，并说明依据\n- 表达对整体机会的重视和可沟通的态度\n";
-    if (text::containsAny(q, {"为什么", "动机", "离职", "跳槽", "规划"}))
-        return "### 回答思路\n- 从行业、公司、岗位三个层面说明选择理由\n- 客观描述过去的选择，不评价前雇主\n- 给出与岗位发展一致的阶段目标\n";
-    return "### 回答思路\n按 STAR 结构回答：情境—任务—行动—结果，每部分一到两句，结果尽量用真实数据说明。\n";
+    return out;
 }
 
 }  // namespace
 
-Json smartAnswerByRules(const Json& job_in, const Json& resume_record, std::string_view question, const Json& history) {
-    const Json job = job_in.is_object() ? job_in : Json::object();
+Json smartAnswerByRules(const Json& job_record, const Json& resume_record, std::string_view question_in, const Json& history) {
+    const auto job = readJob(job_record);
     const auto resume = readResume(resume_record);
     const auto fit = skillFit(job, resume);
-    const auto title = textAt(job, "title").empty() ? std::string("目标岗位") : textAt(job, "title");
+    const std::string question = text::trim(question_in);
 
+    Ask ask = askOf(question, job);
+    std::string subject = question;
+    int offset = 0;
     std::string a;
-    if (history.is_array() && !history.empty()) a += "接着我们前面的讨论：\n\n";
-    if (text::containsAny(question, {"自我介绍", "介绍一下自己", "介绍自己"})) a += selfIntroduction(title, resume, fit);
-    else if (text::containsAny(question, {"项目", "追问", "经历", "深挖"})) a += projectFollowUps(fit, resume);
-    else a += guidance(question);
+    const bool follow_up = leansOnPrevious(question) && ask.kind == AskKind::Story;
+    if (follow_up) {
+        const auto earlier = earlierSubject(history);
+        if (!earlier.question.empty()) {
+            subject = earlier.question;
+            ask = askOf(subject, job);
+            offset = earlier.another_examples + (asksAnotherExample(question) ? 1 : 0);
+            a += "接着上一轮“" + text::truncateChars(subject, 24) + "”" +
+                 (offset > 0 && resume.experiences.size() > 1 ? "，这次换一段经历来讲" : "") + "：\n\n";
+            if (offset > 0 && resume.experiences.size() <= 1)
+                a += "简历中能引用的经历只有这一段，换例子需要你补充一段新的真实经历。\n\n";
+        }
+    }
 
-    a += "\n### 岗位与简历对照\n";
-    a += fit.covered.empty() ? "- 简历中暂未体现 JD 的技能关键词\n" : "- 已体现：" + joinList(fit.covered) + "\n";
-    if (!fit.missing.empty()) a += "- 未体现：" + joinList(fit.missing) + "（只在确有经验时提及）\n";
+    const auto draft = draftAnswer(ask, DraftInput{job, resume, subject, offset});
+    a += follow_up && asksShorter(question) ? brief(draft) : draft;
+
+    if (resume.empty()) {
+        a += "\n还没有读到你的简历内容，上面的括号处请换成你自己的真实经历。\n";
+    } else if (!follow_up) {
+        a += "\n### 岗位与简历对照\n";
+        a += fit.covered.empty() ? "- 简历中暂未体现 JD 的技能关键词\n" : "- 已体现：" + joinList(fit.covered) + "\n";
+        if (!fit.missing.empty()) a += "- 未体现：" + joinList(fit.missing) + "（只在确有经验时提及）\n";
+    }
     a += "\n" + std::string(kOfflineTag) + "以上内容由离线规则根据岗位 JD 和你的简历整理，不会编造简历中没有的经历。";
 
     Json out = Json::object();

@@ -168,7 +168,8 @@ AiResult OpenAiEngine::smartFill(std::string_view resume_text) const {
 }
 
 AiResult OpenAiEngine::analyzeResume(std::string_view resume_text) const {
-    return shaped(chat(messagesOf(prompts::analyzeResume(resume_text))), shape::resumeReport);
+    return shape::checked(chat(messagesOf(prompts::analyzeResume(resume_text))), shape::resumeReportProblem,
+                          shape::resumeReport);
 }
 
 AiResult OpenAiEngine::optimizeProfile(const Json& profile) const {
@@ -178,7 +179,7 @@ AiResult OpenAiEngine::optimizeProfile(const Json& profile) const {
 }
 
 AiResult OpenAiEngine::matchJob(const Json& job, const Json& resume) const {
-    return shaped(chat(messagesOf(prompts::matchJob(job, resume))), shape::match);
+    return shape::checked(chat(messagesOf(prompts::matchJob(job, resume))), shape::matchProblem, shape::match);
 }
 
 AiResult OpenAiEngine::generateQuestions(const QuestionRequest& request) const {
@@ -191,8 +192,9 @@ AiResult OpenAiEngine::answerQuestion(const Json& question, const Json& job, con
     return shaped(chat(messagesOf(prompts::answerQuestion(question, job, resume))), shape::answerText);
 }
 
-AiResult OpenAiEngine::analyzeAnswer(const Json& question, const Json& job, std::string_view answer) const {
-    return shaped(chat(messagesOf(prompts::analyzeAnswer(question, job, answer))), shape::answerAnalysis);
+AiResult OpenAiEngine::analyzeAnswer(const Json& question, const Json& job, const Json& resume,
+                                    std::string_view answer) const {
+    return shaped(chat(messagesOf(prompts::analyzeAnswer(question, job, resume, answer))), shape::answerAnalysis);
 }
 
 AiResult OpenAiEngine::interviewerTurn(const InterviewTurnInput& input) const {

@@ -23,7 +23,8 @@ public:
     AiResult matchJob(const Json& job, const Json& resume) const override;
     AiResult generateQuestions(const QuestionRequest& request) const override;
     AiResult answerQuestion(const Json& question, const Json& job, const Json& resume) const override;
-    AiResult analyzeAnswer(const Json& question, const Json& job, std::string_view answer) const override;
+    AiResult analyzeAnswer(const Json& question, const Json& job, const Json& resume,
+                           std::string_view answer) const override;
     AiResult interviewerTurn(const InterviewTurnInput& input) const override;
     AiResult reviewInterview(const Json& job, const Json& transcript, int duration_seconds) const override;
     AiResult transcribe(std::string_view wav_bytes) const override;

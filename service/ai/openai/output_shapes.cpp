@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace lumora::ai::shape {
 namespace {
@@ -58,7 +59,50 @@ Json dimensions(const Json& v) {
     return out;
 }
 
+bool isScore(const Json& v) {
+    if (v.is_number()) return std::isfinite(v.get<double>());
+    if (!v.is_string()) return false;
+    const auto t = text::trim(v.get<std::string>());
+    if (t.empty()) return false;
+    char* end = nullptr;
+    std::strtod(t.c_str(), &end);
+    return end && *end == '\0';
+}
+
+bool hasText(const Json& m, std::string_view key) { return !textField(m, key).empty(); }
+
+bool hasItems(const Json& m, std::string_view key) {
+    const auto v = field(m, key);
+    if (v.is_string()) return !text::trim(v.get<std::string>()).empty();
+    return !textsOf(v).empty();
+}
+
 }  // namespace
+
+std::optional<std::string> resumeReportProblem(const Json& m) {
+    if (!m.is_object() || !isScore(field(m, "score"))) return "AI 服务返回的简历分析缺少综合评分，请重试";
+    if (!hasText(m, "summary") && !hasItems(m, "highlights") && !hasItems(m, "issues") && !hasItems(m, "suggestions"))
+        return "AI 服务返回的简历分析没有内容，请重试";
+    return std::nullopt;
+}
+
+std::optional<std::string> matchProblem(const Json& m) {
+    if (!m.is_object()) return "AI 服务返回的匹配分析格式不正确，请重试";
+    const Json r = field(m, "result").is_object() ? field(m, "result") : m;
+    if (!isScore(field(m, "score")) && !isScore(field(r, "score"))) return "AI 服务返回的匹配分析缺少综合评分，请重试";
+    if (dimensions(field(r, "dimensions")).empty()) return "AI 服务返回的匹配分析缺少评分维度，请重试";
+    if (!hasText(r, "summary") && !hasText(r, "analysis") && !hasItems(r, "core_keywords") &&
+        !hasItems(r, "missing_keywords") && !hasItems(r, "suggestions") && !hasItems(r, "optimization_suggestions"))
+        return "AI 服务返回的匹配分析没有结论或建议，请重试";
+    return std::nullopt;
+}
+
+AiResult checked(AiResult answer, std::optional<std::string> (*problem)(const Json&), Json (*shape)(const Json&)) {
+    if (!answer) return answer;
+    if (auto p = problem(answer->data)) return aiFailure(AiError::Kind::BadOutput, *p);
+    answer->data = shape(answer->data);
+    return answer;
+}
 
 int scoreOf(const Json& value) {
     double v = 0;

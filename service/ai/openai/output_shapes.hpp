@@ -1,7 +1,11 @@
 #pragma once
 // A model's JSON, made into exactly what the client reads: every member the
 // screens use is present with the right type, whatever the model left out.
+#include "ai/ai_result.hpp"
 #include "ai/json.hpp"
+
+#include <optional>
+#include <string>
 
 #include <string_view>
 
@@ -19,5 +23,14 @@ Json interviewerTurn(const Json& model);            // {content}
 Json review(const Json& model);                     // {score, review}
 
 int scoreOf(const Json& value);  // 0 to 100, 0 when not a number
+
+// Why an answer does not have the shape of a report, or nothing when it has. Both
+// engines' answers are checked, so a provider that answers something else fails
+// with a clear message instead of leaving an empty report behind.
+std::optional<std::string> resumeReportProblem(const Json& answer);
+std::optional<std::string> matchProblem(const Json& answer);
+
+// The answer checked, then shaped; a failed check is a BadOutput failure.
+AiResult checked(AiResult answer, std::optional<std::string> (*problem)(const Json&), Json (*shape)(const Json&));
 
 }  // namespace lumora::ai::shape

@@ -1,5 +1,7 @@
 #include "ai/openai/prompts.hpp"
 
+#include "ai/offline/interview_coverage.hpp"
+
 #include "ai/text/utf8.hpp"
 
 namespace lumora::ai::prompts {
@@ -127,20 +129,36 @@ Prompt answerQuestion(const Json& question, const Json& job, const Json& resume)
                 "\n\n输出 JSON：{\"answer\":参考回答（Markdown，按 STAR 结构，只使用简历中真实的经历；简历没有的细节用括号提示用户补充）}。"};
 }
 
-Prompt analyzeAnswer(const Json& question, const Json& job, std::string_view answer) {
-    return {kRules + "任务：点评求职者对面试题的回答。",
-            "岗位：" + dumpJson(compactJob(job)) + "\n面试题：" + textAt(question, "content") + "\n求职者的回答：\n" +
-                cut(answer, 4000) +
+Prompt analyzeAnswer(const Json& question, const Json& job, const Json& resume, std::string_view answer) {
+    return {kRules + "任务：点评求职者对面试题的回答。回答没有用具体经历时，建议用简历中真实存在的某段经历（写出名称），"
+                     "简历里也没有合适经历时，提示求职者放入自己的真实例子。",
+            "岗位：" + dumpJson(compactJob(job)) + "\n简历：" + dumpJson(compactResume(resume)) + "\n面试题：" +
+                textAt(question, "content") + "\n求职者的回答：\n" + cut(answer, 4000) +
                 "\n\n输出 JSON：{\"score\":0-100,\"summary\":总体点评,\"strengths\":[优点],\"suggestions\":[改进建议],"
-                "\"improved_answer\":在原回答基础上优化后的版本（Markdown，不添加原回答没有的事实）}。"};
+                "\"improved_answer\":在原回答基础上优化后的版本（Markdown，只使用原回答和简历中已有的事实，缺少的部分用括号提示求职者补充）}。"};
 }
+
+namespace {
+
+// The job's skills and duties the candidate's answers have not touched yet.
+std::string uncoveredList(const InterviewTurnInput& in) {
+    const auto gaps = offline::uncoveredPoints(in.job, in.transcript);
+    if (gaps.empty()) return "无";
+    std::string out;
+    for (const auto& g : gaps) out += (out.empty() ? "" : "、") + g;
+    return out;
+}
+
+}  // namespace
 
 Prompt interviewer(const InterviewTurnInput& in) {
     return {kRules +
                 "任务：你是正在进行模拟面试的面试官。每次只说一段话：先对候选人上一轮回答做一句简短回应，再提出下一个问题；"
-                "回答过于简短时先追问细节。面试顺序：自我介绍、简历中的项目、JD 要求的技能、行为面试题、最后请候选人提问并结束。"
-                "不要使用 Markdown，语句适合朗读。",
-            "岗位：" + dumpJson(compactJob(in.job)) + "\n简历：" + dumpJson(compactResume(in.resume)) + "\n计划时长：" +
+                "回答没有说清自己做了什么、结果如何时，先追问“你具体做了什么？结果如何？”（每个问题最多追问一次）。"
+                "面试顺序：自我介绍、简历中的项目、候选人尚未谈到的岗位要点、行为面试题、最后请候选人提问并结束。"
+                "同一个问题在一场面试中只问一次。不要使用 Markdown，语句适合朗读。",
+            "岗位：" + dumpJson(compactJob(in.job)) + "\n简历：" + dumpJson(compactResume(in.resume)) +
+                "\n候选人尚未谈到的岗位要点（优先就其中一项提问）：" + uncoveredList(in) + "\n计划时长：" +
                 std::to_string(in.planned_minutes) + " 分钟，已进行 " + std::to_string(in.elapsed_seconds) +
                 " 秒；回答详细程度：" + (in.answer_detail.empty() ? "标准" : in.answer_detail) + "。\n对话记录：" +
                 dumpJson(in.transcript) +

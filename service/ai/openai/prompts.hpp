@@ -20,7 +20,7 @@ Prompt optimizeProfile(const Json& profile);
 Prompt matchJob(const Json& job, const Json& resume);
 Prompt generateQuestions(const QuestionRequest& request);
 Prompt answerQuestion(const Json& question, const Json& job, const Json& resume);
-Prompt analyzeAnswer(const Json& question, const Json& job, std::string_view answer);
+Prompt analyzeAnswer(const Json& question, const Json& job, const Json& resume, std::string_view answer);
 Prompt interviewer(const InterviewTurnInput& input);
 Prompt reviewInterview(const Json& job, const Json& transcript, int duration_seconds);
 

@@ -21,8 +21,14 @@ using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 using MimeHandle = std::unique_ptr<curl_mime, MimeDeleter>;
 
+// A provider's answer is a few kB of JSON; a server sending far more (or a small compressed
+// body that inflates) must not fill the service's memory.
+constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* body = static_cast<std::string*>(target);
+    if (body->size() + size * count > kMaxAnswerBytes) return 0;  // ends the transfer with CURLE_WRITE_ERROR
+    body->append(data, size * count);
     return size * count;
 }
 
@@ -57,6 +63,10 @@ std::expected<ProviderResponse, ProviderFailure> exchange(const std::string& url
         curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
         curl_easy_setopt(curl.get(), CURLOPT_ACCEPT_ENCODING, "");
+        // The configured address may only lead to HTTP(S), never file:// or other schemes.
+        curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
         const CURLcode code = curl_easy_perform(curl.get());
         if (code == CURLE_OK) {
             curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
@@ -64,6 +74,8 @@ std::expected<ProviderResponse, ProviderFailure> exchange(const std::string& url
         }
         if (code == CURLE_OPERATION_TIMEDOUT)
             return std::unexpected(ProviderFailure{ProviderFailure::Kind::Timeout, curl_easy_strerror(code)});
+        if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED)
+            return std::unexpected(ProviderFailure{ProviderFailure::Kind::Other, "answer larger than the limit"});
         last = {isConnectionFailure(code) ? ProviderFailure::Kind::Unreachable : ProviderFailure::Kind::Other,
                 curl_easy_strerror(code)};
         // Only a failed connection is worth one more try; anything else would repeat.

@@ -32,9 +32,16 @@ TEST(AiConfig, NothingConfiguredMeansOfflineWithSpeech) {
     EXPECT_FALSE(c->chat.configured());
     EXPECT_FALSE(c->speech_recognition.configured());
     EXPECT_TRUE(c->speech_enabled);
+
+    // A local recogniser alone, without a chat provider: offline interviewer, real transcription.
+    auto asr = loadAiConfig(dir.path, envOf({{"LUMORA_ASR_BASE_URL", "http://127.0.0.1:9000/v1/"}}));
+    ASSERT_TRUE(asr) << asr.error();
+    EXPECT_FALSE(asr->chat.configured());
+    EXPECT_EQ(asr->speech_recognition.base_url, "http://127.0.0.1:9000/v1");
+    EXPECT_EQ(asr->speech_recognition.model, "whisper-1");
 }
 
-TEST(AiConfig, FileThenEnvironmentAndRecognitionDefaultsToChat) {
+TEST(AiConfig, FileThenEnvironmentAndRecognitionDefaultsToChatAddressAndWhisperModel) {
     TempDir dir;
     std::ofstream(dir.path / "ai.json") << R"({"base_url":"http://file/v1/","api_key":"file-key","model":"file-model","speech":false})";
     auto c = loadAiConfig(dir.path, envOf({{"LUMORA_AI_MODEL", "env-model"}}));
@@ -42,7 +49,7 @@ TEST(AiConfig, FileThenEnvironmentAndRecognitionDefaultsToChat) {
     EXPECT_EQ(c->chat.base_url, "http://file/v1");
     EXPECT_EQ(c->chat.model, "env-model");
     EXPECT_EQ(c->speech_recognition.base_url, "http://file/v1");
-    EXPECT_EQ(c->speech_recognition.model, "env-model");
+    EXPECT_EQ(c->speech_recognition.model, "whisper-1");  // a chat model does not transcribe
     EXPECT_FALSE(c->speech_enabled);
     EXPECT_EQ(c->describe().find("file-key"), std::string::npos);  // the key is never printed
 

@@ -69,7 +69,7 @@ TEST(ModelAnswer, UsesTheResumeOrLeavesPlaceholders) {
     EXPECT_NE(with.find("美团"), std::string::npos);
     EXPECT_NE(with.find("主导Redis缓存改造"), std::string::npos);
     const auto without = offline::modelAnswer(question, job, Json())["answer"].get<std::string>();
-    EXPECT_NE(without.find("请补充"), std::string::npos);
+    EXPECT_NE(without.find("你自己的例子"), std::string::npos);
     EXPECT_EQ(without.find("美团"), std::string::npos);
 }
 

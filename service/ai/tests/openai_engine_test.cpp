@@ -67,6 +67,25 @@ TEST(OpenAiEngine, ReadsJsonWrappedInAFenceAndCarriesTheChatHistory) {
     EXPECT_EQ(sent["messages"][2]["role"], "assistant");
 }
 
+TEST(OpenAiEngine, PracticePromptsCarryTheResumeAndTheBank) {
+    FakeProvider provider;
+    provider.respondWithContent(R"({"score":71,"summary":"结构清楚","strengths":["有数据"],"suggestions":[]})");
+    OpenAiEngine engine(configFor(provider.baseUrl()));
+    const Json resume = {{"parsed_data", {{"projects", Json::array({Json{{"name", "订单中心分库分表"}}})}}}};
+    auto analysis = engine.analyzeAnswer({{"content", "讲一次性能优化"}}, {{"title", "Go后端"}}, resume, "我做过优化");
+    ASSERT_TRUE(analysis) << analysis.error().message;
+    EXPECT_EQ(analysis->data["score"], 71);
+    EXPECT_NE(provider.last().body.find("订单中心分库分表"), std::string::npos);
+
+    provider.respondWithContent(R"({"questions":[{"content":"新题","answer_guide":"思路","importance":2}]})");
+    QuestionRequest request;
+    request.job = {{"title", "Go后端"}};
+    request.existing = Json::array({"已有的题目"});
+    auto generated = engine.generateQuestions(request);
+    ASSERT_TRUE(generated) << generated.error().message;
+    EXPECT_NE(provider.last().body.find("已有的题目"), std::string::npos);
+}
+
 TEST(OpenAiEngine, ReviewAlwaysHasTheShapeTheClientReads) {
     FakeProvider provider;
     provider.respondWithContent(

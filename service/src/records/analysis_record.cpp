@@ -1,6 +1,7 @@
 #include "records/analysis_record.hpp"
 
 #include "envelope.hpp"
+#include "records/usage_record.hpp"
 
 namespace lumora {
 
@@ -41,12 +42,31 @@ std::optional<Json> latest_analysis(const Database::Lease& db, std::int64_t user
 std::int64_t insert_analysis(const Database::Lease& db, std::int64_t user_id, std::optional<std::int64_t> job_id,
                              std::string_view type, std::optional<double> score, std::string_view job_title,
                              std::string_view job_company, const Json& result, std::int64_t now) {
+  // A job removed meanwhile leaves the link empty; the analysis keeps its title and company.
   db.prepare(
         "INSERT INTO analyses (user_id, job_id, analysis_type, score, job_title, job_company, result, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-      .bind_all(user_id, job_id, type, score, job_title, job_company, dump_json(result), now)
+        "VALUES (?, (SELECT id FROM jobs WHERE id = ? AND user_id = ?), ?, ?, ?, ?, ?, ?)")
+      .bind_all(user_id, job_id, user_id, type, score, job_title, job_company, dump_json(result), now)
       .run();
   return db.last_insert_id();
+}
+
+std::optional<Json> store_charged_analysis(const Database::Lease& db, std::int64_t user_id,
+                                           std::optional<std::int64_t> job_id, std::string_view type,
+                                           std::optional<double> score, std::string_view job_title,
+                                           std::string_view job_company, const Json& result,
+                                           std::string_view usage_source, std::int64_t tokens, std::int64_t now) {
+  std::int64_t id = 0;
+  {
+    Transaction tx(db);
+    id = insert_analysis(db, user_id, job_id, type, score, job_title, job_company, result, now);
+    record_ai_usage(db, user_id, usage_source, tokens, now);
+    tx.commit();
+  }
+  auto row = db.prepare(std::string(kColumns) + "WHERE id = ? AND user_id = ?");
+  row.bind_all(id, user_id);
+  if (!row.step()) return std::nullopt;
+  return analysis_from_row(row);
 }
 
 }  // namespace lumora

@@ -21,4 +21,12 @@ std::int64_t insert_analysis(const Database::Lease& db, std::int64_t user_id, st
                              std::string_view type, std::optional<double> score, std::string_view job_title,
                              std::string_view job_company, const Json& result, std::int64_t now);
 
+// Stores an analysis the engine wrote together with the tokens it cost, in one transaction;
+// gives the stored record.
+std::optional<Json> store_charged_analysis(const Database::Lease& db, std::int64_t user_id,
+                                           std::optional<std::int64_t> job_id, std::string_view type,
+                                           std::optional<double> score, std::string_view job_title,
+                                           std::string_view job_company, const Json& result,
+                                           std::string_view usage_source, std::int64_t tokens, std::int64_t now);
+
 }  // namespace lumora

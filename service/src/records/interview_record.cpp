@@ -1,5 +1,8 @@
 #include "records/interview_record.hpp"
 
+#include "envelope.hpp"
+#include "records/usage_record.hpp"
+
 namespace lumora {
 
 namespace {
@@ -38,6 +41,65 @@ Json list_interviews(const Database::Lease& db, std::int64_t user_id) {
   Json list = Json::array();
   while (row.step()) list.push_back(interview_from_row(row));
   return list;
+}
+
+std::optional<Json> create_interview(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id,
+                                     const std::string& interview_type, std::int64_t now) {
+  db.prepare("INSERT INTO interviews (user_id, job_id, interview_type, job_title, job_company, status, created_at) "
+             "SELECT user_id, id, ?, title, company, ?, ? FROM jobs WHERE id = ? AND user_id = ?")
+      .bind_all(interview_type, kInterviewInProgress, now, job_id, user_id)
+      .run();
+  if (db.changes() == 0) return std::nullopt;
+  return find_interview(db, user_id, db.last_insert_id());
+}
+
+FinishedInterview finish_interview(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id,
+                                   const std::optional<Json>& transcript, std::optional<std::int64_t> duration_seconds,
+                                   std::int64_t now) {
+  // Absent values keep what the service already holds.
+  db.prepare("UPDATE interviews SET transcript = COALESCE(?, transcript), duration_seconds = COALESCE(?, duration_seconds), "
+             "status = ?, finished_at = ? WHERE id = ? AND user_id = ? AND status = ?")
+      .bind_all(transcript ? std::optional<std::string>(dump_json(*transcript)) : std::nullopt, duration_seconds,
+                kInterviewReviewing, now, interview_id, user_id, kInterviewInProgress)
+      .run();
+  FinishedInterview finished;
+  finished.finished_now = db.changes() > 0;
+  finished.record = find_interview(db, user_id, interview_id);
+  return finished;
+}
+
+bool replace_interview_transcript(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id,
+                                  const Json& before, const Json& after) {
+  db.prepare("UPDATE interviews SET transcript = ? WHERE id = ? AND user_id = ? AND status = ? AND transcript = ?")
+      .bind_all(dump_json(after), interview_id, user_id, kInterviewInProgress, dump_json(before))
+      .run();
+  return db.changes() > 0;
+}
+
+bool complete_interview_review(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id,
+                               double score, const Json& review, std::string_view usage_source, std::int64_t tokens,
+                               std::int64_t now) {
+  Transaction tx(db);
+  db.prepare("UPDATE interviews SET score = ?, review = ?, status = ? WHERE id = ? AND user_id = ? AND status = ?")
+      .bind_all(score, dump_json(review), kInterviewCompleted, interview_id, user_id, kInterviewReviewing)
+      .run();
+  if (db.changes() == 0) return false;
+  record_ai_usage(db, user_id, usage_source, tokens, now);
+  tx.commit();
+  return true;
+}
+
+bool remove_interview(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id) {
+  db.prepare("DELETE FROM interviews WHERE id = ? AND user_id = ?").bind_all(interview_id, user_id).run();
+  return db.changes() > 0;
+}
+
+std::vector<InterviewRef> interviews_awaiting_review(const Database::Lease& db) {
+  auto row = db.prepare("SELECT user_id, id FROM interviews WHERE status = ? ORDER BY finished_at, id");
+  row.bind_all(kInterviewReviewing);
+  std::vector<InterviewRef> refs;
+  while (row.step()) refs.push_back({row.integer(0), row.integer(1)});
+  return refs;
 }
 
 }  // namespace lumora

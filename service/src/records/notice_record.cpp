@@ -34,4 +34,30 @@ Json list_notices(const Database::Lease& db, std::int64_t user_id) {
   return list;
 }
 
+std::optional<Json> read_notice(const Database::Lease& db, std::int64_t user_id, std::int64_t notice_id) {
+  db.prepare("UPDATE notices SET is_read = 1 WHERE id = ? AND user_id = ?").bind_all(notice_id, user_id).run();
+  return find_notice(db, user_id, notice_id);
+}
+
+bool remove_notice(const Database::Lease& db, std::int64_t user_id, std::int64_t notice_id) {
+  db.prepare("DELETE FROM notices WHERE id = ? AND user_id = ?").bind_all(notice_id, user_id).run();
+  return db.changes() > 0;
+}
+
+int publish_notice(const Database::Lease& db, const NoticeAudience& to, const std::string& title,
+                   const std::string& content, const std::string& type, std::int64_t now) {
+  Transaction tx(db);
+  auto insert = db.prepare(
+      std::string("INSERT INTO notices (user_id, title, content, notice_type, is_read, publish_at, created_at) "
+                  "SELECT id, ?, ?, ?, 0, ?, ? FROM users ") +
+      (to.everyone ? "" : to.user_id ? "WHERE id = ?" : "WHERE mobile = ?"));
+  insert.bind_all(title, content, type, now, now);
+  if (!to.everyone && to.user_id) insert.bind(6, *to.user_id);
+  else if (!to.everyone) insert.bind(6, to.mobile.value_or(""));
+  insert.run();
+  const int published = db.changes();
+  tx.commit();
+  return published;
+}
+
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #include "records/resume_record.hpp"
 
+#include "envelope.hpp"
 #include "media_store.hpp"
 
 namespace lumora {
@@ -44,6 +45,96 @@ Json list_resumes(const Database::Lease& db, std::int64_t user_id) {
   Json list = Json::array();
   while (row.step()) list.push_back(resume_from_row(row));
   return list;
+}
+
+StoredUpload store_uploaded_resume(const Database::Lease& db, std::int64_t user_id, const std::string& name,
+                                   const std::string& file_type, const std::string& stored_name, std::int64_t now) {
+  StoredUpload stored;
+  Transaction tx(db);
+  std::string profile = "{}";
+  {
+    auto old = db.prepare("SELECT stored_name, parsed_data FROM resumes WHERE user_id = ? "
+                          "ORDER BY created_at DESC, id DESC");
+    old.bind_all(user_id);
+    bool first = true;
+    while (old.step()) {
+      if (!old.is_null(0)) stored.replaced_files.push_back(old.text(0));
+      if (first) profile = old.text(1);
+      first = false;
+    }
+  }
+  db.prepare("DELETE FROM resumes WHERE user_id = ?").bind_all(user_id).run();
+  db.prepare(
+        "INSERT INTO resumes (user_id, name, file_type, stored_name, status, parsed_text, parsed_data, "
+        "created_at, updated_at) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?)")
+      .bind_all(user_id, name, file_type, stored_name, kResumeUploaded, profile, now, now)
+      .run();
+  stored.resume_id = db.last_insert_id();
+  tx.commit();
+  return stored;
+}
+
+std::optional<Json> update_resume_profile(const Database::Lease& db, std::int64_t user_id, std::int64_t resume_id,
+                                          const Json& profile, const std::optional<std::string>& text,
+                                          std::int64_t now) {
+  if (text) {
+    db.prepare("UPDATE resumes SET parsed_data = ?, parsed_text = ?, status = ?, updated_at = ? "
+               "WHERE id = ? AND user_id = ?")
+        .bind_all(dump_json(profile), *text, kResumeCompleted, now, resume_id, user_id)
+        .run();
+  } else {
+    db.prepare("UPDATE resumes SET parsed_data = ?, updated_at = ? WHERE id = ? AND user_id = ?")
+        .bind_all(dump_json(profile), now, resume_id, user_id)
+        .run();
+  }
+  if (db.changes() == 0) return std::nullopt;
+  return find_resume(db, user_id, resume_id);
+}
+
+std::optional<Json> save_online_resume(const Database::Lease& db, std::int64_t user_id, const Json& profile,
+                                       std::int64_t now) {
+  Transaction tx(db);
+  std::optional<std::int64_t> existing;
+  {
+    auto row = db.prepare("SELECT id FROM resumes WHERE user_id = ? ORDER BY created_at DESC, id DESC LIMIT 1");
+    row.bind_all(user_id);
+    if (row.step()) existing = row.integer(0);
+  }
+  std::int64_t id = 0;
+  if (existing) {
+    db.prepare("UPDATE resumes SET parsed_data = ?, updated_at = ? WHERE id = ?")
+        .bind_all(dump_json(profile), now, *existing)
+        .run();
+    id = *existing;
+  } else {
+    db.prepare("INSERT INTO resumes (user_id, name, file_type, stored_name, status, parsed_text, parsed_data, "
+               "created_at, updated_at) VALUES (?, '在线简历', '', NULL, '', '', ?, ?, ?)")
+        .bind_all(user_id, dump_json(profile), now, now)
+        .run();
+    id = db.last_insert_id();
+  }
+  tx.commit();
+  return find_resume(db, user_id, id);
+}
+
+void set_resume_text(const Database::Lease& db, std::int64_t resume_id, const std::string& text,
+                     const std::string& status, std::int64_t now, const std::optional<std::string>& only_if_text) {
+  std::string sql = "UPDATE resumes SET parsed_text = ?, status = ?, updated_at = ? WHERE id = ?";
+  if (only_if_text) sql += " AND parsed_text = ?";
+  auto update = db.prepare(sql);
+  update.bind_all(text, status, now, resume_id);
+  if (only_if_text) update.bind(5, *only_if_text);
+  update.run();
+}
+
+std::vector<PendingResumeText> resumes_with_text(const Database::Lease& db, const std::string& placeholder) {
+  auto row = db.prepare(
+      "SELECT id, stored_name, file_type FROM resumes WHERE parsed_text = ? AND stored_name IS NOT NULL "
+      "ORDER BY id");
+  row.bind_all(placeholder);
+  std::vector<PendingResumeText> pending;
+  while (row.step()) pending.push_back({row.integer(0), row.text(1), row.text(2)});
+  return pending;
 }
 
 }  // namespace lumora

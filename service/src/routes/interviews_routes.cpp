@@ -1,13 +1,26 @@
-#include "auth_guard.hpp"
+// Interviews: starting, the interviewer's turns (with speech), voice-answer transcription,
+// finishing (the review is written in the background) and removal.
 #include "interview_review.hpp"
 #include "records/interview_record.hpp"
 #include "records/job_record.hpp"
 #include "routes/route_helpers.hpp"
 #include "routes/routes.hpp"
 
+#if LUMORA_HAVE_AI
+#include <iostream>
+
+#include "ai/feature_source.hpp"
+#include "ai_services.hpp"
+#include "base64_standard.hpp"
+#include "records/resume_record.hpp"
+#include "records/usage_record.hpp"
+#endif
+
 namespace lumora {
 
 namespace {
+
+constexpr const char* kInterviewGone = "面试记录不存在";
 
 bool is_interview_type(const std::string& t) { return t == "text" || t == "voice" || t == "video"; }
 
@@ -32,7 +45,11 @@ std::optional<Json> read_transcript(BodyFields& f, const Json& body) {
   return clean;
 }
 
-std::expected<Json, ApiError> create_interview(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+std::expected<Json, ApiError> list(AppContext& ctx, const httplib::Request&, std::int64_t user) {
+  return list_interviews(ctx.db->connection(), user);
+}
+
+std::expected<Json, ApiError> create(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto body = parse_json_object(req);
   if (!body) return std::unexpected(body.error());
   BodyFields f(*body);
@@ -42,22 +59,16 @@ std::expected<Json, ApiError> create_interview(AppContext& ctx, const httplib::R
   if (type && !is_interview_type(*type)) f.add_error("interview_type", "面试形式不正确");
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto db = ctx.db->connection();
-  auto job_record = find_job(db, user, **job);
-  if (!job_record) return std::unexpected(ApiError::not_found("岗位不存在"));
-  db.prepare("INSERT INTO interviews (user_id, job_id, interview_type, job_title, job_company, status, created_at) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?)")
-      .bind_all(user, **job, type.value_or("voice"), (*job_record)["title"].get<std::string>(),
-                (*job_record)["company"].get<std::string>(), kInterviewInProgress, ctx.now())
-      .run();
-  return *find_interview(db, user, db.last_insert_id());
+  auto created = create_interview(ctx.db->connection(), user, **job, type.value_or("voice"), ctx.now());
+  if (!created) return std::unexpected(ApiError::not_found("岗位不存在"));
+  return *created;
 }
 
-std::expected<Json, ApiError> finish_interview(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+std::expected<Json, ApiError> finish(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto id = path_id(req);
   auto db = ctx.db->connection();
   auto current = id ? find_interview(db, user, *id) : std::nullopt;
-  if (!current) return std::unexpected(ApiError::not_found("面试记录不存在"));
+  if (!current) return std::unexpected(ApiError::not_found(kInterviewGone));
   auto body = parse_json_object(req);
   if (!body) return std::unexpected(body.error());
   BodyFields f(*body);
@@ -68,36 +79,136 @@ std::expected<Json, ApiError> finish_interview(AppContext& ctx, const httplib::R
   if ((*current)["status"] != kInterviewInProgress) return *current;
 
   // An empty body (the window ends the run for the user) keeps what the service already holds.
-  db.prepare("UPDATE interviews SET transcript = COALESCE(?, transcript), duration_seconds = COALESCE(?, duration_seconds), "
-             "status = ?, finished_at = ? WHERE id = ? AND user_id = ? AND status = ?")
-      .bind_all(transcript ? std::optional<std::string>(dump_json(*transcript)) : std::nullopt, duration,
-                kInterviewReviewing, ctx.now(), *id, user, kInterviewInProgress)
-      .run();
-  bool finished_now = db.changes() > 0;
-  if (finished_now) on_interview_finished(ctx, user, *id);
-  return *find_interview(db, user, *id);
+  auto finished = finish_interview(db, user, *id, transcript, duration, ctx.now());
+  if (finished.finished_now) on_interview_finished(ctx, user, *id);
+  if (!finished.record) return std::unexpected(ApiError::not_found(kInterviewGone));
+  return *finished.record;
 }
+
+std::expected<Json, ApiError> remove(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto id = path_id(req);
+  if (!id || !remove_interview(ctx.db->connection(), user, *id)) return std::unexpected(ApiError::not_found(kInterviewGone));
+  return Json(nullptr);
+}
+
+#if LUMORA_HAVE_AI
+// About five minutes of 16 kHz mono WAV in Base64.
+constexpr std::size_t kAudioBodyLimit = 14 * 1024 * 1024;
+
+std::expected<Json, ApiError> open_interview(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto id = path_id(req);
+  auto db = ctx.db->connection();
+  auto interview = id ? find_interview(db, user, *id) : std::nullopt;
+  if (!interview) return std::unexpected(ApiError::not_found(kInterviewGone));
+  if ((*interview)["status"] != kInterviewInProgress)
+    return std::unexpected(ApiError::conflict("本次面试已结束，请重新开始一场面试"));
+  return *interview;
+}
+
+std::expected<Json, ApiError> reply(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto interview = open_interview(ctx, req, user);
+  if (!interview) return std::unexpected(interview.error());
+  auto body = parse_json_object(req);
+  if (!body) return std::unexpected(body.error());
+  BodyFields f(*body);
+  auto answer_text = f.text("answer", "回答", 10000);
+  auto planned = f.integer("planned_minutes", "计划时长", 1, 600);
+  auto elapsed = f.integer("elapsed_seconds", "已用时间", 0, 7 * 24 * 3600);
+  auto detail = f.text("answer_detail", "回答详细程度", 20);
+  if (!f.ok()) return std::unexpected(f.error());
+
+  const auto id = (*interview)["id"].get<std::int64_t>();
+  Json transcript = (*interview)["transcript"].is_array() ? (*interview)["transcript"] : Json::array();
+  const std::string text = trim(answer_text.value_or(""));
+  auto& services = ai_services(ctx);
+
+  Json out = Json::object();
+  if (text.empty() && !transcript.empty()) {
+    // Only the opening turn comes without an answer; asking again changes nothing.
+    out["transcript"] = transcript;
+    out["audio_base64"] = "";
+    out["audio_mime"] = "audio/mpeg";
+    return out;
+  }
+  if (!text.empty()) {
+    // The answer is kept even when the interviewer then fails, as the client keeps it too.
+    Json with_answer = transcript;
+    Json entry{{"role", "user"}, {"content", text}};
+    // The run's counter at this answer; the review measures the speaking rate from it.
+    if (elapsed) entry["elapsed_seconds"] = *elapsed;
+    with_answer.push_back(std::move(entry));
+    if (!replace_interview_transcript(ctx.db->connection(), user, id, transcript, with_answer))
+      return std::unexpected(ApiError::conflict("上一轮回复尚未完成，请稍后再试"));
+    transcript = std::move(with_answer);
+  }
+
+  ai::InterviewTurnInput input;
+  {
+    auto db = ctx.db->connection();
+    if ((*interview)["job"].is_number_integer())
+      if (auto job = find_job(db, user, (*interview)["job"].get<std::int64_t>())) input.job = *job;
+    if (!input.job.is_object())
+      input.job = Json{{"title", (*interview)["job_title"]}, {"company", (*interview)["job_company"]}};
+    input.resume = photo_free_resume(latest_resume(db, user)).value_or(Json());
+  }
+  input.transcript = transcript;
+  input.planned_minutes = static_cast<int>(planned.value_or(20));
+  input.elapsed_seconds = static_cast<int>(elapsed.value_or(0));
+  input.answer_detail = detail.value_or("");
+  auto turn = services.engine->interviewerTurn(input);
+  if (!turn) return std::unexpected(ai_failure(turn.error()));
+
+  const std::string content = turn->data["content"].get<std::string>();
+  Json with_turn = transcript;
+  with_turn.push_back(Json{{"role", "assistant"}, {"content", content}});
+  if (!replace_interview_transcript(ctx.db->connection(), user, id, transcript, with_turn))
+    return std::unexpected(ApiError::conflict("上一轮回复尚未完成，请稍后再试"));
+  record_ai_usage(ctx.db->connection(), user, ai::feature_source::kInterviewChat, turn->tokens, ctx.now());
+
+  std::string audio;
+  // Text interviews play nothing, so they get no speech.
+  if ((*interview)["interview_type"] != "text") {
+    auto speech = services.speech.synthesize(content);
+    if (speech) audio = base64_encode(speech->bytes);
+    else std::cerr << "面试官语音合成失败：" << speech.error() << std::endl;  // the turn goes on without sound
+  }
+  out["transcript"] = std::move(with_turn);
+  out["audio_base64"] = std::move(audio);
+  out["audio_mime"] = "audio/mpeg";
+  return out;
+}
+
+bool looks_like_wav(const std::string& bytes) {
+  return bytes.size() >= 44 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+}
+
+std::expected<Json, ApiError> transcribe(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto interview = open_interview(ctx, req, user);
+  if (!interview) return std::unexpected(interview.error());
+  auto body = parse_json_object(req, kAudioBodyLimit);
+  if (!body) return std::unexpected(body.error());
+  BodyFields f(*body);
+  auto encoded = f.required_text("audio_base64", "录音", "录音内容为空，请按住按钮说话后再松开", kAudioBodyLimit);
+  if (!f.ok()) return std::unexpected(f.error());
+  auto wav = base64_decode(*encoded);
+  if (!wav || !looks_like_wav(*wav)) return std::unexpected(ApiError::field("audio_base64", "录音数据格式不正确，请重新录制"));
+
+  return charged_answer(ctx, user, ai::feature_source::kInterviewChat, ai_services(ctx).engine->transcribe(*wav));
+}
+
+#endif
 
 }  // namespace
 
 void register_interviews_routes(httplib::Server& server, AppContext& ctx) {
-  server.Get(api_path("interviews/"), signed_in(ctx, [&ctx](const httplib::Request&, httplib::Response& res, std::int64_t user) {
-    auto db = ctx.db->connection();
-    ok(res, list_interviews(db, user));
-  }));
-  server.Post(api_path("interviews/"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-    answer(res, create_interview(ctx, req, user));
-  }));
-  server.Post(api_path(R"(interviews/(\d+)/finish/)"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-    answer(res, finish_interview(ctx, req, user));
-  }));
-  server.Delete(api_path(R"(interviews/(\d+)/)"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-    auto id = path_id(req);
-    auto db = ctx.db->connection();
-    if (id) db.prepare("DELETE FROM interviews WHERE id = ? AND user_id = ?").bind_all(*id, user).run();
-    if (!id || db.changes() == 0) return fail(res, ApiError::not_found("面试记录不存在"));
-    ok(res, nullptr);
-  }));
+  signed_in_route(server, ctx, Verb::get, "interviews/", list);
+  signed_in_route(server, ctx, Verb::post, "interviews/", create);
+  signed_in_route(server, ctx, Verb::post, R"(interviews/(\d+)/finish/)", finish);
+  signed_in_route(server, ctx, Verb::del, R"(interviews/(\d+)/)", remove);
+#if LUMORA_HAVE_AI
+  signed_in_ai_route(server, ctx, Verb::post, R"(interviews/(\d+)/reply/)", reply);
+  signed_in_ai_route(server, ctx, Verb::post, R"(interviews/(\d+)/transcribe/)", transcribe);
+#endif
 }
 
 }  // namespace lumora

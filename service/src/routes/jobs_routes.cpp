@@ -1,19 +1,19 @@
+// Target jobs: the list and its changes, JD recognition and the smart answer chat about a job.
 #include "records/job_record.hpp"
+#include "records/resume_record.hpp"
 #include "routes/route_helpers.hpp"
 #include "routes/routes.hpp"
-#include "auth_guard.hpp"
+
+#if LUMORA_HAVE_AI
+#include "ai/feature_source.hpp"
+#include "ai_services.hpp"
+#endif
 
 namespace lumora {
 
 namespace {
 
-constexpr std::string_view kJobsList = "jobs";
-
-// The members a job form sends; each is optional here so PATCH can change a subset.
-struct JobFields {
-  std::optional<std::string> title, company, salary, experience, education, jd_text, ai_description, source;
-  std::optional<std::vector<std::string>> responsibilities, requirements, skills;
-};
+constexpr const char* kJobGone = "岗位不存在";
 
 std::expected<JobFields, ApiError> read_job_fields(const Json& body, bool creating) {
   BodyFields f(body);
@@ -33,84 +33,107 @@ std::expected<JobFields, ApiError> read_job_fields(const Json& body, bool creati
   return job;
 }
 
-std::string list_text(const std::optional<std::vector<std::string>>& list, const Json& fallback) {
-  return list ? dump_json(Json(*list)) : dump_json(fallback);
+std::expected<RenderedJson, ApiError> list(AppContext& ctx, const httplib::Request&, std::int64_t user) {
+  return jobs_list_text(ctx.db->connection(), *ctx.lists, user);
 }
+
+std::expected<Json, ApiError> create(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto body = parse_json_object(req);
+  if (!body) return std::unexpected(body.error());
+  auto job = read_job_fields(*body, true);
+  if (!job) return std::unexpected(job.error());
+  auto created = create_job(ctx.db->connection(), *ctx.lists, user, *job, ctx.now());
+  if (!created) return std::unexpected(ApiError::not_found(kJobGone));
+  return *created;
+}
+
+std::expected<Json, ApiError> update(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto id = path_id(req);
+  auto db = ctx.db->connection();
+  if (!id || !find_job(db, user, *id)) return std::unexpected(ApiError::not_found(kJobGone));
+  auto body = parse_json_object(req);
+  if (!body) return std::unexpected(body.error());
+  auto job = read_job_fields(*body, false);
+  if (!job) return std::unexpected(job.error());
+  auto updated = update_job(db, *ctx.lists, user, *id, *job, ctx.now());
+  if (!updated) return std::unexpected(ApiError::not_found(kJobGone));
+  return *updated;
+}
+
+std::expected<Json, ApiError> remove(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto id = path_id(req);
+  if (!id || !remove_job(ctx.db->connection(), *ctx.lists, user, *id))
+    return std::unexpected(ApiError::not_found(kJobGone));
+  return Json(nullptr);
+}
+
+#if LUMORA_HAVE_AI
+constexpr std::size_t kHistoryTurns = 20;  // earlier turns add cost, not much context
+
+std::expected<Json, ApiError> recognize_jd(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto body = parse_json_object(req);
+  if (!body) return std::unexpected(body.error());
+  BodyFields f(*body);
+  auto jd = f.required_text("jd_text", "岗位 JD", "请先粘贴岗位 JD", 20000);
+  if (!f.ok()) return std::unexpected(f.error());
+
+  return charged_answer(ctx, user, ai::feature_source::kJdOrganize, ai_services(ctx).engine->recognizeJd(*jd));
+}
+
+// The chat history as the engine takes it: {role, content} texts, the latest turns only.
+std::optional<Json> read_history(BodyFields& f, const Json& body) {
+  auto it = body.find("history");
+  if (it == body.end() || it->is_null()) return Json::array();
+  if (!it->is_array()) {
+    f.add_error("history", "对话记录格式不正确");
+    return std::nullopt;
+  }
+  Json history = Json::array();
+  const std::size_t skip = it->size() > kHistoryTurns ? it->size() - kHistoryTurns : 0;
+  for (std::size_t i = skip; i < it->size(); ++i) {
+    const auto& m = (*it)[i];
+    if (!m.is_object() || !m.contains("content") || !m["content"].is_string()) {
+      f.add_error("history", "对话记录格式不正确");
+      return std::nullopt;
+    }
+    const auto role = m.contains("role") && m["role"] == "assistant" ? "assistant" : "user";
+    history.push_back(Json{{"role", role}, {"content", m["content"]}});
+  }
+  return history;
+}
+
+std::expected<Json, ApiError> smart_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto id = path_id(req);
+  std::optional<Json> job, resume;
+  {
+    auto db = ctx.db->connection();
+    if (id) job = find_job(db, user, *id);
+    if (!job) return std::unexpected(ApiError::not_found(kJobGone));
+    resume = photo_free_resume(latest_resume(db, user));
+  }
+  auto body = parse_json_object(req);
+  if (!body) return std::unexpected(body.error());
+  BodyFields f(*body);
+  auto question = f.required_text("question", "问题", "请输入问题", 4000);
+  auto history = read_history(f, *body);
+  if (!f.ok()) return std::unexpected(f.error());
+
+  return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
+                        ai_services(ctx).engine->smartAnswer(*job, resume.value_or(Json()), trim(*question), *history));
+}
+#endif
 
 }  // namespace
 
 void register_jobs_routes(httplib::Server& server, AppContext& ctx) {
-  // The list is read after every change the client makes, and far more often than it changes.
-  server.Get(api_path("jobs/"), signed_in(ctx, [&ctx](const httplib::Request&, httplib::Response& res, std::int64_t user) {
-    auto cached = ctx.lists->get(kJobsList, user);
-    if (!cached.text) {
-      auto db = ctx.db->connection();
-      std::string text = dump_json(list_jobs(db, user));
-      ok_json_text(res, text);
-      ctx.lists->put(kJobsList, user, cached.generation, std::move(text));
-      return;
-    }
-    ok_json_text(res, *cached.text);
-  }));
-
-  server.Post(api_path("jobs/"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-    auto body = parse_json_object(req);
-    if (!body) return fail(res, body.error());
-    auto job = read_job_fields(*body, true);
-    if (!job) return fail(res, job.error());
-    const auto now = ctx.now();
-    auto db = ctx.db->connection();
-    db.prepare(
-          "INSERT INTO jobs (user_id, title, company, salary, experience, education, jd_text, ai_description, "
-          "responsibilities, requirements, skills, source, created_at, updated_at) "
-          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bind_all(user, *job->title, job->company.value_or(""), job->salary.value_or(""),
-                  job->experience.value_or(""), job->education.value_or(""), *job->jd_text,
-                  job->ai_description.value_or(""), list_text(job->responsibilities, Json::array()),
-                  list_text(job->requirements, Json::array()), list_text(job->skills, Json::array()),
-                  job->source.value_or(""), now, now)
-        .run();
-    ctx.lists->invalidate(kJobsList, user);
-    ok(res, *find_job(db, user, db.last_insert_id()));
-  }));
-
-  server.Patch(api_path(R"(jobs/(\d+)/)"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-    auto id = path_id(req);
-    auto db = ctx.db->connection();
-    auto current = id ? find_job(db, user, *id) : std::nullopt;
-    if (!current) return fail(res, ApiError::not_found("岗位不存在"));
-    auto body = parse_json_object(req);
-    if (!body) return fail(res, body.error());
-    auto job = read_job_fields(*body, false);
-    if (!job) return fail(res, job.error());
-    const Json& c = *current;
-    db.prepare(
-          "UPDATE jobs SET title = ?, company = ?, salary = ?, experience = ?, education = ?, jd_text = ?, "
-          "ai_description = ?, responsibilities = ?, requirements = ?, skills = ?, updated_at = ? "
-          "WHERE id = ? AND user_id = ?")
-        .bind_all(job->title.value_or(c["title"].get<std::string>()),
-                  job->company.value_or(c["company"].get<std::string>()),
-                  job->salary.value_or(c["salary"].get<std::string>()),
-                  job->experience.value_or(c["experience"].get<std::string>()),
-                  job->education.value_or(c["education"].get<std::string>()),
-                  job->jd_text.value_or(c["jd_text"].get<std::string>()),
-                  job->ai_description.value_or(c["ai_description"].get<std::string>()),
-                  list_text(job->responsibilities, c["responsibilities"]),
-                  list_text(job->requirements, c["requirements"]), list_text(job->skills, c["skills"]),
-                  ctx.now(), *id, user)
-        .run();
-    ctx.lists->invalidate(kJobsList, user);
-    ok(res, *find_job(db, user, *id));
-  }));
-
-  server.Delete(api_path(R"(jobs/(\d+)/)"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-    auto id = path_id(req);
-    auto db = ctx.db->connection();
-    if (id) db.prepare("DELETE FROM jobs WHERE id = ? AND user_id = ?").bind_all(*id, user).run();
-    if (!id || db.changes() == 0) return fail(res, ApiError::not_found("岗位不存在"));
-    ctx.lists->invalidate(kJobsList, user);
-    ok(res, nullptr);
-  }));
+  signed_in_route(server, ctx, Verb::get, "jobs/", list);
+  signed_in_route(server, ctx, Verb::post, "jobs/", create);
+  signed_in_route(server, ctx, Verb::patch, R"(jobs/(\d+)/)", update);
+  signed_in_route(server, ctx, Verb::del, R"(jobs/(\d+)/)", remove);
+#if LUMORA_HAVE_AI
+  signed_in_ai_route(server, ctx, Verb::post, "jobs/recognize-jd/", recognize_jd);
+  signed_in_ai_route(server, ctx, Verb::post, R"(jobs/(\d+)/smart-answer/)", smart_answer);
+#endif
 }
 
 }  // namespace lumora

@@ -1,11 +1,16 @@
-#include <iostream>
-
-#include "auth_guard.hpp"
+// The resume: upload, the online profile, smart fill, analysis and rewriting.
 #include "records/resume_record.hpp"
 #include "resume_file_rules.hpp"
 #include "resume_text.hpp"
 #include "routes/route_helpers.hpp"
 #include "routes/routes.hpp"
+
+#if LUMORA_HAVE_AI
+#include "ai/feature_source.hpp"
+#include "ai_services.hpp"
+#include "records/analysis_record.hpp"
+#include "records/usage_record.hpp"
+#endif
 
 namespace lumora {
 
@@ -13,6 +18,11 @@ namespace {
 
 // The online profile may carry a photo as a data URL, hence the larger limit.
 constexpr std::size_t kProfileBodyLimit = 12 * 1024 * 1024;
+constexpr const char* kResumeGone = "简历不存在";
+
+std::expected<Json, ApiError> list(AppContext& ctx, const httplib::Request&, std::int64_t user) {
+  return list_resumes(ctx.db->connection(), user);
+}
 
 std::string form_value(const httplib::Request& req, const char* key) {
   return req.has_file(key) ? req.get_file_value(key).content : std::string();
@@ -45,51 +55,26 @@ std::expected<Json, ApiError> upload_resume(AppContext& ctx, const httplib::Requ
   auto stored = ctx.media.store_resume(file.content, *ext);
   if (!stored) return std::unexpected(ApiError::internal(stored.error()));
 
-  const auto now = ctx.now();
-  std::int64_t resume_id = 0;
-  std::vector<std::string> replaced_files;
+  StoredUpload upload;
   try {
-    auto db = ctx.db->connection();
-    Transaction tx(db);
-    // One resume per user: the new file replaces the old record, but the online profile the
-    // user edited is carried over rather than thrown away with the old file.
-    std::string profile = "{}";
-    {
-      auto old = db.prepare("SELECT stored_name, parsed_data FROM resumes WHERE user_id = ? "
-                            "ORDER BY created_at DESC, id DESC");
-      old.bind_all(user);
-      bool first = true;
-      while (old.step()) {
-        if (!old.is_null(0)) replaced_files.push_back(old.text(0));
-        if (first) profile = old.text(1);
-        first = false;
-      }
-    }
-    db.prepare("DELETE FROM resumes WHERE user_id = ?").bind_all(user).run();
-    db.prepare(
-          "INSERT INTO resumes (user_id, name, file_type, stored_name, status, parsed_text, parsed_data, "
-          "created_at, updated_at) VALUES (?, ?, ?, ?, 'uploaded', '', ?, ?, ?)")
-        .bind_all(user, name, file_type, *stored, profile, now, now)
-        .run();
-    resume_id = db.last_insert_id();
-    tx.commit();
+    upload = store_uploaded_resume(ctx.db->connection(), user, name, file_type, *stored, ctx.now());
   } catch (...) {
     ctx.media.remove_resume(*stored);
     throw;
   }
-  for (const auto& old : replaced_files) ctx.media.remove_resume(old);
+  for (const auto& old : upload.replaced_files) ctx.media.remove_resume(old);
 
-  on_resume_stored(ctx, resume_id, *ctx.media.resume_path(*stored), file_type);
-  auto db = ctx.db->connection();
-  auto record = find_resume(db, user, resume_id);
-  if (!record) return std::unexpected(ApiError::internal("简历保存失败，请重试"));
+  on_resume_stored(ctx, upload.resume_id, *ctx.media.resume_path(*stored), file_type);
+  auto record = find_resume(ctx.db->connection(), user, upload.resume_id);
+  // Replaced by a newer upload meanwhile.
+  if (!record) return std::unexpected(ApiError::not_found(kResumeGone));
   return *record;
 }
 
 std::expected<Json, ApiError> update_profile(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto id = path_id(req);
   auto db = ctx.db->connection();
-  if (!id || !find_resume(db, user, *id)) return std::unexpected(ApiError::not_found("简历不存在"));
+  if (!id || !find_resume(db, user, *id)) return std::unexpected(ApiError::not_found(kResumeGone));
   auto body = parse_json_object(req, kProfileBodyLimit);
   if (!body) return std::unexpected(body.error());
   BodyFields f(*body);
@@ -97,18 +82,10 @@ std::expected<Json, ApiError> update_profile(AppContext& ctx, const httplib::Req
   if (!f.has("parsed_data")) f.add_error("parsed_data", "缺少在线简历内容");
   auto text = f.text("parsed_text", "简历文本", 500000);
   if (!f.ok()) return std::unexpected(f.error());
-  if (text) {
-    // Filled from the uploaded file: its text has now been read.
-    db.prepare("UPDATE resumes SET parsed_data = ?, parsed_text = ?, status = 'completed', updated_at = ? "
-               "WHERE id = ? AND user_id = ?")
-        .bind_all(dump_json(*profile), *text, ctx.now(), *id, user)
-        .run();
-  } else {
-    db.prepare("UPDATE resumes SET parsed_data = ?, updated_at = ? WHERE id = ? AND user_id = ?")
-        .bind_all(dump_json(*profile), ctx.now(), *id, user)
-        .run();
-  }
-  return *find_resume(db, user, *id);
+  // With the text read from the uploaded file, the resume is complete.
+  auto updated = update_resume_profile(db, user, *id, *profile, text, ctx.now());
+  if (!updated) return std::unexpected(ApiError::not_found(kResumeGone));
+  return *updated;
 }
 
 std::expected<Json, ApiError> create_online(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -118,51 +95,76 @@ std::expected<Json, ApiError> create_online(AppContext& ctx, const httplib::Requ
   auto profile = f.object("parsed_data", "在线简历");
   if (!f.has("parsed_data")) f.add_error("parsed_data", "缺少在线简历内容");
   if (!f.ok()) return std::unexpected(f.error());
-  const auto now = ctx.now();
-  auto db = ctx.db->connection();
-  Transaction tx(db);
   // Only one resume is kept: a second "create" writes into the existing one.
-  std::optional<std::int64_t> existing;
-  {
-    auto row = db.prepare("SELECT id FROM resumes WHERE user_id = ? ORDER BY created_at DESC, id DESC LIMIT 1");
-    row.bind_all(user);
-    if (row.step()) existing = row.integer(0);
-  }
-  std::int64_t id = 0;
-  if (existing) {
-    db.prepare("UPDATE resumes SET parsed_data = ?, updated_at = ? WHERE id = ?")
-        .bind_all(dump_json(*profile), now, *existing)
-        .run();
-    id = *existing;
-  } else {
-    db.prepare("INSERT INTO resumes (user_id, name, file_type, stored_name, status, parsed_text, parsed_data, "
-               "created_at, updated_at) VALUES (?, '在线简历', '', NULL, '', '', ?, ?, ?)")
-        .bind_all(user, dump_json(*profile), now, now)
-        .run();
-    id = db.last_insert_id();
-  }
-  tx.commit();
-  return *find_resume(db, user, id);
+  auto saved = save_online_resume(ctx.db->connection(), user, *profile, ctx.now());
+  if (!saved) return std::unexpected(ApiError::not_found(kResumeGone));
+  return *saved;
 }
+
+#if LUMORA_HAVE_AI
+// A profile as JSON text may carry a photo as a data URL.
+constexpr std::size_t kResumeTextBodyLimit = 12 * 1024 * 1024;
+constexpr std::size_t kResumeTextMaxChars = 200000;
+
+std::expected<Json, ApiError> smart_fill(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto body = parse_json_object(req, kResumeTextBodyLimit);
+  if (!body) return std::unexpected(body.error());
+  BodyFields f(*body);
+  auto text = f.required_text("text", "简历文字", "没有读取到简历文字", kResumeTextMaxChars);
+  if (!f.ok()) return std::unexpected(f.error());
+
+  return charged_answer(ctx, user, ai::feature_source::kSmartFill, ai_services(ctx).engine->smartFill(photo_free_text(*text)));
+}
+
+// The report is also stored as the user's newest resume analysis (analyses/latest-resume/).
+std::expected<Json, ApiError> analyze_text(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto body = parse_json_object(req, kResumeTextBodyLimit);
+  if (!body) return std::unexpected(body.error());
+  BodyFields f(*body);
+  auto text = f.required_text("text", "简历内容", "在线简历尚未识别出有效内容，请先完善后再分析", kResumeTextMaxChars);
+  if (!f.ok()) return std::unexpected(f.error());
+
+  auto result = ai_services(ctx).engine->analyzeResume(photo_free_text(*text));
+  if (!result) return std::unexpected(ai_failure(result.error()));
+  const Json& report = result->data;
+  store_charged_analysis(ctx.db->connection(), user, std::nullopt, kAnalysisResume, report.value("score", 0), "", "",
+                         report, ai::feature_source::kResumeAnalysis, result->tokens, ctx.now());
+  return report;
+}
+
+std::expected<Json, ApiError> optimize_profile(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+  auto body = parse_json_object(req);
+  if (!body) return std::unexpected(body.error());
+  BodyFields f(*body);
+  auto profile = f.object("profile", "优化内容");
+  if (!f.ok()) return std::unexpected(f.error());
+  if (!profile || !profile->contains("sections") || !(*profile)["sections"].is_array())
+    return std::unexpected(ApiError::field("profile", "缺少需要优化的内容"));
+  bool any_text = false;
+  for (const auto& s : (*profile)["sections"]) {
+    if (!s.is_object() || (s.contains("content") && !s["content"].is_string()))
+      return std::unexpected(ApiError::field("profile", "优化内容格式不正确"));
+    any_text = any_text || (s.contains("content") && !is_blank(s["content"].get<std::string>()));
+  }
+  if (!any_text) return std::unexpected(ApiError::field("profile", "请先填写需要优化的内容"));
+
+  return charged_answer(ctx, user, ai::feature_source::kResumeOptimize, ai_services(ctx).engine->optimizeProfile(*profile));
+}
+
+#endif
 
 }  // namespace
 
 void register_resumes_routes(httplib::Server& server, AppContext& ctx) {
-  server.Get(api_path("resumes/"), signed_in(ctx, [&ctx](const httplib::Request&, httplib::Response& res, std::int64_t user) {
-    auto db = ctx.db->connection();
-    ok(res, list_resumes(db, user));
-  }));
-  server.Post(api_path("resumes/"), signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-    answer(res, upload_resume(ctx, req, user));
-  }));
-  server.Post(api_path(R"(resumes/(\d+)/update-profile/)"),
-              signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-                answer(res, update_profile(ctx, req, user));
-              }));
-  server.Post(api_path("resumes/create-online/"),
-              signed_in(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
-                answer(res, create_online(ctx, req, user));
-              }));
+  signed_in_route(server, ctx, Verb::get, "resumes/", list);
+  signed_in_route(server, ctx, Verb::post, "resumes/", upload_resume);
+  signed_in_route(server, ctx, Verb::post, R"(resumes/(\d+)/update-profile/)", update_profile);
+  signed_in_route(server, ctx, Verb::post, "resumes/create-online/", create_online);
+#if LUMORA_HAVE_AI
+  signed_in_ai_route(server, ctx, Verb::post, "resumes/smart-fill/", smart_fill);
+  signed_in_ai_route(server, ctx, Verb::post, "resumes/analyze-text/", analyze_text);
+  signed_in_ai_route(server, ctx, Verb::post, "resumes/optimize-profile/", optimize_profile);
+#endif
 }
 
 }  // namespace lumora

@@ -2,11 +2,13 @@
 #include <httplib.h>
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "api_error.hpp"
+#include "app_context.hpp"
 #include "envelope.hpp"
 #include "json_body.hpp"
 
@@ -25,5 +27,27 @@ inline void answer(httplib::Response& res, const std::expected<Json, ApiError>& 
   if (result) ok(res, *result);
   else fail(res, result.error());
 }
+
+enum class Verb { get, post, patch, put, del };
+
+// A signed-in route's handler: parse the request, call the records or the engine, answer.
+using UserAnswer = std::expected<Json, ApiError> (*)(AppContext& ctx, const httplib::Request& req,
+                                                     std::int64_t user);
+// The same for answers kept as rendered JSON text (cached lists).
+using RenderedJson = std::shared_ptr<const std::string>;
+using UserTextAnswer = std::expected<RenderedJson, ApiError> (*)(AppContext& ctx, const httplib::Request& req,
+                                                                 std::int64_t user);
+
+// Registers a route under api_path(relative) that runs only for a signed-in user and answers
+// the handler's result in the envelope.
+void signed_in_route(httplib::Server& server, AppContext& ctx, Verb verb, std::string_view relative,
+                     UserAnswer handler);
+void signed_in_route(httplib::Server& server, AppContext& ctx, Verb verb, std::string_view relative,
+                     UserTextAnswer handler);
+
+// The same for a route that calls the AI engine: a user with too many AI calls running gets
+// 429 at once instead of tying up another request worker.
+void signed_in_ai_route(httplib::Server& server, AppContext& ctx, Verb verb, std::string_view relative,
+                        UserAnswer handler);
 
 }  // namespace lumora

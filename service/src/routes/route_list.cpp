@@ -2,8 +2,9 @@
 
 namespace lumora {
 
-// Routes are tried in registration order; the fixed paths of each resource (such as
-// `jobs/recognize-jd/`) never collide with `{id}` paths because ids are digits only.
+// Routes are tried in registration order, one function per resource (its AI endpoints
+// included); the fixed paths of each resource (such as `jobs/recognize-jd/`) never collide
+// with `{id}` paths because ids are digits only.
 void register_all_routes(httplib::Server& server, AppContext& ctx) {
   register_health_routes(server, ctx);
   register_auth_routes(server, ctx);
@@ -19,14 +20,6 @@ void register_all_routes(httplib::Server& server, AppContext& ctx) {
   register_analyses_routes(server, ctx);
   register_media_routes(server, ctx);
 
-  // ---- AI endpoints: one line each below. ----
-#if LUMORA_HAVE_AI
-  register_ai_jobs_routes(server, ctx);
-  register_ai_resumes_routes(server, ctx);
-  register_ai_analyses_routes(server, ctx);
-  register_ai_questions_routes(server, ctx);
-  register_ai_interviews_routes(server, ctx);
-#endif
 }
 
 }  // namespace lumora

@@ -20,13 +20,6 @@ void register_analyses_routes(httplib::Server& server, AppContext& ctx);
 void register_media_routes(httplib::Server& server, AppContext& ctx);
 void register_health_routes(httplib::Server& server, AppContext& ctx);
 
-// ---- AI endpoints: declare their registration functions below this line. ----
-void register_ai_jobs_routes(httplib::Server& server, AppContext& ctx);
-void register_ai_resumes_routes(httplib::Server& server, AppContext& ctx);
-void register_ai_analyses_routes(httplib::Server& server, AppContext& ctx);
-void register_ai_questions_routes(httplib::Server& server, AppContext& ctx);
-void register_ai_interviews_routes(httplib::Server& server, AppContext& ctx);
-
 void register_all_routes(httplib::Server& server, AppContext& ctx);
 
 }  // namespace lumora

@@ -25,6 +25,10 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
   const [busy, setBusy] = useState<'recognizing' | 'saving' | null>(null);
 
   const set = (field: Field) => (value: string) => setForm((current) => ({ ...current, [field]: value }));
+  // The form stays until a save has ended: a failure must find the typing still there.
+  const close = () => {
+    if (busy !== 'saving') onClose();
+  };
 
   const saveJob = async () => {
     if (busy) return;
@@ -92,7 +96,7 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
   const required = (label: string) => <>{label}<em className="job-field-required">*</em></>;
 
   return (
-    <Dialog title={job ? '编辑目标岗位' : '新建目标岗位'} onClose={onClose} className="job-form-dialog">
+    <Dialog title={job ? '编辑目标岗位' : '新建目标岗位'} onClose={close} className="job-form-dialog">
       <div className="job-form-grid">
         {field('title', required('岗位名称'), line('title', '例如：高级产品经理'), true)}
         {field('company', '公司名称', line('company', '请输入公司名称'))}
@@ -111,7 +115,7 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
           {busy === 'recognizing' ? '整理中…' : 'AI 智能整理'}
         </button>
         <span className="job-form-spacer" />
-        <button type="button" className="btn-secondary" onClick={onClose}>取消</button>
+        <button type="button" className="btn-secondary" disabled={busy === 'saving'} onClick={close}>取消</button>
         <button type="button" className="btn-primary" disabled={busy !== null} onClick={() => void saveJob()}>
           {busy === 'saving' ? '处理中…' : '保存岗位'}
         </button>

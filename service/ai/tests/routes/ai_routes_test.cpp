@@ -94,6 +94,13 @@ TEST(AiRoutes, VoiceInterviewTurnsSpeechAndBackgroundReview) {
   EXPECT_GT(record["score"].get<double>(), 0);
   EXPECT_EQ(record["review"]["dimensions"].size(), 5u);
   for (const char* key : {"summary", "highlights", "improvements"}) EXPECT_TRUE(record["review"].contains(key));
+  // A spoken run is also measured for its delivery, from the counter stored with each answer.
+  EXPECT_EQ(record["transcript"][1]["elapsed_seconds"], 60);
+  const auto& delivery = record["review"]["delivery"];
+  ASSERT_TRUE(delivery.is_object()) << record["review"].dump();
+  EXPECT_EQ(delivery["answers"].size(), 3u);
+  EXPECT_GT(delivery["chars_per_minute"].get<int>(), 0);
+  EXPECT_GE(delivery["tips"].size(), 2u);
 
   auto late = s.post("interviews/" + id + "/reply/", turn);
   EXPECT_EQ(late.status, 409);
@@ -115,6 +122,14 @@ TEST(AiRoutes, TextInterviewHasNoSpeechAndTranscriptionNeedsAProvider) {
   EXPECT_NE(heard.msg().find("语音识别服务未配置"), std::string::npos);
   auto garbage = s.post("interviews/" + id + "/transcribe/", Json{{"audio_base64", "bm90IGF1ZGlv"}});
   EXPECT_EQ(garbage.status, 400);
+
+  // A text run has no speaking to measure.
+  s.post("interviews/" + id + "/reply/", Json{{"answer", kGoodAnswer}, {"elapsed_seconds", 90}});
+  s.post("interviews/" + id + "/finish/", Json{{"duration_seconds", 90}});
+  s.service.ctx().background->wait_idle();
+  auto record = s.get("interviews/").data()[0];
+  EXPECT_EQ(record["status"], "completed");
+  EXPECT_FALSE(record["review"].contains("delivery"));
 }
 
 TEST(AiRoutes, ConfiguredProviderTranscribesAndAFailingOneStillGetsAReview) {
@@ -193,7 +208,7 @@ TEST(AiRoutes, QuestionsMatchAndResumeEndpointsStoreWhatTheClientReloads) {
   EXPECT_NE(answer.data()["answer"].get<std::string>().find("张伟"), std::string::npos);
 
   const auto usage = s.get("analyses/token-usage/").data();
-  for (const char* source : {"question_generate", "job_match", "resume_analysis", "resume_optimize", "smart_answer"})
+  for (const char* source : {"question_generate", "job_match", "resume_analysis", "resume_optimize", "smart_answer", "smart_fill"})
     EXPECT_GT(sourceTotal(usage, source), 0) << source;
 }
 

@@ -1,0 +1,118 @@
+// The opening reply of a voice interview (an interviewer turn of 100 characters, synthesized
+// and encoded) against the same reply of a text interview, alternating in one run over real
+// HTTP on loopback and real SQLite. Target: speech adds at most 150 ms at p99.
+#include <httplib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_context.hpp"
+#include "service_server.hpp"
+
+using lumora::Json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRounds = 200;
+constexpr double kTargetMs = 150;
+
+// Makes the opening turn ("…欢迎参加「{title}」岗位的模拟面试…") exactly 100 characters long.
+const std::string kTitle = "上海华东区域新零售数字化转型项目高级产品经理（企业协同方向）兼用户增长与数据分析及商业化变现负责人一职";
+
+std::size_t chars(const std::string& s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+struct Sample {
+  std::vector<double> ms;
+  double at(double q) {
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+  }
+};
+
+class Session {
+ public:
+  explicit Session(int port) : client_("127.0.0.1", port) {
+    client_.set_read_timeout(60, 0);
+    client_.set_tcp_nodelay(true);
+  }
+  void sign_in(const std::filesystem::path& outbox, const std::string& mobile) {
+    post("send_phone_sms_code/", {{"mobile", mobile}}, false);
+    std::ifstream in(outbox);
+    std::string line, code;
+    while (std::getline(in, line)) code = Json::parse(line)["code"].get<std::string>();
+    token_ = post("phone_login/", {{"mobile", mobile}, {"sms_code", code}}, false)["token"]["access"].get<std::string>();
+  }
+  Json post(const std::string& path, const Json& body, bool auth = true) {
+    httplib::Headers h;
+    if (auth) h.emplace("Authorization", "JWT " + token_);
+    auto r = client_.Post("/api/app/" + path, h, body.dump(), "application/json");
+    if (!r || r->status != 200) {
+      std::fprintf(stderr, "%s failed: %s\n", path.c_str(), r ? r->body.c_str() : "no answer");
+      std::exit(1);
+    }
+    return Json::parse(r->body)["data"];
+  }
+
+ private:
+  httplib::Client client_;
+  std::string token_;
+};
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/lumora-bench-speech-XXXXXX";
+  const std::filesystem::path dir = ::mkdtemp(pattern);
+  lumora::ServiceConfig config;
+  config.data_dir = dir / "data";
+  ::setenv("LUMORA_AI_BASE_URL", "", 1);  // the offline engine, whatever the shell says
+  ::setenv("LUMORA_SPEECH", "on", 1);
+  auto ctx = lumora::open_app_context(config);
+  if (!ctx) return 1;
+  lumora::ServiceServer server(**ctx);
+  const int port = *server.bind("127.0.0.1", 0);
+  std::thread serving([&] { server.serve(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  Session s(port);
+  s.sign_in(config.data_dir / "sms-outbox.jsonl", "13800138000");
+  const auto job = s.post("jobs/", {{"title", kTitle}, {"company", "星河数智"}, {"jd_text", "负责产品规划。"}, {"source", "paste"}})["id"];
+
+  Sample text, voice;
+  std::size_t turn_chars = 0, audio_bytes = 0;
+  for (int i = 0; i < 2 * kRounds + 10; ++i) {
+    const bool spoken = i % 2 == 1;
+    const auto id = std::to_string(s.post("interviews/", {{"job", job}, {"interview_type", spoken ? "voice" : "text"}})["id"].get<std::int64_t>());
+    const Json body = {{"answer", ""}, {"planned_minutes", 20}, {"elapsed_seconds", 0}, {"answer_detail", "标准"}};
+    const auto t0 = Clock::now();
+    const auto reply = s.post("interviews/" + id + "/reply/", body);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (i < 10) continue;  // warm-up: the speech engine loads its voice on first use
+    (spoken ? voice : text).ms.push_back(ms);
+    turn_chars = chars(reply["transcript"].back()["content"].get<std::string>());
+    if (spoken) audio_bytes = reply["audio_base64"].get<std::string>().size();
+  }
+
+  std::printf("Opening reply, interviewer turn of %zu characters, %d replies each (alternating):\n", turn_chars, kRounds);
+  const double tp50 = text.at(0.5), tp99 = text.at(0.99), vp50 = voice.at(0.5), vp99 = voice.at(0.99);
+  std::printf("  text  interview   p50 %7.2f ms   p99 %7.2f ms\n", tp50, tp99);
+  std::printf("  voice interview   p50 %7.2f ms   p99 %7.2f ms   (speech %zu bytes of Base64)\n", vp50, vp99, audio_bytes);
+  std::printf("  speech adds       p50 %7.2f ms   p99 %7.2f ms   target <= %.0f ms: %s\n", vp50 - tp50, vp99 - tp99, kTargetMs,
+              vp99 - tp99 <= kTargetMs ? "ok" : "OVER TARGET");
+
+  server.stop();
+  serving.join();
+  ctx->reset();
+  std::filesystem::remove_all(dir);
+  return 0;
+}

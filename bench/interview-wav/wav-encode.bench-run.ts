@@ -1,0 +1,49 @@
+// WAV encoding plus Base64 of a 10-second capture at 48 kHz (the push-to-talk release path),
+// timed inside the desktop host's web view. Target: at most 30 ms.
+//   LUMORA_BUILD_DIR=build DISPLAY=:NN npx vitest run --config bench/interview-wav/vitest.config.ts
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { transformWithOxc } from 'vite';
+import { afterAll, beforeAll, it } from 'vitest';
+import { HostSession } from '../../tests/support/host-driver';
+import { REPO_ROOT } from '../../tests/support/paths';
+
+const TARGET_MS = 30;
+const ROUNDS = 40;
+
+let host: HostSession;
+beforeAll(async () => { host = await HostSession.start(); });
+afterAll(async () => { await host?.stop(); });
+
+/** The product's encoder as a plain script: the same source, types stripped. */
+async function encoderScript(): Promise<string> {
+  const file = path.join(REPO_ROOT, 'ui/interview/audio/wavEncoder.ts');
+  const { code } = await transformWithOxc(await readFile(file, 'utf8'), file, { lang: 'ts' });
+  return code.replace(/^export /gm, '');
+}
+
+it('encodes 10 s at 48 kHz inside the web view', async () => {
+  const script = `${await encoderScript()}
+    const rate = 48000, blocks = [];
+    for (let at = 0; at + 4096 <= rate * 10; at += 4096) {
+      const block = new Float32Array(4096);
+      for (let k = 0; k < 4096; k++) block[k] = 0.4 * Math.sin((at + k) * 2 * Math.PI * 220 / rate) + 0.05 * (Math.random() - 0.5);
+      blocks.push(block);
+    }
+    const times = [];
+    let length = 0;
+    for (let round = 0; round < ${ROUNDS}; round++) {
+      const t0 = performance.now();
+      length = wavBase64(blocks, rate).length;
+      times.push(performance.now() - t0);
+    }
+    times.sort((a, b) => a - b);
+    return { p50: times[Math.floor(times.length / 2)], max: times[times.length - 1], length, blocks: blocks.length };`;
+  const figures = await host.execute<{ p50: number; max: number; length: number; blocks: number }>(script);
+  const verdict = figures.p50 <= TARGET_MS ? 'ok' : 'OVER TARGET';
+  console.log(
+    `WAV + Base64 in the web view, ${figures.blocks} blocks (${(figures.blocks * 4096 / 48000).toFixed(2)} s at 48 kHz), ` +
+    `${figures.length} Base64 characters, ${ROUNDS} rounds: median ${figures.p50.toFixed(2)} ms, worst ${figures.max.toFixed(2)} ms ` +
+    `(target <= ${TARGET_MS} ms: ${verdict})`,
+  );
+});

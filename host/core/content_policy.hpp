@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "asset_store.hpp"
+
+namespace lumora::host {
+
+// The interface build writes its content security policy (which knows the service origin fixed
+// at build time) to this file.
+inline constexpr std::string_view kContentPolicyPath = "/content-policy.txt";
+
+// Used when the build carries no policy: only the app's own origin.
+inline constexpr std::string_view kFallbackContentPolicy =
+    "default-src 'self'; object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'; "
+    "frame-ancestors 'none'";
+
+// The policy every response of the private origin carries: the build's, on one line, or the
+// fallback.
+std::string content_policy_of(const AssetStore& store);
+
+}  // namespace lumora::host

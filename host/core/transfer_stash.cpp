@@ -1,0 +1,17 @@
+#include "transfer_stash.hpp"
+
+namespace lumora::host {
+
+void TransferStash::put(std::string ticket, std::vector<std::uint8_t> bytes) {
+  waiting_.insert_or_assign(std::move(ticket), std::move(bytes));
+}
+
+std::optional<std::vector<std::uint8_t>> TransferStash::take(std::string_view ticket) {
+  const auto found = waiting_.find(ticket);
+  if (found == waiting_.end()) return std::nullopt;
+  std::vector<std::uint8_t> bytes = std::move(found->second);
+  waiting_.erase(found);
+  return bytes;
+}
+
+}  // namespace lumora::host

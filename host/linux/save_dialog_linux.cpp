@@ -1,0 +1,75 @@
+// The save dialog of exports: the only way a path becomes writable by `write_export_file`.
+#include <memory>
+#include <string>
+
+#include "dialogs_linux.hpp"
+#include "gobject_ptr_linux.hpp"
+
+namespace lumora::host {
+
+namespace {
+
+std::string text_member(const nlohmann::json& object, const char* name) {
+  const auto it = object.find(name);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The first filter's extensions, as "*.md"; the user may still type any name.
+void add_first_filter(GtkFileChooser* chooser, const nlohmann::json& options) {
+  const auto filters = options.find("filters");
+  if (filters == options.end() || !filters->is_array() || filters->empty() || !filters->front().is_object()) return;
+  const auto& entry = filters->front();
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, text_member(entry, "name").c_str());
+  if (const auto extensions = entry.find("extensions"); extensions != entry.end() && extensions->is_array()) {
+    for (const auto& extension : *extensions) {
+      if (extension.is_string()) gtk_file_filter_add_pattern(filter, ("*." + extension.get<std::string>()).c_str());
+    }
+  }
+  gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+}
+
+struct SaveRequest {
+  GObjectPtr<GtkFileChooserNative> dialog;
+  SignalConnection response;
+  CommandGateway* commands;
+  SharedReply reply;
+};
+
+void on_save_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  std::unique_ptr<SaveRequest> request(static_cast<SaveRequest*>(data));
+  request->response.reset();
+  GCharPtr name(response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)) : nullptr);
+  if (!name) {
+    request->reply->value(nullptr);
+    return;
+  }
+  request->reply->value(request->commands->remember_save_target(name.get()));
+}
+
+}  // namespace
+
+void Dialogs::save(const nlohmann::json& options, SharedReply reply) {
+  if (hooks_.save_file) {
+    reply->value(commands_.remember_save_target(*hooks_.save_file));
+    return;
+  }
+  auto request = std::make_unique<SaveRequest>();
+  request->dialog = adopt_ref(gtk_file_chooser_native_new(text_member(options, "title").c_str(), parent_,
+                                                          GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(request->dialog.get());
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  // The command replaces what is there, so the dialog asks before an existing file is chosen.
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  if (const std::string name = text_member(options, "defaultName"); !name.empty())
+    gtk_file_chooser_set_current_name(chooser, name.c_str());
+  add_first_filter(chooser, options);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(request->dialog.get()), TRUE);
+  request->commands = &commands_;
+  request->reply = std::move(reply);
+  SaveRequest* raw = request.release();  // owned by the response handler from here on
+  raw->response = SignalConnection(raw->dialog.get(), "response", G_CALLBACK(on_save_response), raw);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(raw->dialog.get()));
+}
+
+}  // namespace lumora::host

@@ -1,0 +1,91 @@
+#include "ai/offline/interview_coverage.hpp"
+
+#include "ai/offline/list_items.hpp"
+#include "ai/offline/match_analysis.hpp"
+#include "ai/offline/skills_lexicon.hpp"
+#include "ai/text/utf8.hpp"
+
+#include <set>
+
+namespace lumora::ai::offline {
+namespace {
+
+constexpr std::size_t kMaxSkills = 6;
+constexpr std::size_t kMaxDuties = 4;
+constexpr std::size_t kDutyChars = 30;
+
+// Two-character Chinese words of a duty line, without the filler words every JD uses.
+std::set<std::u32string> dutyWords(std::string_view line) {
+    static const std::set<std::u32string> stop = {U"负责", U"相关", U"以上", U"能力", U"工作", U"进行", U"熟悉",
+                                                  U"具备", U"良好", U"优先", U"公司", U"岗位", U"我们", U"团队",
+                                                  U"参与", U"完成", U"根据", U"及时", U"以及", U"协助", U"持续"};
+    // Pairs across a function character ("活跃与留存") are not words.
+    static const std::u32string function_chars = U"与和的及并或等中对为在了及其";
+    auto word_char = [&](char32_t c) { return text::isCjk(c) && function_chars.find(c) == std::u32string::npos; };
+    std::set<std::u32string> out;
+    const auto cps = text::decode(line);
+    for (std::size_t i = 0; i + 1 < cps.size(); ++i)
+        if (word_char(cps[i]) && word_char(cps[i + 1])) {
+            std::u32string w{cps[i], cps[i + 1]};
+            if (!stop.count(w)) out.insert(std::move(w));
+        }
+    return out;
+}
+
+std::string dutyName(const std::string& line) {
+    auto name = text::trim(stripListMarker(line));
+    while (!name.empty() && (name.back() == ';' || name.back() == '.')) name.pop_back();
+    for (std::string_view end : {"；", "。", "，"})
+        while (name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
+            name.erase(name.size() - end.size());
+    return text::truncateChars(name, kDutyChars);
+}
+
+}  // namespace
+
+std::vector<JobPoint> jobPoints(const Json& job) {
+    std::vector<JobPoint> points;
+    for (const auto& skill : jobKeywords(job)) {
+        if (points.size() >= kMaxSkills) break;
+        points.push_back({skill, false});
+    }
+    std::size_t duties = 0;
+    const auto lines = textsOf(job.is_object() && job.contains("responsibilities") ? job["responsibilities"] : Json());
+    for (const auto& line : lines) {
+        if (duties >= kMaxDuties) break;
+        auto name = dutyName(line);
+        if (name.empty() || dutyWords(name).empty()) continue;
+        points.push_back({std::move(name), true});
+        ++duties;
+    }
+    return points;
+}
+
+bool answersCover(const JobPoint& point, const std::string& answers) {
+    if (!point.duty) return mentionsSkill(answers, point.name);
+    // A duty counts as spoken to when the answers use at least two in five of its words: the
+    // pairs include some that straddle two real words, which answers rarely repeat.
+    const auto words = dutyWords(point.name);
+    if (words.empty()) return false;
+    std::size_t hit = 0;
+    for (const auto& w : words) hit += text::contains(answers, text::encode(w));
+    return hit * 5 >= words.size() * 2;
+}
+
+std::string candidateAnswers(const Json& transcript) {
+    std::string all;
+    if (!transcript.is_array()) return all;
+    for (const auto& entry : transcript)
+        if (textAt(entry, "role") == "user") all += textAt(entry, "content") + "\n";
+    return all;
+}
+
+std::vector<std::string> uncoveredPoints(const Json& job, const Json& transcript) {
+    const auto answers = candidateAnswers(transcript);
+    std::vector<std::string> out;
+    for (const auto& p : jobPoints(job))
+        if (!answersCover(p, answers)) out.push_back(p.name);
+    return out;
+}
+
+}  // namespace lumora::ai::offline

@@ -1,0 +1,136 @@
+import { minutesAndSeconds, pageCount, shortDateTime } from '../../../core/display';
+import type { AnalysisRecord, QuestionRecord } from '../../shell/records';
+import {
+  GENERAL_INTERVIEW_TITLE, RECORDS_PAGE_SIZE,
+  type AnswerDelivery, type Delivery, type InterviewRecord, type Review, type ReviewDimension, type TranscriptEntry,
+} from './interviewRecord';
+
+// The service sends null for members it has not written yet; everything here reads null as absent.
+
+type Members = Record<string, unknown>;
+
+const isMembers = (value: unknown): value is Members =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+const asText = (value: unknown): string =>
+  typeof value === 'string' ? value : typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
+
+/** A number member: absent, null, or not a number counts as 0. */
+export function asNumber(value: unknown): number {
+  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : 0;
+  return Number.isFinite(n) ? n : 0;
+}
+
+const texts = (value: unknown): string[] => (Array.isArray(value) ? value.map(asText).filter((t) => t !== '') : []);
+
+export function titleText(record: Pick<InterviewRecord, 'job_title'>): string {
+  return asText(record.job_title) || GENERAL_INTERVIEW_TITLE;
+}
+
+export function durationText(record: Pick<InterviewRecord, 'duration_seconds'>): string {
+  return minutesAndSeconds(asNumber(record.duration_seconds));
+}
+
+export function statusText(record: Pick<InterviewRecord, 'status'>): string {
+  return record.status === 'completed' ? '已复盘' : '进行中';
+}
+
+export function rowLine(record: InterviewRecord): string {
+  return `${shortDateTime(asText(record.create_datetime))} · ${durationText(record)}`;
+}
+
+export function transcriptOf(record: Pick<InterviewRecord, 'transcript'>): TranscriptEntry[] {
+  if (!Array.isArray(record.transcript)) return [];
+  return record.transcript.filter(isMembers).map((entry) => ({ role: asText(entry.role), content: asText(entry.content) }));
+}
+
+export function speakerLabel(entry: TranscriptEntry): string {
+  return entry.role === 'assistant' ? '面试官' : '我';
+}
+
+/** n entries of which u are the user's. */
+export function transcriptCounts(record: Pick<InterviewRecord, 'transcript'>): { entries: number; answers: number } {
+  const entries = transcriptOf(record);
+  return { entries: entries.length, answers: entries.filter((entry) => entry.role === 'user').length };
+}
+
+export function headLine(record: InterviewRecord): string {
+  const { entries, answers } = transcriptCounts(record);
+  return `${durationText(record)} · ${entries} 条对话 · ${answers} 次回答`;
+}
+
+function readDelivery(value: unknown): Delivery | null {
+  if (!isMembers(value)) return null;
+  const answers: AnswerDelivery[] = Array.isArray(value.answers)
+    ? value.answers.filter(isMembers).map((a, i) => ({
+        index: asNumber(a.index) || i + 1,
+        characters: asNumber(a.characters),
+        seconds: asNumber(a.seconds),
+        chars_per_minute: asNumber(a.chars_per_minute),
+        fillers: asNumber(a.fillers),
+        length: asText(a.length) || 'normal',
+      }))
+    : [];
+  const fillers = Array.isArray(value.fillers)
+    ? value.fillers.filter(isMembers).map((f) => ({ word: asText(f.word), count: asNumber(f.count) })).filter((f) => f.word !== '')
+    : [];
+  return {
+    chars_per_minute: asNumber(value.chars_per_minute),
+    filler_count: asNumber(value.filler_count),
+    fillers,
+    short_answers: asNumber(value.short_answers),
+    long_answers: asNumber(value.long_answers),
+    answers,
+    tips: texts(value.tips),
+  };
+}
+
+/** The record's review with every member in place; an absent or null review is an empty one. */
+export function readReview(record: Pick<InterviewRecord, 'review'>): Review {
+  const raw = isMembers(record.review) ? record.review : {};
+  const dimensions: ReviewDimension[] = Array.isArray(raw.dimensions)
+    ? raw.dimensions.filter(isMembers).map((d) => ({ title: asText(d.title), score: asNumber(d.score), analysis: asText(d.analysis) }))
+    : [];
+  return {
+    dimensions,
+    summary: asText(raw.summary),
+    highlights: texts(raw.highlights),
+    improvements: texts(raw.improvements),
+    delivery: readDelivery(raw.delivery),
+  };
+}
+
+/** The radar draws at most six abilities; the paragraphs beside it list them all. */
+export function radarDimensions(review: Review): ReviewDimension[] {
+  return review.dimensions.slice(0, 6);
+}
+
+/**
+ * The page to show once the list has changed: a page past the end (after the last record of the
+ * last page was deleted) moves back to the last page that has records.
+ */
+export function clampPage(page: number, recordCount: number, pageSize: number = RECORDS_PAGE_SIZE): number {
+  return Math.min(Math.max(1, page), pageCount(recordCount, pageSize));
+}
+
+export interface RecordCounts {
+  interviews: number;
+  analyses: number;
+  practised: number;
+  favourites: number;
+}
+
+export function recordCounts(
+  interviews: readonly InterviewRecord[], analyses: readonly AnalysisRecord[], questions: readonly QuestionRecord[],
+): RecordCounts {
+  return {
+    interviews: interviews.length,
+    analyses: analyses.length,
+    practised: questions.filter((q) => asNumber(q.practice_count) > 0).length,
+    favourites: questions.filter((q) => q.is_favorite === true).length,
+  };
+}
+
+export function scoreOf(record: Pick<InterviewRecord, 'score'>): number {
+  return asNumber(record.score);
+}

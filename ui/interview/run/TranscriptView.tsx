@@ -1,0 +1,30 @@
+import { useEffect, useRef } from 'react';
+import { MarkdownLite } from '../../../core/display';
+import type { InterviewMode, TranscriptEntry } from './interview';
+import { pendingReplyText, speakerLabel } from './interviewRules';
+
+export function TranscriptView({ entries, busy, mode }: { entries: readonly TranscriptEntry[]; busy: boolean; mode: InterviewMode }) {
+  const end = useRef<HTMLDivElement>(null);
+  // The newest turn stays in view as the conversation grows.
+  useEffect(() => {
+    // Newer engines answer with a promise; an effect must return nothing but a clean-up.
+    void end.current?.scrollIntoView?.({ block: 'end' });
+  }, [entries, busy]);
+  return (
+    <div className="interview-transcript" aria-live="polite">
+      {entries.map((entry, i) => (
+        <div key={i} className={entry.role === 'assistant' ? 'interview-turn interview-turn-ai' : 'interview-turn interview-turn-user'}>
+          <span className="interview-speaker">{speakerLabel(entry.role)}</span>
+          <MarkdownLite text={entry.content} className="interview-turn-content" />
+        </div>
+      ))}
+      {busy && (
+        <div className="interview-turn interview-turn-ai interview-turn-pending">
+          <span className="interview-speaker">AI 面试官</span>
+          <div className="interview-turn-content">{pendingReplyText(mode)}</div>
+        </div>
+      )}
+      <div ref={end} />
+    </div>
+  );
+}

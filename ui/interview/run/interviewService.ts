@@ -1,0 +1,43 @@
+import { del, post } from '../../../core/api/client';
+import { err, ok, type Result } from '../../../core/result';
+import { ANSWER_DETAIL, PLANNED_MINUTES, type CreatedInterview, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
+import { readReply } from './interviewRules';
+
+// Every service call of the interview page.
+
+const path = (id: string, tail = '') => `interviews/${encodeURIComponent(id)}/${tail}`;
+
+export async function createInterview(job: string, mode: InterviewMode): Promise<Result<CreatedInterview>> {
+  const answer = await post<CreatedInterview>('interviews/', { job, interview_type: mode });
+  if (!answer.ok) return answer;
+  const record = answer.value;
+  if (typeof record !== 'object' || record === null || record.id === undefined || record.id === null) {
+    return err('创建面试失败：服务未返回面试记录');
+  }
+  return ok(record);
+}
+
+export async function replyTurn(id: string, answer: string, elapsedSeconds: number): Promise<Result<ReplyAnswer>> {
+  const result = await post(path(id, 'reply/'), {
+    answer,
+    planned_minutes: PLANNED_MINUTES,
+    elapsed_seconds: elapsedSeconds,
+    answer_detail: ANSWER_DETAIL,
+  });
+  return result.ok ? ok(readReply(result.value)) : result;
+}
+
+export function finishInterview(id: string, transcript: TranscriptEntry[], durationSeconds: number): Promise<Result<unknown>> {
+  return post(path(id, 'finish/'), { transcript, duration_seconds: durationSeconds });
+}
+
+export function deleteInterview(id: string): Promise<Result<unknown>> {
+  return del(path(id));
+}
+
+export async function transcribeAnswer(id: string, audioBase64: string): Promise<Result<string>> {
+  const result = await post<{ text?: unknown }>(path(id, 'transcribe/'), { audio_base64: audioBase64 });
+  if (!result.ok) return result;
+  const text = result.value?.text;
+  return ok(typeof text === 'string' ? text : '');
+}

@@ -1,0 +1,116 @@
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { EmptyView, MarkdownLite } from '../../../core/display';
+import { runStore, StoreKeys } from '../../../core/store/stores';
+import { Icon } from '../../shell/icons';
+import type { PageContext } from '../../shell/pageContext';
+import { readSelectedJob } from '../selectedJob';
+import type { ChatMessage } from './chat';
+import { canSend, effectiveJobId, jdLine, jobChoiceLabel, resumeGate } from './chatRules';
+import { askSmartAnswer } from './chatService';
+import './chat.css';
+
+export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
+  const [chosen, setChosen] = useState(() => readSelectedJob(jobs));
+  const [conversation, setConversation] = useState<ChatMessage[]>([]);
+  const [input, setInput] = useState('');
+  const [busy, setBusy] = useState(false);
+  const endRef = useRef<HTMLDivElement>(null);
+
+  const jobId = effectiveJobId(chosen, jobs);
+  const job = jobs.find((candidate) => String(candidate.id) === jobId);
+  // An answer to a question about another job must not land in the new conversation.
+  const generation = useRef(0);
+
+  useEffect(() => {
+    endRef.current?.scrollIntoView?.({ block: 'end' });
+  }, [conversation, busy]);
+
+  const choose = (value: string) => {
+    setChosen(value);
+    runStore.write(StoreKeys.selectedJob, value);
+    generation.current += 1;
+    setConversation([]);
+    setBusy(false);
+  };
+
+  const send = async () => {
+    const question = input.trim();
+    if (question === '' || !job || busy) return;
+    const refusal = resumeGate(resumes);
+    if (refusal) {
+      fail(refusal);
+      return;
+    }
+    const history = conversation;
+    setInput('');
+    setConversation([...history, { role: 'user', content: question }]);
+    setBusy(true);
+    const asked = generation.current;
+    const result = await askSmartAnswer(job.id, question, history);
+    if (asked !== generation.current) return;
+    if (result.ok) setConversation((current) => [...current, { role: 'assistant', content: result.value }]);
+    else fail(result.error);
+    setBusy(false);
+  };
+
+  const onKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key !== 'Enter' || event.shiftKey || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    if (canSend(input, busy, job !== undefined)) void send();
+  };
+
+  return (
+    <div className="chat-page">
+      <header className="chat-header panel">
+        <button type="button" className="btn-secondary chat-back" onClick={() => go('jobs')}>
+          <Icon name="arrowRight" size={15} className="chat-back-icon" />返回岗位管理
+        </button>
+        <div className="chat-job">
+          <select aria-label="目标岗位" value={jobId} onChange={(event) => choose(event.target.value)}>
+            <option value="">选择目标岗位</option>
+            {jobs.map((entry) => <option key={String(entry.id)} value={String(entry.id)}>{jobChoiceLabel(entry)}</option>)}
+          </select>
+          <p className="chat-jd" title={jdLine(job)}><strong>JD 描述：</strong>{jdLine(job)}</p>
+        </div>
+      </header>
+
+      <section className="chat-conversation panel" aria-label="对话">
+        {conversation.length === 0 && !busy ? (
+          <EmptyView
+            icon={<Icon name="chat" size={26} />} title="开始一段面试回答对话"
+            text="例如：帮我准备自我介绍，或分析这个岗位最可能追问的项目问题。"
+          />
+        ) : (
+          <ul className="chat-messages">
+            {conversation.map((message, index) => (
+              <li key={index} className={`chat-message chat-${message.role}`}>
+                {message.role === 'user'
+                  ? <p className="chat-bubble">{message.content}</p>
+                  : <MarkdownLite text={message.content} className="chat-bubble" />}
+              </li>
+            ))}
+          </ul>
+        )}
+        {busy && (
+          <div className="chat-thinking" role="status">
+            <Icon name="refresh" size={16} className="loading-icon" />正在结合岗位与简历思考…
+          </div>
+        )}
+        <div ref={endRef} />
+      </section>
+
+      <footer className="chat-footer panel">
+        <textarea
+          rows={2} value={input} placeholder="输入问题，支持连续追问" aria-label="输入问题"
+          onChange={(event) => setInput(event.target.value)} onKeyDown={onKey}
+        />
+        <button
+          type="button" className="btn-primary chat-send" aria-label="发送" title="发送"
+          disabled={!canSend(input, busy, job !== undefined)} onClick={() => void send()}
+        >
+          <Icon name="arrowRight" size={18} />
+        </button>
+      </footer>
+    </div>
+  );
+}

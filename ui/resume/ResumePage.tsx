@@ -1,0 +1,114 @@
+import { useCallback, useState } from 'react';
+import { Dialog } from '../../core/display';
+import { pickResumeFile } from '../../core/host/bridge';
+import type { PageContext } from '../shell/pageContext';
+import { PageNotReady } from '../shell/PageNotReady';
+import type { ResumeRecord } from './resume';
+import { ResumeFileCard } from './ResumeFileCard';
+import { sendResumeFile } from './resumeIntake';
+import { hasFile } from './resumeRules';
+import { ResumePreview } from './ResumePreview';
+import { ResumeServices } from './ResumeServices';
+import { fillStoredProfile } from './editor/pageSmartFill';
+import { ResumeEditor } from './editor/ResumeEditor';
+import { ResumeAnalysisEntry } from './analysis/ResumeAnalysisEntry';
+import { OptimizationForm } from './optimization/OptimizationForm';
+import './resume.css';
+
+/**
+ * One busy flag for the upload, the smart fill and the analysis. Counted, because an upload may
+ * start while another piece of work still runs.
+ */
+function useBusy() {
+  const [count, setCount] = useState(0);
+  const run = useCallback(async <T,>(work: () => Promise<T>): Promise<T> => {
+    setCount((n) => n + 1);
+    try {
+      return await work();
+    } finally {
+      setCount((n) => n - 1);
+    }
+  }, []);
+  return { busy: count > 0, run };
+}
+
+type Overlay = 'none' | 'preview' | 'analysis' | 'optimization' | 'smartFill';
+
+const NOT_READY_TITLES: Partial<Record<Overlay, string>> = {
+  analysis: 'AI 分析简历',
+};
+
+export function ResumePage({ resumes, reload, fail, go }: PageContext) {
+  const resume = resumes[0] as ResumeRecord | undefined;
+  const { busy, run } = useBusy();
+  const [overlay, setOverlay] = useState<Overlay>('none');
+  // Raised after each smart fill on this page: the embedded editor is rebuilt from the reloaded record.
+  const [fillCount, setFillCount] = useState(0);
+  const editorKey = `${resume ? String(resume.id) : 'online'}#${fillCount}`;
+
+  const upload = async () => {
+    const picked = await pickResumeFile();
+    if (!picked.ok) return fail(picked.error);
+    const file = picked.value;
+    if (!file) return;
+    await run(async () => {
+      const sent = await sendResumeFile(file);
+      if (!sent.ok) return fail(sent.error);
+      await reload();
+    });
+  };
+
+  // Replaces the stored profile with what the service read from the file, then rebuilds the editor.
+  const smartFill = async () => {
+    if (!resume) return;
+    await run(async () => {
+      const filled = await fillStoredProfile(resume, reload);
+      if (!filled.ok) return fail(filled.error);
+      setFillCount((n) => n + 1);
+    });
+  };
+
+  const notReadyTitle = NOT_READY_TITLES[overlay];
+  return (
+    <div className="resume-page">
+      <header className="resume-header">
+        <div>
+          <h2>我的简历</h2>
+          <p className="muted">上传现有文件或直接维护在线简历，仅保留最新一份</p>
+        </div>
+        <button type="button" className="resume-link-button" onClick={() => setOverlay('optimization')}>人工优化简历</button>
+      </header>
+
+      <div className="resume-panels">
+        <ResumeFileCard
+          resume={resume} busy={busy}
+          onPreview={() => setOverlay('preview')}
+          onSmartFill={() => void smartFill()}
+          onUpload={() => void upload()}
+        />
+        <ResumeServices
+          busy={busy} onAnalyze={() => setOverlay('analysis')} onMatch={() => go('match')}
+          analysisEntry={<ResumeAnalysisEntry resumes={resumes} reload={reload} fail={fail} busy={busy} runBusy={run} />}
+        />
+      </div>
+
+      <ResumeEditor key={editorKey} embedded resumes={resumes} reload={reload} fail={fail} go={go} />
+
+      {busy && (
+        <div className="resume-busy" role="status">
+          <span className="resume-busy-spinner" aria-hidden="true" />正在处理简历…
+        </div>
+      )}
+
+      {overlay === 'preview' && resume && hasFile(resume) && (
+        <ResumePreview record={resume} onClose={() => setOverlay('none')} />
+      )}
+      {overlay === 'optimization' && <OptimizationForm onClose={() => setOverlay('none')} fail={fail} />}
+      {notReadyTitle && (
+        <Dialog title={notReadyTitle} onClose={() => setOverlay('none')}>
+          <PageNotReady />
+        </Dialog>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,7 @@
+import type { PageContext } from '../../shell/pageContext';
+import { ResumeEditor } from './ResumeEditor';
+
+/** The editor as a page of its own, with the way back to the resume page. */
+export function ResumeEditorPage({ resumes, reload, fail, go }: PageContext) {
+  return <ResumeEditor resumes={resumes} reload={reload} fail={fail} go={go} embedded={false} />;
+}

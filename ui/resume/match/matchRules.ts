@@ -1,0 +1,98 @@
+import type { Job } from '../../practice/jobs/job';
+import type { AnalysisRecord } from '../../shell/records';
+import { isRecord, numberForm, readTextList, textForm } from '../analysis/textForms';
+
+export interface Dimension { title: string; score: number }
+export interface Insight { score: number; analysis: string }
+
+/** A match analysis as the page shows it. */
+export interface MatchReport {
+  score: number;
+  jobTitle: string;
+  jobCompany: string;
+  coverage: number;
+  dimensions: Dimension[];
+  competitiveness: Insight;
+  interviewRisk: Insight;
+  optimizationImpact: Insight;
+  conclusion: string;
+  coreKeywords: string[];
+  missingKeywords: string[];
+  suggestions: string[];
+}
+
+/** Dimensions: a list of records (others become a title with score 0), or a record of title to score or to {score}. */
+export function readDimensions(value: unknown): Dimension[] {
+  if (Array.isArray(value)) {
+    return value.map((item) => (isRecord(item)
+      ? { title: textForm(item.title), score: numberForm(item.score) }
+      : { title: textForm(item), score: 0 }));
+  }
+  if (isRecord(value)) {
+    return Object.entries(value).map(([title, entry]) => ({
+      title, score: numberForm(isRecord(entry) ? entry.score : entry),
+    }));
+  }
+  return [];
+}
+
+/** An insight record; a value that is not a record counts as absent. */
+export function readInsight(value: unknown): Insight {
+  if (!isRecord(value)) return { score: 0, analysis: '' };
+  return { score: numberForm(value.score), analysis: textForm(value.analysis) };
+}
+
+function firstText(...values: unknown[]): string {
+  for (const value of values) {
+    const text = textForm(value);
+    if (text.trim() !== '') return text;
+  }
+  return '';
+}
+
+/** Suggestions, falling back to `optimization_suggestions` when `suggestions` gives nothing. */
+export function readSuggestions(result: Record<string, unknown>): string[] {
+  const own = readTextList(result.suggestions);
+  return own.length > 0 ? own : readTextList(result.optimization_suggestions);
+}
+
+export function readMatchReport(record: AnalysisRecord): MatchReport {
+  const result = isRecord(record.result) ? record.result : {};
+  return {
+    score: numberForm(record.score),
+    jobTitle: firstText(record.job_title) || '目标岗位',
+    jobCompany: textForm(record.job_company),
+    coverage: numberForm(result.jd_coverage),
+    dimensions: readDimensions(result.dimensions),
+    competitiveness: readInsight(result.competitiveness),
+    interviewRisk: readInsight(result.interview_risk),
+    optimizationImpact: readInsight(result.optimization_impact),
+    conclusion: firstText(result.summary, result.analysis) || '报告已生成',
+    coreKeywords: readTextList(result.core_keywords),
+    missingKeywords: readTextList(result.missing_keywords),
+    suggestions: readSuggestions(result),
+  };
+}
+
+const idText = (id: unknown): string => (id === undefined || id === null ? '' : String(id));
+
+/** The job the page starts with: the run store's choice, else the first job, else none (''). */
+export function initialSelection(stored: string | null, jobs: readonly Job[]): string {
+  return stored || idText(jobs[0]?.id);
+}
+
+/** While none is selected, the first job of the list is. */
+export function effectiveSelection(selected: string, jobs: readonly Job[]): string {
+  return selected || idText(jobs[0]?.id);
+}
+
+export function jobOptionLabel(job: Job): string {
+  return `${textForm(job.title)} · ${textForm(job.company)}`;
+}
+
+/** The newest match of the selected job (the list is newest first), else the first match of any job. */
+export function shownAnalysis(analyses: readonly AnalysisRecord[], selectedJob: string): AnalysisRecord | null {
+  const matches = analyses.filter((record) => record.analysis_type === 'match');
+  const ofJob = selectedJob === '' ? undefined : matches.find((record) => idText(record.job) === selectedJob);
+  return ofJob ?? matches[0] ?? null;
+}

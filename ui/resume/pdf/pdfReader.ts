@@ -1,0 +1,57 @@
+// The PDF reader, loaded on first use so the first screen never carries it. Parsing runs in one
+// module worker shared by every document; a document is destroyed as soon as its work ends.
+import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
+import type { PDFDocumentProxy, PDFWorker } from 'pdfjs-dist';
+import { err, ok, type Result } from '../../../core/result';
+import { BUNDLED_CMAP_OPTIONS } from './bundledCMaps';
+
+type PdfModule = typeof import('pdfjs-dist');
+
+interface Reader {
+  pdfjs: PdfModule;
+  worker: PDFWorker;
+}
+
+let reader: Promise<Reader> | undefined;
+
+function loadReader(): Promise<Reader> {
+  reader ??= import('pdfjs-dist').then((pdfjs) => {
+    // Where module workers are unavailable (unit tests under Node) the reader keeps its own
+    // in-thread fallback and its own worker address.
+    if (typeof Worker !== 'undefined') pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
+    return { pdfjs, worker: pdfjs.PDFWorker.create({ name: 'resume-pdf', verbosity: pdfjs.VerbosityLevel.ERRORS }) };
+  });
+  // A failed load (a chunk that could not be fetched) is tried again on the next use.
+  reader.catch(() => { reader = undefined; });
+  return reader;
+}
+
+/** The reader's own message, as one line. */
+export function readerFailure(reason: unknown): string {
+  const text = reason instanceof Error ? reason.message : String(reason ?? '');
+  return text.replace(/\s+/g, ' ').trim() || 'PDF 文件无法读取';
+}
+
+/**
+ * Opens the bytes, hands the document to `use` and always releases it. The caller's bytes stay
+ * intact (the reader takes ownership of what it is given, so it gets a copy).
+ */
+export async function withPdfDocument<T>(bytes: Uint8Array, use: (doc: PDFDocumentProxy) => Promise<T>): Promise<Result<T>> {
+  let doc: PDFDocumentProxy | undefined;
+  try {
+    const { pdfjs, worker } = await loadReader();
+    doc = await pdfjs.getDocument({
+      data: bytes.slice(),
+      worker,
+      verbosity: pdfjs.VerbosityLevel.ERRORS,
+      // Keeps the reader free of string evaluation, which the host's content policy forbids.
+      isEvalSupported: false,
+      ...BUNDLED_CMAP_OPTIONS,
+    }).promise;
+    return ok(await use(doc));
+  } catch (reason) {
+    return err(readerFailure(reason));
+  } finally {
+    void doc?.destroy();
+  }
+}

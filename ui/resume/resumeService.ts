@@ -1,0 +1,14 @@
+import { post } from '../../core/api/client';
+import type { Result } from '../../core/result';
+import { uploadFileType } from './resumeRules';
+
+// The resume page's own service call. The list itself comes with the shell's data reload; the
+// upload's answer is not used (the reload that follows brings the new record).
+
+export function uploadResume(file: File): Promise<Result<unknown>> {
+  const form = new FormData();
+  form.append('file', file, file.name);
+  form.append('name', file.name);
+  form.append('file_type', uploadFileType(file.name));
+  return post('resumes/', form);
+}

@@ -1,0 +1,97 @@
+import { useState } from 'react';
+import { EmptyView } from '../../../core/display';
+import { showMessage } from '../../../core/host/bridge';
+import { Icon } from '../icons';
+import type { Notice } from './notice';
+import { noticeContent, noticeDate, noticeTitle, noticeType, unreadCount } from './noticeRules';
+import { deleteNotice, fetchNotice } from './noticesService';
+import './notices.css';
+
+export interface NoticeCentreProps {
+  notices: readonly Notice[];
+  onClose: () => void;
+  /** The shell's data reload: the marks and the count follow the service's read state. */
+  reload: () => Promise<void>;
+}
+
+/** The side panel of notices: the list, or one notice in full. Closing forgets the open notice. */
+export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
+  const [shown, setShown] = useState<Notice | null>(null);
+  const [busy, setBusy] = useState(false);
+
+  const open = async (notice: Notice) => {
+    if (busy) return;
+    setBusy(true);
+    try {
+      const result = await fetchNotice(String(notice.id));
+      if (!result.ok) {
+        await showMessage(result.error);
+        return;
+      }
+      setShown(result.value && typeof result.value === 'object' ? result.value : notice);
+      await reload();
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const remove = async (notice: Notice) => {
+    setBusy(true);
+    try {
+      const result = await deleteNotice(String(notice.id));
+      if (!result.ok) {
+        // The detail stays open so the user can try again.
+        await showMessage(result.error);
+        return;
+      }
+      setShown(null);
+      await reload();
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <aside className="notice-panel" aria-label="通知中心">
+      <div className="notice-panel-header">
+        <div>
+          <h2>通知中心</h2>
+          <span>{unreadCount(notices)} 条未读</span>
+        </div>
+        <button type="button" className="dialog-close" aria-label="关闭通知中心" onClick={onClose}>×</button>
+      </div>
+      <div className="notice-panel-body">
+        {shown ? (
+          <article className="notice-detail">
+            <button type="button" className="notice-back" onClick={() => setShown(null)}>← 返回通知列表</button>
+            {noticeType(shown) !== '' && <span className="tag">{noticeType(shown)}</span>}
+            <h3>{noticeTitle(shown)}</h3>
+            <p className="muted notice-detail-date">{noticeDate(shown)}</p>
+            <p className="notice-detail-content">{noticeContent(shown)}</p>
+            <button type="button" className="btn-danger notice-delete" disabled={busy} onClick={() => void remove(shown)}>
+              <Icon name="trash" size={16} />删除通知
+            </button>
+          </article>
+        ) : notices.length === 0 ? (
+          <EmptyView icon={<Icon name="bell" size={24} />} title="暂无通知" text="管理员通知会显示在这里" />
+        ) : (
+          <ul className="notice-list">
+            {notices.map((notice) => (
+              <li key={String(notice.id)}>
+                <button type="button" className="notice-row" onClick={() => void open(notice)}>
+                  <span className={notice.is_read === false ? 'notice-row-dot notice-row-dot-unread' : 'notice-row-dot'} />
+                  <span className="notice-row-body">
+                    <strong>{noticeTitle(notice)}</strong>
+                    <span className="notice-row-content">{noticeContent(notice)}</span>
+                    <small className="muted">{noticeDate(notice)}</small>
+                  </span>
+                  <Icon name="chevronRight" size={16} className="notice-row-arrow" />
+                </button>
+              </li>
+            ))}
+          </ul>
+        )}
+      </div>
+    </aside>
+  );
+}
