@@ -2,6 +2,7 @@
 //   info <pid>                 title, geometry and minimum size of the process's viewable
 //                              top-level windows (found by _NET_WM_PID), and the screen size, as JSON;
 //   close <pid>                the window manager's close request (WM_DELETE_WINDOW) to each;
+//   close-window <id>          the same request to one window (such as a dialog) by its id;
 //   drag <x> <y> <dx> <dy>     real pointer input (XTEST): press the primary button at x,y
 //                              (screen coordinates), move by dx,dy, release;
 //   double-click <x> <y>       two primary clicks at x,y.
@@ -103,7 +104,30 @@ int pointer(Display* dpy, int argc, char** argv) {
   return 0;
 }
 
+// A dialog closed this way answers as if the user had dismissed it.
+int close_window(Display* dpy, Window w) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &ev);
+  XSync(dpy, False);
+  XCloseDisplay(dpy);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "close-window") == 0) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+      std::fprintf(stderr, "cannot open display\n");
+      return 2;
+    }
+    return close_window(dpy, static_cast<Window>(std::strtoul(argv[2], nullptr, 10)));
+  }
   if (argc >= 2 && (std::strcmp(argv[1], "drag") == 0 || std::strcmp(argv[1], "double-click") == 0)) {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {

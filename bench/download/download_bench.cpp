@@ -1,5 +1,6 @@
-// Time of a 20 MB download_remote_file call, split into the transfer through
-// the dispatcher and the encodings that carry the bytes to the page.
+// Time of a 20 MB download_remote_file call through the dispatcher, and for
+// comparison the text encodings a reply would need (the page now collects the
+// bytes as one binary response instead; see host-download.bench.ts).
 #include <glib.h>
 #include <httplib.h>
 

@@ -30,6 +30,8 @@ it('encodes 10 s at 48 kHz inside the web view', async () => {
       for (let k = 0; k < 4096; k++) block[k] = 0.4 * Math.sin((at + k) * 2 * Math.PI * 220 / rate) + 0.05 * (Math.random() - 0.5);
       blocks.push(block);
     }
+    // Warm-up: the first rounds run before the engine has compiled the loops.
+    for (let round = 0; round < 10; round++) wavBase64(blocks, rate);
     const times = [];
     let length = 0;
     for (let round = 0; round < ${ROUNDS}; round++) {
@@ -37,13 +39,25 @@ it('encodes 10 s at 48 kHz inside the web view', async () => {
       length = wavBase64(blocks, rate).length;
       times.push(performance.now() - t0);
     }
+    const wavTimes = [], textTimes = [];
+    for (let round = 0; round < ${ROUNDS}; round++) {
+      const t0 = performance.now();
+      const bytes = encodeWav(blocks, rate);
+      const t1 = performance.now();
+      bytesToBase64(bytes);
+      textTimes.push(performance.now() - t1);
+      wavTimes.push(t1 - t0);
+    }
+    const median = (list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)];
     times.sort((a, b) => a - b);
-    return { p50: times[Math.floor(times.length / 2)], max: times[times.length - 1], length, blocks: blocks.length };`;
-  const figures = await host.execute<{ p50: number; max: number; length: number; blocks: number }>(script);
+    return { p50: median(times), max: times[times.length - 1], length, blocks: blocks.length,
+             wav: median(wavTimes), text: median(textTimes), native: typeof new Uint8Array(1).toBase64 === 'function' };`;
+  const figures = await host.execute<{ p50: number; max: number; length: number; blocks: number; wav: number; text: number; native: boolean }>(script);
   const verdict = figures.p50 <= TARGET_MS ? 'ok' : 'OVER TARGET';
   console.log(
     `WAV + Base64 in the web view, ${figures.blocks} blocks (${(figures.blocks * 4096 / 48000).toFixed(2)} s at 48 kHz), ` +
     `${figures.length} Base64 characters, ${ROUNDS} rounds: median ${figures.p50.toFixed(2)} ms, worst ${figures.max.toFixed(2)} ms ` +
-    `(target <= ${TARGET_MS} ms: ${verdict})`,
+    `(target <= ${TARGET_MS} ms: ${verdict}); of it WAV ${figures.wav.toFixed(2)} ms, Base64 ${figures.text.toFixed(2)} ms ` +
+    `(${figures.native ? 'native' : 'sliced'} Base64)`,
   );
 });

@@ -87,10 +87,19 @@ it('text of a 30-page resume: interface vs pdftotext', async () => {
     await run('pdftotext', ['-q', file, '-']);
     native.push(performance.now() - start);
   }
+  // What the resume page does: the reader is preloaded when the page opens with a PDF resume.
+  const fresh = await browser.context.newPage();
+  await fresh.goto(site.url);
+  await fresh.waitForFunction(() => document.title === 'ready');
+  await fresh.evaluate(() => window.pdfBench.preload());
+  await fresh.waitForTimeout(3000);
+  const afterPreload = await fresh.evaluate(() => window.pdfBench.text('resume-30.pdf'));
+  await fresh.close();
   const ratio = median(warm) / median(native);
   console.log([
     `30-page text resume (${cold.chars} characters)`,
     `  interface, first use (loads the reader): ${cold.ms.toFixed(1)} ms`,
+    `  interface, first use 3 s after the page preloaded the reader: ${afterPreload.ms.toFixed(1)} ms`,
     `  interface, median of ${RUNS}: ${median(warm).toFixed(1)} ms`,
     `  pdftotext process, median of ${RUNS}: ${median(native).toFixed(1)} ms`,
     `  ratio: ${ratio.toFixed(2)}x (target <= 3x)`,

@@ -44,7 +44,8 @@ describe('outside the host: plain download', () => {
         expect(result.ok ? 'ok' : result.error, url).toMatch(expected.error);
       }
     }
-  });
+    // Two of the cases move 20 MB each: room for a busy machine.
+  }, 30_000);
 });
 
 describe('inside the host', () => {

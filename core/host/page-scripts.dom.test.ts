@@ -11,7 +11,7 @@ const postMessage = vi.fn();
 // The host's private origin handing out a command's bytes for a one-time ticket.
 const transfers = new Map<string, Uint8Array>();
 const hostFetch = vi.fn(async (address: string) => {
-  const ticket = address.replace('lumora://app/__transfer__/', '');
+  const ticket = address.replace(/^.*\/__transfer__\//, '');
   const bytes = transfers.get(ticket);
   transfers.delete(ticket);
   return bytes ? new Response(bytes as Uint8Array<ArrayBuffer>) : new Response('gone', { status: 404 });
@@ -41,15 +41,23 @@ const ops = () => postMessage.mock.calls.map(([message]) => (message as { op: st
 
 describe('command script', () => {
   it('sends the key with every call, collects command bytes by their ticket and turns failures into plain texts', async () => {
-    transfers.set('T1', new Uint8Array([37, 80, 68, 70]));
-    postMessage.mockResolvedValueOnce('T1');
+    const ticket = 'c0ffee'.padEnd(32, '0');
+    const loopback = `http://127.0.0.1:4321/__transfer__/${ticket}`;
+    transfers.set(ticket, new Uint8Array([37, 80, 68, 70]));
+    postMessage.mockResolvedValueOnce(loopback);
     expect(Array.from(await bridge().invoke('read_selected_file', { path: '/a.pdf' }))).toEqual([37, 80, 68, 70]);
     expect(postMessage).toHaveBeenLastCalledWith({ key: KEY, op: 'command', name: 'read_selected_file', args: { path: '/a.pdf' } });
-    expect(hostFetch).toHaveBeenLastCalledWith('lumora://app/__transfer__/T1', { cache: 'no-store' });
+    expect(hostFetch).toHaveBeenLastCalledWith(loopback, { credentials: 'omit' });
 
     // A ticket answers once.
-    postMessage.mockResolvedValueOnce('T1');
+    postMessage.mockResolvedValueOnce(loopback);
     await expect(bridge().invoke('read_selected_file', { path: '/a.pdf' })).rejects.toBe('读取命令结果失败：404');
+    // The private origin serves the same way when the loopback server is not there; nothing else is fetched.
+    transfers.set('T1', new Uint8Array([1, 2]));
+    postMessage.mockResolvedValueOnce('lumora://app/__transfer__/T1');
+    expect(Array.from(await bridge().invoke('read_selected_file', { path: '/a.pdf' }))).toEqual([1, 2]);
+    postMessage.mockResolvedValueOnce('https://evil.example/steal');
+    await expect(bridge().invoke('read_selected_file', { path: '/a.pdf' })).rejects.toBe('读取命令结果失败：地址无效');
 
     postMessage.mockRejectedValueOnce(new Error('简历文件超过 20MB'));
     await expect(bridge().invoke('read_selected_file', { path: '/b.pdf' })).rejects.toBe('简历文件超过 20MB');
@@ -64,7 +72,7 @@ describe('command script', () => {
       Object.assign = ((...parts: unknown[]) => (seen.push(parts), saved.assign(...(parts as [object])))) as typeof Object.assign;
       window.fetch = ((...parts: unknown[]) => (seen.push(parts), hostFetch(parts[0] as string))) as typeof fetch;
       transfers.set('T2', new Uint8Array([1]));
-      postMessage.mockResolvedValueOnce('T2');
+      postMessage.mockResolvedValueOnce('lumora://app/__transfer__/T2');
       expect(Array.from(await bridge().invoke('download_remote_file', { url: 'http://127.0.0.1/a.pdf' }))).toEqual([1]);
       await bridge().dialog.message('hi');
     } finally {

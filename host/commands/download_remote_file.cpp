@@ -13,6 +13,10 @@
 #include "command_outcome.hpp"
 #include "resume_size_limit.hpp"
 
+
+#include <cstdio>
+#include <chrono>
+static void perf_mark(const char* what){ if(FILE*f=std::fopen("/tmp/perf-timing.log","a")){ std::fprintf(f,"%s %.1f\n",what,std::chrono::duration<double,std::milli>(std::chrono::system_clock::now().time_since_epoch()).count()); std::fclose(f);} }
 namespace lumora::commands {
 
 namespace {
@@ -184,7 +188,9 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
   char error_buffer[CURL_ERROR_SIZE] = {};
   configure(easy.get(), address, transfer, error_buffer, limits);
 
+  perf_mark("A-curl-start");
   const CURLcode code = curl_easy_perform(easy.get());
+  perf_mark("B-curl-done");
 
   if (transfer.refused_status != 0) return command_failure(status_text(transfer.refused_status));
   if (transfer.too_large) return command_failure(kResumeTooLargeText);

@@ -22,4 +22,22 @@ std::string content_policy_of(const AssetStore& store) {
   return policy.empty() ? std::string(kFallbackContentPolicy) : policy;
 }
 
+std::string with_connect_source(std::string_view policy, std::string_view source) {
+  std::string result(policy);
+  if (source.empty()) return result;
+  constexpr std::string_view kDirective = "connect-src";
+  std::size_t at = 0;
+  while ((at = result.find(kDirective, at)) != std::string::npos) {
+    const bool starts = at == 0 || result[at - 1] == ' ' || result[at - 1] == ';';
+    const std::size_t after = at + kDirective.size();
+    if (starts && (after == result.size() || result[after] == ' ' || result[after] == ';')) {
+      const std::size_t end = result.find(';', after);
+      result.insert(end == std::string::npos ? result.size() : end, " " + std::string(source));
+      return result;
+    }
+    at = after;
+  }
+  return result + "; connect-src 'self' " + std::string(source);
+}
+
 }  // namespace lumora::host

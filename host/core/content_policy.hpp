@@ -19,4 +19,7 @@ inline constexpr std::string_view kFallbackContentPolicy =
 // fallback.
 std::string content_policy_of(const AssetStore& store);
 
+// The policy with `source` added to its connect-src directive (one is added when missing).
+std::string with_connect_source(std::string_view policy, std::string_view source);
+
 }  // namespace lumora::host

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,10 +10,11 @@
 
 namespace lumora::host {
 
-// Command results on their way into the page. A reply carries only a one-time ticket; the page
-// then fetches the bytes from the private origin at kTransferPath + ticket, as a binary
-// response. That spares the 20 MB Base64 text a script-message reply would have to carry.
-// Main thread only.
+// Command results on their way into the page. A reply carries only the address of a one-time
+// ticket; the page then fetches the bytes as one binary response (from the host's loopback
+// transfer server, or from the private origin at kTransferPath + ticket when that server could
+// not start). That spares the 20 MB Base64 text a script-message reply would have to carry.
+// Filled on the main thread, emptied from the transfer server's threads as well.
 inline constexpr std::string_view kTransferPath = "/__transfer__/";
 
 class TransferStash {
@@ -22,10 +24,10 @@ class TransferStash {
   // Each ticket answers once.
   std::optional<std::vector<std::uint8_t>> take(std::string_view ticket);
   // The page that could claim them has gone.
-  void clear() { waiting_.clear(); }
-  std::size_t waiting() const { return waiting_.size(); }
+  void clear();
 
  private:
+  std::mutex mutex_;
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> waiting_;
 };
 

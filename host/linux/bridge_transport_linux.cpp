@@ -7,6 +7,10 @@
 #include "system_random_linux.hpp"
 #include "private_origin.hpp"
 
+
+#include <cstdio>
+#include <chrono>
+static void perf_mark(const char* what){ if(FILE*f=std::fopen("/tmp/perf-timing.log","a")){ std::fprintf(f,"%s %.1f\n",what,std::chrono::duration<double,std::milli>(std::chrono::system_clock::now().time_since_epoch()).count()); std::fclose(f);} }
 namespace lumora::host {
 
 namespace {
@@ -37,6 +41,7 @@ std::string transfer_ticket() {
 struct Delivery {
   SharedReply reply;
   TransferStash* transfers;
+  std::string transfer_base;
   std::shared_ptr<std::atomic<bool>> open;
   CommandGateway::Outcome outcome;
 };
@@ -54,7 +59,8 @@ gboolean deliver(gpointer data) {
     return G_SOURCE_REMOVE;
   }
   delivery->transfers->put(ticket, std::move(*delivery->outcome));
-  delivery->reply->text(ticket);
+  delivery->reply->text(delivery->transfer_base + ticket);
+  perf_mark("C-replied");
   return G_SOURCE_REMOVE;
 }
 
@@ -173,7 +179,8 @@ void BridgeTransport::run_command(const std::string& name, const nlohmann::json&
   // than invoked, which would run it on the worker once the loop has ended. A worker that
   // finishes after the window closed leaves the delivery alone: releasing it there would touch
   // WebKit objects off the main thread, and the process is ending anyway.
-  auto* delivery = new Delivery{std::move(reply), &services_.transfers, open_, std::unexpected(std::string())};
+  auto* delivery = new Delivery{std::move(reply), &services_.transfers, services_.transfer_base, open_,
+                                std::unexpected(std::string())};
   services_.commands.dispatch(name, args, [delivery](CommandGateway::Outcome outcome) {
     if (!delivery->open->load()) return;
     delivery->outcome = std::move(outcome);

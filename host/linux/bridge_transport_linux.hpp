@@ -29,6 +29,7 @@ class BridgeTransport {
     Dialogs& dialogs;
     WindowOperations& window;
     TransferStash& transfers;
+    std::string transfer_base;  // where the page collects a result: this + ticket
     const TestHooks& hooks;
   };
 

@@ -5,7 +5,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,17 +103,21 @@ std::expected<std::unique_ptr<LocalServiceProcess>, std::string> start_local_ser
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  // The service must not inherit the window's signal mask or our descriptors beyond stdio.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
+  // fork and exec rather than posix_spawn: the child asks the kernel for SIGTERM when the
+  // window's process dies, so even a killed window leaves no service behind on the port. Only
+  // async-signal-safe calls run between fork and exec.
   sigset_t none;
   sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, service_binary.c_str(), nullptr, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return std::unexpected("启动本地服务失败：" + std::string(std::strerror(rc)));
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::unexpected("启动本地服务失败：" + std::string(std::strerror(errno)));
+  if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(argv[0], argv.data(), environ);
+    ::_exit(127);
+  }
 
   auto process = std::make_unique<LocalServiceProcess>(pid);
   const auto deadline = Clock::now() + 10s;

@@ -3,12 +3,14 @@
 #include <sys/prctl.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "command_gateway.hpp"
 #include "command_key.hpp"
 #include "context_thread_linux.hpp"
+#include "local_service_launcher_linux.hpp"
 #include "main_window_linux.hpp"
 #include "page_scripts.hpp"
 #include "stack_overflow_report_linux.hpp"
@@ -62,6 +64,19 @@ int main(int argc, char** argv) {
     return finish(hooks, kStartupFailed);
   }
   gdk_set_program_class(identifier.c_str());  // WM_CLASS, matched by the desktop entry
+
+  // Started from the desktop menu there is nobody to start the local service first: start it
+  // here when nothing answers at the built-in loopback base, and stop it when the window ends.
+  std::unique_ptr<LocalServiceProcess> local_service;
+  if (hooks.start_local_service) {
+    if (auto address = local_service_address(hooks.service_base.value_or(LUMORA_SERVICE_BASE))) {
+      std::error_code ec;
+      const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+      auto started = start_local_service_if_absent(*address, service_binary_beside(self));
+      if (started) local_service = std::move(*started);
+      else std::fprintf(stderr, "Lumora：%s\n", started.error().c_str());  // the page then shows its own connection errors
+    }
+  }
   auto window = MainWindow::create(context, scripts, command_key, *commands, hooks);
   if (!window) {
     std::fprintf(stderr, "启动Lumora失败：%s\n", window.error().c_str());

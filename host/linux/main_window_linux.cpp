@@ -40,7 +40,10 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   if (!profile) return std::unexpected(profile.error());
   self->profile_ = std::move(*profile);
   WebKitWebContext* web = self->profile_.context.get();
-  self->origin_content_.reset(new PrivateOriginContent{context.assets, content_policy_of(context.assets), self->transfers_});
+  self->transfer_server_ = std::make_unique<TransferServer>(self->transfers_);
+  const std::string& transfer_origin = self->transfer_server_->origin();
+  self->origin_content_.reset(new PrivateOriginContent{
+      context.assets, with_connect_source(content_policy_of(context.assets), transfer_origin), self->transfers_});
   serve_private_origin(web, *self->origin_content_);
 
   self->content_ = adopt_ref(webkit_user_content_manager_new());
@@ -85,7 +88,10 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   self->dialogs_ = std::make_unique<Dialogs>(gtk_window, commands, hooks);
   self->transport_ = std::make_unique<BridgeTransport>(
       self->content_.get(), self->view_, command_key,
-      BridgeTransport::Services{commands, *self->dialogs_, *self->operations_, self->transfers_, hooks});
+      BridgeTransport::Services{commands, *self->dialogs_, *self->operations_, self->transfers_,
+                                transfer_origin.empty() ? std::string(kEntryAddress) + std::string(kTransferPath).substr(1)
+                                                        : transfer_origin + std::string(kTransferPath),
+                                hooks});
   self->navigation_ = std::make_unique<NavigationGuard>(self->view_);
   self->media_ = std::make_unique<MediaPermission>(self->view_);
   self->destroy_signal_ = SignalConnection(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer transport) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asset_scheme_linux.hpp"
+#include "transfer_server.hpp"
 #include "bridge_transport_linux.hpp"
 #include "command_gateway.hpp"
 #include "dialogs_linux.hpp"
@@ -40,6 +41,7 @@ class MainWindow {
 
   // Declared before the profile, whose web context serves from them: destroyed after it.
   TransferStash transfers_;
+  std::unique_ptr<TransferServer> transfer_server_;  // after the stash it takes from
   std::unique_ptr<PrivateOriginContent> origin_content_;
   WebProfile profile_;
   GObjectPtr<WebKitUserContentManager> content_;

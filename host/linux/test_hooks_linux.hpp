@@ -23,6 +23,10 @@ struct TestHooks {
   bool mock_capture_devices = false;
   std::optional<std::filesystem::path> first_paint_file;  // for the start-up benchmark
   std::string start_path;                                  // in the private origin, instead of "/"
+  // Start the local service when none answers at the built-in base: always in the product;
+  // in the test build only when a test asks, at the base it names.
+  bool start_local_service = true;
+  std::optional<std::string> service_base;
 };
 
 TestHooks read_test_hooks(int argc, char** argv);

@@ -22,7 +22,10 @@
   const Bytes = Uint8Array;
   const thenOf = Promise.prototype.then;
   const responseBytes = Response.prototype.arrayBuffer;
-  const transferBase = 'lumora://app/__transfer__/';
+  const fromOrigin = 'lumora://app/__transfer__/';
+  const fromLoopback = /^http:\/\/127\.0\.0\.1:\d+\/__transfer__\/[0-9a-f]{32}$/;
+  const startsWith = String.prototype.startsWith;
+  const regexTest = RegExp.prototype.test;
   const setAdd = Set.prototype.add;
   const setDelete = Set.prototype.delete;
   const setForEach = Set.prototype.forEach;
@@ -37,10 +40,13 @@
   const post = (op, fields) => then(postMessage({ key, op, ...fields }), undefined, asText);
 
   // A command's bytes wait at the host under a one-time ticket and come over as one binary
-  // response, not as text in the reply.
-  const collect = (ticket) =>
-    then(
-      fetch(transferBase + ticket, { cache: 'no-store' }),
+  // response (from the host's loopback transfer server, or from the private origin), not as
+  // text in the reply, which carries only the ticket's address.
+  const collect = (address) => {
+    const local = startsWith.call(address, fromOrigin);
+    if (!local && !regexTest.call(fromLoopback, address)) throw '读取命令结果失败：地址无效';
+    return then(
+      fetch(address, local ? { cache: 'no-store' } : { credentials: 'omit' }),
       (response) => {
         if (!response.ok) throw '读取命令结果失败：' + response.status;
         return then(responseBytes.call(response), (buffer) => new Bytes(buffer));
@@ -49,6 +55,7 @@
         throw '读取命令结果失败：' + (error && typeof error.message === 'string' ? error.message : toText(error));
       },
     );
+  };
 
   const closeHandlers = new Set();
   const closeEvent = { args: { event: 'close-requested' } };

@@ -13,6 +13,16 @@ TEST(ContentPolicy, ComesFromTheBuildAsOneHeaderLine) {
   EXPECT_EQ(content_policy_of(empty), kFallbackContentPolicy);
 }
 
+TEST(ContentPolicy, AddsTheTransferServerToTheConnectSources) {
+  EXPECT_EQ(with_connect_source("default-src 'self'; connect-src 'self' blob:; img-src 'self'", "http://127.0.0.1:4100"),
+            "default-src 'self'; connect-src 'self' blob: http://127.0.0.1:4100; img-src 'self'");
+  EXPECT_EQ(with_connect_source("img-src 'self'; connect-src 'self'", "http://127.0.0.1:1"),
+            "img-src 'self'; connect-src 'self' http://127.0.0.1:1");
+  EXPECT_EQ(with_connect_source("default-src 'self'", "http://127.0.0.1:1"),
+            "default-src 'self'; connect-src 'self' http://127.0.0.1:1");
+  EXPECT_EQ(with_connect_source("default-src 'self'", ""), "default-src 'self'");
+}
+
 TEST(TransferStash, AnswersEachTicketOnceAndForgetsEverythingWithThePage) {
   TransferStash stash;
   stash.put("t1", {1, 2, 3});

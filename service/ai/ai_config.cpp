@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace lumora::ai {
 
@@ -38,17 +39,19 @@ std::string AiConfig::describe() const {
            speech_recognition.model + "）" + (speech_enabled ? "；面试官语音：开启" : "；面试官语音：关闭");
 }
 
-std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& data_dir, const EnvLookup& env) {
+std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& data_dir, const EnvLookup& env,
+                                                  const Json& settings) {
     AiConfig config;
-    Json file = Json::object();
+    Json file = settings.is_object() ? settings : Json::object();
     const auto path = data_dir / kAiConfigFileName;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         std::ifstream in(path);
         std::stringstream buffer;
         buffer << in.rdbuf();
-        file = Json::parse(buffer.str(), nullptr, false);
-        if (!file.is_object()) return std::unexpected("AI 配置文件 " + path.string() + " 不是有效的 JSON 对象");
+        const Json legacy = Json::parse(buffer.str(), nullptr, false);
+        if (!legacy.is_object()) return std::unexpected("AI 配置文件 " + path.string() + " 不是有效的 JSON 对象");
+        for (const auto& [key, value] : legacy.items()) file[key] = value;
     }
     auto pick = [&](const char* env_name, const char* key) -> std::string {
         if (auto v = env(env_name)) return *v;
@@ -70,12 +73,18 @@ std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& d
     if (asr.api_key.empty()) asr.api_key = config.chat.api_key;
     if (asr.model.empty()) asr.model = kDefaultTranscriptionModel;
 
-    const auto timeout = pick("LUMORA_AI_TIMEOUT_SECONDS", "timeout_seconds");
-    if (!timeout.empty()) {
+    for (auto [seconds, env_name, key] : {std::tuple{&config.timeout_seconds, "LUMORA_AI_TIMEOUT_SECONDS", "timeout_seconds"},
+                                          std::tuple{&config.connect_timeout_seconds, "LUMORA_AI_CONNECT_TIMEOUT_SECONDS",
+                                                     "connect_timeout_seconds"}}) {
+        const auto text = pick(env_name, key);
+        if (text.empty()) continue;
         try {
-            config.timeout_seconds = std::max(1L, std::stol(timeout));
+            std::size_t used = 0;
+            const long value = std::stol(text, &used);
+            if (used != text.size() || value < 1 || value > 3600) throw std::out_of_range(text);
+            *seconds = value;
         } catch (...) {
-            return std::unexpected("AI 超时设置不是有效的秒数：" + timeout);
+            return std::unexpected("AI 超时设置不是有效的秒数（1–3600）：" + text);
         }
     }
     if (auto v = env("LUMORA_SPEECH")) config.speech_enabled = !switchedOff(*v);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "ai/json.hpp"
+
 namespace lumora::ai {
 
 struct ProviderSettings {
@@ -35,9 +37,12 @@ inline constexpr const char* kAiConfigFileName = "ai.json";
 // The transcription model when none is named (what OpenAI-compatible servers call theirs).
 inline constexpr const char* kDefaultTranscriptionModel = "whisper-1";
 
-// A file that exists but cannot be read as JSON is an error (one Chinese line);
-// a missing file is not.
+// `settings` is the "ai" member of the service's configuration file; ai.json in the data
+// directory (the older place) overrides it member by member, the environment overrides both.
+// A file that exists but cannot be read as JSON is an error (one Chinese line); a missing file
+// is not.
 std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& data_dir,
-                                                  const EnvLookup& env = processEnv);
+                                                  const EnvLookup& env = processEnv,
+                                                  const Json& settings = Json::object());
 
 }  // namespace lumora::ai

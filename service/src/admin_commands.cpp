@@ -6,6 +6,7 @@
 #include "database.hpp"
 #include "envelope.hpp"
 #include "json_body.hpp"
+#include "outbox_sms_sink.hpp"
 #include "records/feedback_record.hpp"
 #include "records/notice_record.hpp"
 #include "records/resume_optimization_record.hpp"
@@ -60,14 +61,31 @@ int notify(const Database::Lease& db, const std::vector<std::string>& args, std:
   return 0;
 }
 
+// Reads the local outbox only: a service that sends real SMS has no codes to show.
+int latest_code(const ServiceConfig& config, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err) {
+  if (args.size() != 3 || args[1] != "--mobile") {
+    err << "用法：lumora-service admin code --mobile 手机号\n";
+    return 2;
+  }
+  const auto outbox = config.data_dir / kSmsOutboxFileName;
+  if (auto code = latest_outbox_code(outbox, args[2])) {
+    out << *code << "\n";
+    return 0;
+  }
+  err << "没有找到该手机号的验证码（" << outbox.string() << "）\n";
+  return 1;
+}
+
 }  // namespace
 
 int run_admin_command(const ServiceConfig& config, const std::vector<std::string>& args, std::ostream& out,
                       std::ostream& err) {
   if (args.empty()) {
-    err << "请指定管理命令：feedbacks、optimizations 或 notify\n";
+    err << "请指定管理命令：code、feedbacks、optimizations 或 notify\n";
     return 2;
   }
+  if (args[0] == "code") return latest_code(config, args, out, err);
   const auto file = config.data_dir / "lumora.db";
   if (!std::filesystem::exists(file)) {
     err << "数据目录中没有数据库：" << file.string() << "\n";

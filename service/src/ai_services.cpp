@@ -17,7 +17,11 @@ AiServices& ai_services(AppContext& ctx) {
   std::lock_guard lock(guard);
   if (ctx.ai) return *ctx.ai;
   auto services = std::make_shared<AiServices>();
-  auto config = ai::loadAiConfig(ctx.config.data_dir);
+  auto config = ai::loadAiConfig(ctx.config.data_dir, ai::processEnv, ctx.config.ai_settings);
+  if (!ctx.config.config_file.empty() && ctx.config.ai_settings.contains("api_key") &&
+      restrict_to_owner(ctx.config.config_file)) {
+    std::cerr << "已将 " << ctx.config.config_file.string() << " 的权限收紧为仅所有者可读写" << std::endl;
+  }
   if (config) {
     services->config = *config;
     // The provider key may sit in ai.json: keep that file readable by the service's owner only.

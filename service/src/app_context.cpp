@@ -25,7 +25,7 @@ std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const S
       config,
       std::move(*db),
       TokenSigner(*secret),
-      std::make_unique<OutboxSmsSink>(config.data_dir / "sms-outbox.jsonl"),
+      std::make_unique<OutboxSmsSink>(config.data_dir / kSmsOutboxFileName),
       MediaStore(config.data_dir / "media"),
       std::move(clock),
   });

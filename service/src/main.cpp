@@ -67,8 +67,12 @@ int main(int argc, char** argv) {
   requeue_pending_work(**ctx);
   std::cout << "Lumora service listening on " << server.base_url() << std::endl;
   bool clean = server.serve();
-  // Queued background work stays recorded; only the running task is waited for.
-  (*ctx)->background->stop(std::chrono::seconds(3));
+  // Queued background work stays recorded; only the running task is waited for, briefly: a
+  // task cut off here is found again at the next start.
+  if (!(*ctx)->background->stop(std::chrono::seconds(3))) {
+    std::cerr << "后台任务未在停止时限内结束，将在下次启动时继续" << std::endl;
+    std::_Exit(clean ? 0 : 1);
+  }
   stopped = true;
   // The loop can also end without a signal: send one so the waiter returns and can be joined
   // (if it already returned, the blocked signal just stays pending until exit).

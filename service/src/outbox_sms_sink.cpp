@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -21,9 +22,24 @@ bool OutboxSmsSink::deliver(std::string_view mobile, std::string_view code, std:
     // The code itself stays out of the log; the outbox is where a developer reads it.
     std::string masked(mobile);
     if (masked.size() == 11) masked.replace(3, 4, "****");
-    std::cerr << "短信验证码已写入 " << file_.filename().string() << "（" << masked << "）" << std::endl;
+    std::cerr << "短信验证码已写入 " << file_.string() << "（" << masked
+              << "），可用 lumora-service admin code --mobile 手机号 查看" << std::endl;
   }
   return written;
+}
+
+std::optional<std::string> latest_outbox_code(const std::filesystem::path& file, std::string_view mobile) {
+  std::ifstream in(file);
+  std::optional<std::string> latest;
+  for (std::string line; std::getline(in, line);) {
+    const auto entry = nlohmann::json::parse(line, nullptr, false);
+    if (!entry.is_object()) continue;  // a line cut short by a crash
+    const auto number = entry.find("mobile");
+    const auto code = entry.find("code");
+    if (number == entry.end() || code == entry.end() || !number->is_string() || !code->is_string()) continue;
+    if (number->get<std::string>() == mobile) latest = code->get<std::string>();
+  }
+  return latest;
 }
 
 }  // namespace lumora

@@ -1,10 +1,14 @@
 #pragma once
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "sms_sink.hpp"
 
 namespace lumora {
+
+inline constexpr const char* kSmsOutboxFileName = "sms-outbox.jsonl";
 
 // Development sink: one JSON line {"mobile","code","at"} per code in sms-outbox.jsonl.
 class OutboxSmsSink final : public SmsSink {
@@ -16,5 +20,8 @@ class OutboxSmsSink final : public SmsSink {
   std::filesystem::path file_;
   std::mutex mutex_;
 };
+
+// The newest code the sink wrote for a number, for signing in on a local service.
+std::optional<std::string> latest_outbox_code(const std::filesystem::path& file, std::string_view mobile);
 
 }  // namespace lumora

@@ -1,8 +1,11 @@
 #pragma once
 #include <expected>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "config_file.hpp"
 
 namespace lumora {
 
@@ -13,6 +16,9 @@ struct ServiceConfig {
   // Host names under which the service is reached when run for others (behind a proxy or on a
   // network address); loopback names are always accepted.
   std::vector<std::string> public_hosts;
+  // The configuration file that was read (empty: none), and its AI provider settings.
+  std::filesystem::path config_file;
+  nlohmann::ordered_json ai_settings = nlohmann::ordered_json::object();
 };
 
 // What the command line asked for: serve, or run an operator subcommand on the data directory.
@@ -24,7 +30,11 @@ struct CommandLine {
 };
 
 std::filesystem::path default_data_dir();
-std::expected<CommandLine, std::string> parse_command_line(const std::vector<std::string>& args);
+std::optional<std::string> process_env(const char* name);
+// Settings come from, weakest first: defaults, the configuration file, the environment, the
+// command line.
+std::expected<CommandLine, std::string> parse_command_line(const std::vector<std::string>& args,
+                                                           const EnvLookup& env = process_env);
 std::string usage_text();
 
 }  // namespace lumora

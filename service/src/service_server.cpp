@@ -16,8 +16,10 @@ namespace {
 
 // Room for a 20 MB resume plus the form's other parts and boundaries.
 constexpr std::size_t kPayloadLimit = kResumeMaxBytes + 1024 * 1024;
-constexpr std::size_t kWorkers = 64;
-constexpr std::size_t kKeepAliveRequests = 10;
+// Enough workers for a few hundred busy connections (an idle worker costs a stack, little
+// memory); beyond that, connections take turns every kKeepAliveRequests requests.
+constexpr std::size_t kWorkers = 256;
+constexpr std::size_t kKeepAliveRequests = 20;
 
 std::string_view error_text(int status) {
   switch (status) {

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <fstream>
 
 #include "test_service.hpp"
 
@@ -55,6 +57,116 @@ TEST(Process, PrintsItsAddressAndStopsCleanlyOnSignals) {
   }
   // The second start found the first one's secret and database.
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "lumora.db"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumora::testing
+
+#include "../ai/tests/fake_provider.hpp"
+
+namespace lumora::testing {
+namespace {
+
+struct Running {
+  pid_t pid = 0;
+  int port = 0;
+};
+
+Running start_service(const std::filesystem::path& data) {
+  int out[2];
+  EXPECT_EQ(::pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string dir = data.string();
+  const char* argv[] = {LUMORA_SERVICE_BINARY, "--data-dir", dir.c_str(), "--port", "0", nullptr};
+  Running r;
+  EXPECT_EQ(posix_spawn(&r.pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  FILE* lines = ::fdopen(out[0], "r");
+  char buf[256] = {};
+  // Lines before the ready line (resumed work) are skipped.
+  while (std::fgets(buf, sizeof buf, lines)) {
+    std::string line(buf);
+    const auto at = line.find("listening on http://127.0.0.1:");
+    if (at != std::string::npos) {
+      r.port = std::stoi(line.substr(at + std::string("listening on http://127.0.0.1:").size()));
+      break;
+    }
+  }
+  std::fclose(lines);
+  return r;
+}
+
+Json call(int port, const std::string& method, const std::string& path, const Json& body, const std::string& token) {
+  httplib::Client c("127.0.0.1", port);
+  httplib::Headers headers;
+  if (!token.empty()) headers.emplace("Authorization", "JWT " + token);
+  auto r = method == "GET" ? c.Get("/api/app/" + path, headers)
+                           : c.Post("/api/app/" + path, headers, body.dump(), "application/json");
+  if (!r) return Json();
+  return Json::parse(r->body, nullptr, false);
+}
+
+TEST(Process, StopsPromptlyDuringALongReviewAndFinishesItAtTheNextStart) {
+  char pattern[] = "/tmp/lumora-service-proc-XXXXXX";
+  std::filesystem::path dir = ::mkdtemp(pattern);
+  const auto data = dir / "data";
+  std::filesystem::create_directories(data);
+  ai::testing::FakeProvider provider;
+  std::atomic<bool> release{false};
+  provider.respond([&](const httplib::Request&, httplib::Response& res) {
+    // A provider that takes its time: far longer than a stop may.
+    for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    res.status = 503;
+  });
+  std::ofstream(data / "ai.json") << Json{{"base_url", provider.baseUrl()}, {"model", "test-model"}}.dump();
+
+  auto first = start_service(data);
+  ASSERT_GT(first.port, 0);
+  call(first.port, "POST", "send_phone_sms_code/", Json{{"mobile", "13800000041"}}, "");
+  std::ifstream outbox(data / "sms-outbox.jsonl");
+  std::string line;
+  std::getline(outbox, line);
+  auto login = call(first.port, "POST", "phone_login/",
+                    Json{{"mobile", "13800000041"}, {"sms_code", Json::parse(line)["code"]}}, "");
+  const std::string token = login["data"]["token"]["access"].get<std::string>();
+  auto job = call(first.port, "POST", "jobs/", Json{{"title", "数据分析师"}, {"jd_text", "负责经营分析"}}, token)["data"];
+  auto interview = call(first.port, "POST", "interviews/", Json{{"job", job["id"]}, {"interview_type", "text"}}, token)["data"];
+  const std::string id = interview["id"].dump();
+  call(first.port, "POST", "interviews/" + id + "/finish/",
+       Json{{"transcript", Json::array({Json{{"role", "assistant"}, {"content", "请做自我介绍"}},
+                                        Json{{"role", "user"}, {"content", "我做过三年数据分析，负责用户留存分析。"}}})},
+            {"duration_seconds", 120}},
+       token);
+  for (int i = 0; i < 100 && provider.calls() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_GT(provider.calls(), 0) << "the review never reached the provider";
+
+  const auto asked = std::chrono::steady_clock::now();
+  ::kill(first.pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(first.pid, &status, 0), first.pid);
+  const auto took = std::chrono::steady_clock::now() - asked;
+  EXPECT_LT(took, std::chrono::seconds(6));
+  EXPECT_TRUE(WIFEXITED(status));
+  release = true;
+
+  // Next start without the provider: the review left waiting is written offline.
+  std::filesystem::remove(data / "ai.json");
+  auto second = start_service(data);
+  ASSERT_GT(second.port, 0);
+  std::string state;
+  for (int i = 0; i < 100 && state != "completed"; ++i) {
+    auto list = call(second.port, "GET", "interviews/", Json(), token)["data"];
+    state = list.is_array() && !list.empty() ? list[0]["status"].get<std::string>() : "";
+    if (state != "completed") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(state, "completed");
+  ::kill(second.pid, SIGTERM);
+  ASSERT_EQ(::waitpid(second.pid, &status, 0), second.pid);
   std::filesystem::remove_all(dir);
 }
 

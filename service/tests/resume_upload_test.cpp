@@ -166,3 +166,23 @@ TEST(ResumeUpload, OnlineResumeIsOnePerUser) {
 
 }  // namespace
 }  // namespace lumora::testing
+
+namespace lumora::testing {
+namespace {
+
+// A PNG header declaring 10000 × 10000 pixels: refused from its header, before any decoding.
+TEST(ResumeUpload, PictureAboveTheMegapixelLimitIsRefused) {
+  TestService s;
+  auto token = s.sign_in("13800000051");
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  for (std::uint32_t side : {10000u, 10000u})
+    for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<char>((side >> shift) & 0xFF));
+  png += std::string("\x08\x02\x00\x00\x00", 5) + std::string(4, '\0') + std::string(200, '\0');
+  auto a = s.upload(token, "big.png", png);
+  EXPECT_EQ(a.status, 400) << a.body.dump();
+  EXPECT_NE(a.body["msg"].get<std::string>().find("图片尺寸过大"), std::string::npos) << a.body.dump();
+  EXPECT_TRUE(s.call("GET", "resumes/", "", token).data().empty());
+}
+
+}  // namespace
+}  // namespace lumora::testing

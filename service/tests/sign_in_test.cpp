@@ -1,4 +1,5 @@
 #include "base64url.hpp"
+#include "sign_in_codes.hpp"
 #include "test_service.hpp"
 #include "token_signer.hpp"
 
@@ -151,6 +152,61 @@ TEST(SignIn, SecretIsOwnerOnlyAndKeptAcrossRestarts) {
   auto reopened = open_app_context(again, [&] { return s.now(); });
   ASSERT_TRUE(reopened);
   EXPECT_TRUE((*reopened)->tokens.verify(token, s.now()).has_value());
+}
+
+}  // namespace
+}  // namespace lumora::testing
+
+namespace lumora::testing {
+namespace {
+
+// Spends n wrong guesses on the current codes of a number, asking for new codes as each locks.
+void guess_wrong(TestService& s, const std::string& mobile, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (i % kCodeMaxFailures == 0) {
+      s.advance(kCodeResendSeconds);
+      ASSERT_EQ(send_code(s, mobile).status, 200) << i;
+    }
+    ASSERT_EQ(login(s, wrong_code(s.outbox_code(mobile)), mobile).status, 400) << i;
+  }
+}
+
+TEST(SignInBudget, NewCodesDoNotResetTheNumbersFailures) {
+  TestService s;
+  guess_wrong(s, kMobile, kNumberFailuresPerHour);
+  // The hour's budget is spent: no new code is sent, and no code is accepted.
+  s.advance(kCodeResendSeconds);
+  auto refused = send_code(s);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_NE(refused.msg().find("分钟后再试"), std::string::npos) << refused.msg();
+  // Other numbers are not affected.
+  EXPECT_EQ(send_code(s, "13900000001").status, 200);
+
+  s.advance(3600);
+  guess_wrong(s, kMobile, kNumberFailuresPerDay - kNumberFailuresPerHour);
+  s.advance(3600);
+  auto daily = send_code(s);
+  EXPECT_EQ(daily.status, 429);
+  EXPECT_NE(daily.msg().find("小时后再试"), std::string::npos) << daily.msg();
+
+  s.advance(86400);
+  ASSERT_EQ(send_code(s).status, 200);
+  EXPECT_EQ(login(s, s.outbox_code(kMobile)).status, 200);
+}
+
+TEST(SignInBudget, AllNumbersTogetherHaveALimitToo) {
+  TestService s;
+  int failures = 0;
+  for (int n = 0; failures < kAllFailuresPerHour; ++n) {
+    const std::string mobile = "137" + std::to_string(10000000 + n);
+    ASSERT_EQ(send_code(s, mobile).status, 200);
+    for (int i = 0; i < kCodeMaxFailures && failures < kAllFailuresPerHour; ++i, ++failures)
+      login(s, wrong_code(s.outbox_code(mobile)), mobile);
+  }
+  ASSERT_EQ(send_code(s, "13600000000").status, 429);
+  s.advance(3601);
+  ASSERT_EQ(send_code(s, "13600000000").status, 200);
+  EXPECT_EQ(login(s, s.outbox_code("13600000000"), "13600000000").status, 200);
 }
 
 }  // namespace

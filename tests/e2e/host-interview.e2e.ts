@@ -1,5 +1,6 @@
 // Voice and video interviews inside the real desktop window under X, with WebKit's mock capture
 // devices (test build) and a small OpenAI-compatible transcription server on loopback.
+import { spawn, type ChildProcess } from 'node:child_process';
 import { createServer, type Server } from 'node:http';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -17,6 +18,7 @@ let service: RunningService;
 let recognizer: Server;
 const uploads: Upload[] = [];
 let host: HostSession | undefined;
+let windowManager: ChildProcess | undefined;
 let numbers = 0;
 
 /** Answers every transcription with the same text and keeps what it was sent. */
@@ -37,12 +39,16 @@ function startRecognizer(): Promise<number> {
 }
 
 beforeAll(async () => {
+  // Full screen needs a window manager; where one already runs, this one leaves at once.
+  windowManager = spawn('evilwm', ['-fn', 'fixed'], { stdio: 'ignore' });
+  windowManager.on('error', () => undefined);
   const recognizerPort = await startRecognizer();
   service = await startService(Number(new URL(BUILT_IN_BASE).port), {
     LUMORA_ASR_BASE_URL: `http://127.0.0.1:${recognizerPort}/v1`,
   });
 });
 afterAll(async () => {
+  if (windowManager?.pid && windowManager.exitCode === null) process.kill(windowManager.pid, 'SIGTERM');
   await service?.stop();
   await new Promise((resolve) => recognizer?.close(resolve));
 });

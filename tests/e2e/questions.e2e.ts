@@ -164,7 +164,7 @@ describe('question bank', () => {
     await importance.selectOption({ label: '非常重要' });
     await expect.poll(() => messages).toEqual(['服务暂时不可用']);
     // Back to the importance of the moment the dialog opened.
-    expect(await importance.locator('option:checked').textContent()).toBe('普通');
+    await expect.poll(() => importance.locator('option:checked').textContent()).toBe('普通');
     await page.unroute(/\/api\/app\/questions\/\d+\/$/);
 
     await page.route(/\/favorite\/$/, (route) => route.abort('connectionrefused'));

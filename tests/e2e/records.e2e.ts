@@ -57,9 +57,19 @@ describe('records page and review', () => {
     }
     // A text interview has no speaking to measure.
     expect(await dialog.getByText('表达节奏', { exact: true }).count()).toBe(0);
-    expect(await dialog.locator('.records-turn').count()).toBe(0);
+    // Printing (or saving as PDF) shows the review alone, transcript included.
+    await page.emulateMedia({ media: 'print' });
+    expect(await page.locator('.sidebar').isVisible()).toBe(false);
+    expect(await dialog.getByRole('button', { name: '导出 Markdown' }).isVisible()).toBe(false);
+    expect(await dialog.locator('.records-turn').first().isVisible()).toBe(true);
+    const pdf = await page.pdf({ path: path.join(ARTIFACTS_DIR, 'records-review-print.pdf') });
+    expect(pdf.subarray(0, 4).toString()).toBe('%PDF');
+    await page.emulateMedia({ media: 'screen' });
+
+    expect(await dialog.locator('.records-turn').first().isVisible()).toBe(false);
     await dialog.getByRole('button', { name: '查看面试文字内容' }).click();
     expect(await dialog.locator('.records-turn').count()).toBe(3);
+    expect(await dialog.locator('.records-turn').first().isVisible()).toBe(true);
     await dialog.locator('.records-turn', { hasText: '我' }).getByText(SEED_ANSWER.slice(0, 20), { exact: false }).waitFor();
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'records-review-chromium.png') });
 

@@ -4,7 +4,7 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
 import { freshMobile, recordRequests } from '../support/app-page';
-import { REPO_ROOT } from '../support/paths';
+import { ARTIFACTS_DIR, REPO_ROOT } from '../support/paths';
 
 let stack: Stack;
 
@@ -204,6 +204,7 @@ describe('online resume editor', () => {
 
     await status(page).getByText(/^已自动保存 /).waitFor();
     await expect.poll(() => body(requests.at(-1)!).work).toHaveLength(1);
+    await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-editor-chromium.png'), fullPage: true });
     const saved = body(requests.at(-1)!);
     expect(saved).toMatchObject({
       module_order: ['basic', 'target', 'education', 'summary', 'work', 'internship', 'projects', 'honors'],

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { rm } from 'node:fs/promises';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
 import { freshMobile, recordRequests } from '../support/app-page';
@@ -23,11 +24,13 @@ async function openResumePage(page: Page) {
   await page.getByRole('heading', { name: '我的简历' }).waitFor();
 }
 
-/** Presses the upload button and answers the plain file chooser with the given file. */
-async function chooseFile(page: Page, name: string, mimeType: string, buffer: Buffer) {
+/** Presses the upload button and answers the plain file chooser with the given file (or a file on disk). */
+async function chooseFile(page: Page, name: string, mimeType: string, buffer: Buffer): Promise<void>;
+async function chooseFile(page: Page, file: string): Promise<void>;
+async function chooseFile(page: Page, nameOrPath: string, mimeType?: string, buffer?: Buffer) {
   const chooser = page.waitForEvent('filechooser');
   await card(page).locator('.resume-upload-button').click();
-  await (await chooser).setFiles({ name, mimeType, buffer });
+  await (await chooser).setFiles(buffer ? { name: nameOrPath, mimeType: mimeType!, buffer } : nameOrPath);
 }
 
 async function pngBytes(page: Page): Promise<Buffer> {
@@ -77,16 +80,34 @@ describe('resume page', () => {
     // Text was found in the file, yet only a smart fill completes the resume.
     await card(page).getByText('解析状态：已上传，等待解析').waitFor();
     expect(await card(page).getByRole('button').allTextContents()).toEqual(['预览', '解析并填充', '替换文件']);
-    const post = uploads.find((request) => request.method() === 'POST')!;
-    const form = post.postData() ?? '';
-    expect(form).toMatch(/name="file_type"\r\n\r\nPDF\r\n/);
-    expect(form).toMatch(/name="file"; filename="CV.PDF"\r\nContent-Type: application\/pdf/);
+    expect(uploads.filter((request) => request.method() === 'POST')).toHaveLength(1);
+    const token = await page.evaluate(() => localStorage.getItem('kavel.desktop.accessToken')!);
+    // The extension's case as written.
+    expect(await stack.api<{ file_type: string }[]>(token, 'GET', 'resumes/')).toMatchObject([{ file_type: 'PDF' }]);
 
-    await card(page).getByRole('button', { name: '预览' }).click();
+    await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-page-chromium.png') });
+
+    // A preview closed while its file is still on the way, then opened again: only the second
+    // rendering is shown, and each opening fetched the file anew.
+    const fileGets: string[] = [];
+    await page.route('**/media/resumes/*.pdf', async (route) => {
+      fileGets.push(route.request().url());
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await route.continue();
+    });
     const dialog = page.getByRole('dialog');
+    await card(page).getByRole('button', { name: '预览' }).click();
     await dialog.getByRole('heading', { name: 'CV.PDF' }).waitFor();
+    await expect.poll(() => fileGets.length).toBeGreaterThan(0);
+    const firstOpening = fileGets.length;
+    await dialog.getByRole('button', { name: '关闭' }).click();
+    await card(page).getByRole('button', { name: '预览' }).click();
+    await expect.poll(() => fileGets.length).toBeGreaterThan(firstOpening);
     // 595 points at 1.45 pixels per point, fractions dropped.
     expect(await loadedWidths(page, 3)).toEqual([862, 862, 862]);
+    await page.waitForTimeout(2000);
+    expect(await dialog.locator('img').count()).toBe(3);
+    await page.unroute('**/media/resumes/*.pdf');
     expect(await dialog.locator('img').evaluateAll((all) => all.map((img) => img.getAttribute('alt')))).toEqual(['简历第 1 页', '简历第 2 页', '简历第 3 页']);
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-preview-pdf-chromium.png') });
     await dialog.getByRole('button', { name: '关闭' }).click();
@@ -97,11 +118,10 @@ describe('resume page', () => {
     await dialog.getByRole('heading', { name: 'photo.png' }).waitFor();
     expect(await loadedWidths(page, 1)).toEqual([300]);
     expect(await dialog.locator('img').getAttribute('alt')).toBe('简历预览');
-    await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-page-chromium.png') });
+    await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-preview-png-chromium.png') });
     await dialog.getByRole('button', { name: '关闭' }).click();
 
     // Only the latest resume is kept.
-    const token = await page.evaluate(() => localStorage.getItem('kavel.desktop.accessToken')!);
     const list = await stack.api<{ name: string }[]>(token, 'GET', 'resumes/');
     expect(list.map((record) => record.name)).toEqual(['photo.png']);
     await page.close();
@@ -112,10 +132,16 @@ describe('resume page', () => {
     const uploads = recordRequests(page, 'resumes/');
     await openResumePage(page);
     const jpeg = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 0x4a, 0x46, 0x49, 0x46]);
+    // A large file goes to the chooser from disk: handing 20 MB over as a buffer is slow.
+    const folder = await mkdtemp(path.join(tmpdir(), 'lumora-resume-'));
     const oversized = Buffer.alloc(LIMIT + 1, 0x20);
     oversized.write('%PDF-1.4');
+    await writeFile(path.join(folder, 'big.pdf'), oversized);
+    await chooseFile(page, path.join(folder, 'big.pdf'));
+    await toast(page).getByText('简历文件不能超过 20MB').waitFor();
+    await toast(page).getByRole('button', { name: '关闭提示' }).click();
+    await rm(folder, { recursive: true, force: true });
     for (const [name, type, bytes, text] of [
-      ['big.pdf', 'application/pdf', oversized, '简历文件不能超过 20MB'],
       ['photo.jpeg', 'image/jpeg', jpeg, '文件格式不支持，只能上传 PDF、PNG、JPG'],
       ['fake.png', 'image/png', jpeg, '文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件'],
       ['fake.png', 'image/png', jpeg, '文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件'],

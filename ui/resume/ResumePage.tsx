@@ -1,12 +1,11 @@
-import { useCallback, useState } from 'react';
-import { Dialog } from '../../core/display';
+import { useCallback, useEffect, useState } from 'react';
 import { pickResumeFile } from '../../core/host/bridge';
 import type { PageContext } from '../shell/pageContext';
-import { PageNotReady } from '../shell/PageNotReady';
 import type { ResumeRecord } from './resume';
 import { ResumeFileCard } from './ResumeFileCard';
 import { sendResumeFile } from './resumeIntake';
-import { hasFile } from './resumeRules';
+import { preloadPdfReader } from './pdf/pdfReader';
+import { hasFile, isPdfResume } from './resumeRules';
 import { ResumePreview } from './ResumePreview';
 import { ResumeServices } from './ResumeServices';
 import { fillStoredProfile } from './editor/pageSmartFill';
@@ -32,11 +31,7 @@ function useBusy() {
   return { busy: count > 0, run };
 }
 
-type Overlay = 'none' | 'preview' | 'analysis' | 'optimization' | 'smartFill';
-
-const NOT_READY_TITLES: Partial<Record<Overlay, string>> = {
-  analysis: 'AI 分析简历',
-};
+type Overlay = 'none' | 'preview' | 'optimization';
 
 export function ResumePage({ resumes, reload, fail, go }: PageContext) {
   const resume = resumes[0] as ResumeRecord | undefined;
@@ -45,6 +40,12 @@ export function ResumePage({ resumes, reload, fail, go }: PageContext) {
   // Raised after each smart fill on this page: the embedded editor is rebuilt from the reloaded record.
   const [fillCount, setFillCount] = useState(0);
   const editorKey = `${resume ? String(resume.id) : 'online'}#${fillCount}`;
+  const pdfOnFile = resume !== undefined && hasFile(resume) && isPdfResume(resume);
+
+  // Preview and smart fill of a PDF both need the reader: have it ready before the first press.
+  useEffect(() => {
+    if (pdfOnFile) preloadPdfReader();
+  }, [pdfOnFile]);
 
   const upload = async () => {
     const picked = await pickResumeFile();
@@ -68,7 +69,6 @@ export function ResumePage({ resumes, reload, fail, go }: PageContext) {
     });
   };
 
-  const notReadyTitle = NOT_READY_TITLES[overlay];
   return (
     <div className="resume-page">
       <header className="resume-header">
@@ -87,7 +87,7 @@ export function ResumePage({ resumes, reload, fail, go }: PageContext) {
           onUpload={() => void upload()}
         />
         <ResumeServices
-          busy={busy} onAnalyze={() => setOverlay('analysis')} onMatch={() => go('match')}
+          onMatch={() => go('match')}
           analysisEntry={<ResumeAnalysisEntry resumes={resumes} reload={reload} fail={fail} busy={busy} runBusy={run} />}
         />
       </div>
@@ -104,11 +104,6 @@ export function ResumePage({ resumes, reload, fail, go }: PageContext) {
         <ResumePreview record={resume} onClose={() => setOverlay('none')} />
       )}
       {overlay === 'optimization' && <OptimizationForm onClose={() => setOverlay('none')} fail={fail} />}
-      {notReadyTitle && (
-        <Dialog title={notReadyTitle} onClose={() => setOverlay('none')}>
-          <PageNotReady />
-        </Dialog>
-      )}
     </div>
   );
 }

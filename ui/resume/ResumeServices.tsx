@@ -4,13 +4,12 @@ import { Icon } from '../shell/icons';
 interface Entry {
   title: string;
   detail: string;
-  disabled?: boolean;
   onPress: () => void;
 }
 
-function ServiceEntry({ title, detail, disabled, onPress }: Entry) {
+function ServiceEntry({ title, detail, onPress }: Entry) {
   return (
-    <button type="button" className="resume-service-entry" disabled={disabled} onClick={onPress}>
+    <button type="button" className="resume-service-entry" onClick={onPress}>
       <span className="resume-service-text">
         <strong>{title}</strong>
         <small>{detail}</small>
@@ -21,14 +20,12 @@ function ServiceEntry({ title, detail, disabled, onPress }: Entry) {
 }
 
 export interface ResumeServicesProps {
-  busy: boolean;
-  onAnalyze: () => void;
   onMatch: () => void;
-  /** The analysis feature's own entry, which replaces the plain one when given. */
-  analysisEntry?: ReactNode;
+  /** The analysis feature's own entry ("AI 分析简历"), which follows the page's busy flag. */
+  analysisEntry: ReactNode;
 }
 
-export function ResumeServices({ busy, onAnalyze, onMatch, analysisEntry }: ResumeServicesProps) {
+export function ResumeServices({ onMatch, analysisEntry }: ResumeServicesProps) {
   return (
     <section className="panel resume-services">
       <div className="panel-title">
@@ -37,9 +34,7 @@ export function ResumeServices({ busy, onAnalyze, onMatch, analysisEntry }: Resu
           <p className="panel-subtitle">基于当前简历的真实 AI 服务</p>
         </div>
       </div>
-      {analysisEntry ?? (
-        <ServiceEntry title={busy ? '正在分析…' : 'AI 分析简历'} detail="结构、关键词与优化建议" disabled={busy} onPress={onAnalyze} />
-      )}
+      {analysisEntry}
       <ServiceEntry title="岗位匹配度分析" detail="六维评估简历与岗位" onPress={onMatch} />
     </section>
   );

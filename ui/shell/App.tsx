@@ -65,10 +65,12 @@ export function App() {
     try {
       const owner = accountKey(user());
       const result = await fetchAllLists();
-      // Lists fetched for an account that has since signed out are not shown to the next one.
-      if (result.ok && owner === accountKey(user())) {
-        listsOwner.current = owner;
-        setLists(result.value);
+      if (result.ok) {
+        // Lists fetched for an account that has since signed out are not shown to the next one.
+        if (owner === accountKey(user())) {
+          listsOwner.current = owner;
+          setLists(result.value);
+        }
       }
       // A rejected sign-in has already returned to the sign-in screen; no toast for it.
       else if (signedInRef.current) setToast(result.error);

@@ -1,12 +1,14 @@
 // The interface's own PDF reading, exposed to the benchmark driver.
 import { extractPdfText } from '../../../ui/resume/pdf/pdfText';
 import { renderPdfPages } from '../../../ui/resume/pdf/pdfPages';
+import { preloadPdfReader } from '../../../ui/resume/pdf/pdfReader';
 
 declare global {
   interface Window {
     pdfBench: {
       text(url: string): Promise<{ ms: number; chars: number; error?: string }>;
       render(url: string): Promise<{ ms: number; pages: number; jpegBytes: number; error?: string }>;
+      preload(): void;
     };
   }
 }
@@ -14,6 +16,7 @@ declare global {
 const bytesOf = async (url: string) => new Uint8Array(await (await fetch(url)).arrayBuffer());
 
 window.pdfBench = {
+  preload: preloadPdfReader,
   async text(url) {
     const bytes = await bytesOf(url);
     const start = performance.now();

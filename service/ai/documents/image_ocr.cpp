@@ -4,9 +4,11 @@
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace lumora::ai {
 namespace {
@@ -51,7 +53,20 @@ std::string joinCjkSpacing(std::string_view input) {
     return text::encode(out);
 }
 
+std::optional<long long> picturePixels(std::string_view bytes) {
+    l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
+    if (pixReadHeaderMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size(), &format, &w, &h, &bps, &spp,
+                         &cmap) != 0 || w <= 0 || h <= 0)
+        return std::nullopt;
+    return static_cast<long long>(w) * h;
+}
+
 std::expected<std::string, std::string> imageText(std::string_view bytes) {
+    // The size is read from the header before decoding: a small file can declare a picture
+    // whose pixels would take gigabytes.
+    const auto pixels = picturePixels(bytes);
+    if (!pixels) return std::unexpected(std::string("图片无法读取，请上传清晰的 PNG 或 JPG 文件"));
+    if (*pixels > kMaxPicturePixels) return std::unexpected(std::string("图片尺寸过大，请上传 4000 万像素以内的图片"));
     std::unique_ptr<Pix, PixDeleter> pix(
         pixReadMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size()));
     if (!pix) return std::unexpected(std::string("图片无法读取，请上传清晰的 PNG 或 JPG 文件"));
@@ -62,6 +77,10 @@ std::expected<std::string, std::string> imageText(std::string_view bytes) {
         return std::unexpected(std::string("文字识别引擎不可用（缺少 chi_sim 语言数据）"));
     api->SetPageSegMode(tesseract::PSM_AUTO);
     api->SetImage(pix.get());
+    // A picture that keeps the recogniser busy this long is not a readable resume.
+    tesseract::ETEXT_DESC monitor;
+    monitor.set_deadline_msecs(kOcrDeadlineMs);
+    if (api->Recognize(&monitor) != 0) return std::unexpected(std::string("图片文字识别超时或失败，请上传更清晰的图片"));
     std::unique_ptr<char, TextDeleter> raw(api->GetUTF8Text());
     if (!raw) return std::unexpected(std::string("图片文字识别失败"));
     std::string tidy;

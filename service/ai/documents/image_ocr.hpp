@@ -1,10 +1,19 @@
 #pragma once
 // Text of a PNG or JPG resume, recognised with tesseract (chi_sim+eng).
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumora::ai {
+
+// Pictures above this many pixels are refused rather than decoded.
+inline constexpr long long kMaxPicturePixels = 40'000'000;
+// Recognition of one picture stops after this long.
+inline constexpr int kOcrDeadlineMs = 60'000;
+
+// Width × height from the picture's header, without decoding it; nothing when unreadable.
+std::optional<long long> picturePixels(std::string_view image_bytes);
 
 // A failure is one Chinese line. Slow (about a second per page): run it off
 // the request thread.

@@ -20,7 +20,7 @@ std::set<std::u32string> dutyWords(std::string_view line) {
                                                   U"具备", U"良好", U"优先", U"公司", U"岗位", U"我们", U"团队",
                                                   U"参与", U"完成", U"根据", U"及时", U"以及", U"协助", U"持续"};
     // Pairs across a function character ("活跃与留存") are not words.
-    static const std::u32string function_chars = U"与和的及并或等中对为在了及其";
+    static const std::u32string function_chars = U"与和的及并或等中对为在了其";
     auto word_char = [&](char32_t c) { return text::isCjk(c) && function_chars.find(c) == std::u32string::npos; };
     std::set<std::u32string> out;
     const auto cps = text::decode(line);

@@ -172,11 +172,20 @@ bool fillerAt(const std::u32string& s, std::size_t at) {
 // Counts of 嗯, 啊, 呃, 那个, 就是, 然后 where they carry no meaning. 嗯 and 呃 always fill;
 // 啊 only opening a clause (a closing 啊 is a normal particle: "是啊"); 那个 and 就是 when a pause
 // or another filler follows instead of the word they would point at ("那个，我们…" but not
-// "那个项目"); 然后 when a pause or filler follows, and beyond its second use in one answer,
-// where it has stopped joining steps and is only holding the turn.
+// "那个项目"), or when they repeat the filler just said; 然后 when a pause or filler follows, and
+// beyond its second use in one answer, where it has stopped joining steps and only holds the turn.
 std::map<std::u32string_view, int> countFillers(const std::u32string& s) {
     std::map<std::u32string_view, int> counts;
     int then_used = 0;
+    std::u32string_view last_filler;
+    std::size_t last_filler_end = std::u32string::npos;
+    // The same filler said again after nothing but a pause ("就是，就是要…") is a restart.
+    const auto repeats = [&](std::u32string_view word, std::size_t at) {
+        if (word != last_filler || last_filler_end > at) return false;
+        for (std::size_t k = last_filler_end; k < at; ++k)
+            if (!isBreak(s[k])) return false;
+        return true;
+    };
     for (std::size_t i = 0; i < s.size();) {
         const bool clause_start = i == 0 || isBreak(s[i - 1]);
         std::u32string_view hit;
@@ -194,9 +203,13 @@ std::map<std::u32string_view, int> countFillers(const std::u32string& s) {
         bool filler = false;
         if (hit == U"嗯" || hit == U"呃") filler = true;
         else if (hit == U"啊") filler = clause_start;
-        else if (hit == U"那个" || hit == U"就是") filler = pause_after;
+        else if (hit == U"那个" || hit == U"就是") filler = pause_after || repeats(hit, i);
         else if (hit == U"然后") filler = ++then_used > 2 || pause_after;
-        if (filler) ++counts[hit];
+        if (filler) {
+            ++counts[hit];
+            last_filler = hit;
+            last_filler_end = after;
+        }
         i = after;
     }
     return counts;
@@ -295,7 +308,10 @@ Json measureDelivery(const Json& transcript) {
         tips.push_back(std::to_string(longs) + " 个回答过长，先用一句话给出结论，再展开一到两个要点，控制在两分钟内");
     if (tips.size() < 2 && worst_filler_count > 0 && filler_total < 3)
         tips.push_back("第 " + std::to_string(worst_filler_answer) + " 个回答出现口头语，说完一句再接下一句会更干净");
-    if (tips.size() < 2) tips.push_back("节奏总体平稳；练习时录下回答回听，保持每题一到两分钟的篇幅");
+    if (tips.size() < 2 && timed_seconds > 0 && overall_rate >= kSlowRate && overall_rate <= kFastRate)
+        tips.push_back("语速约每分钟 " + std::to_string(std::lround(overall_rate)) +
+                       " 字，节奏合适；开头先用一句话亮出结论，面试官更容易抓住重点");
+    if (tips.size() < 2) tips.push_back("练习时录下回答回听，保持每题一到两分钟的篇幅");
     if (tips.size() > 3) tips.resize(3);
 
     Json out = Json::object();

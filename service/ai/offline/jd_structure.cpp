@@ -224,24 +224,29 @@ bool isAsciiWordEdge(std::string_view token, bool at_end) {
     return c < 0x80 && std::isalnum(c);
 }
 
-// The pieces of a header line: split at the usual separators and at spaces, with words of an
-// English title ("Senior Java Engineer") kept together.
+// Adjacent words of one piece: kept together when an ASCII word meets them ("Java 开发工程师",
+// "Senior Backend Engineer"), apart between Chinese words ("前端工程师 星云科技").
+std::vector<std::string> wordsOf(std::string_view piece) {
+    std::vector<std::string> words;
+    for (auto& w : text::splitAny(piece, {" ", "\t", "　"})) {
+        auto t = text::trim(w);
+        if (t.empty()) continue;
+        if (!words.empty() && classifyToken(words.back()) == Meta::Other && classifyToken(t) == Meta::Other &&
+            (isAsciiWordEdge(words.back(), true) || isAsciiWordEdge(t, false)))
+            words.back() += " " + t;
+        else words.push_back(std::move(t));
+    }
+    return words;
+}
+
+// The pieces of a header line: split at the usual separators, then at spaces.
 std::vector<std::string> headerTokens(std::string_view line) {
     std::string s(line);
     s = text::replaceAll(s, "【", "");
     s = text::replaceAll(s, "】", " | ");
-    std::vector<std::string> raw;
-    for (auto& piece : text::splitAny(s, {"·", "|", "｜", "丨", "/", "／", "•", " ", "\t", "　"})) {
-        auto t = text::trim(piece);
-        if (!t.empty()) raw.push_back(std::move(t));
-    }
     std::vector<std::string> tokens;
-    for (auto& t : raw) {
-        if (!tokens.empty() && classifyToken(tokens.back()) == Meta::Other && classifyToken(t) == Meta::Other &&
-            (isAsciiWordEdge(tokens.back(), true) || isAsciiWordEdge(t, false)))
-            tokens.back() += " " + t;
-        else tokens.push_back(std::move(t));
-    }
+    for (auto& piece : text::splitAny(s, {"·", "|", "｜", "丨", "/", "／", "•"}))
+        for (auto& w : wordsOf(piece)) tokens.push_back(std::move(w));
     return tokens;
 }
 

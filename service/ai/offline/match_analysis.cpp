@@ -30,7 +30,7 @@ std::string joined(const std::vector<std::string>& lines) {
 std::string joinList(const std::vector<std::string>& items, std::size_t limit = 6) {
     std::string out;
     for (std::size_t i = 0; i < items.size() && i < limit; ++i) out += (i ? "、" : "") + items[i];
-    if (items.size() > limit) out += " 等";
+    if (items.size() > limit) out += " 等";  // callers follow the list with punctuation
     return out;
 }
 
@@ -338,7 +338,7 @@ Json matchByRules(const Json& job, const Json& resume_record) {
     std::vector<std::string> suggestions;
     const std::string experience_sections = project_count > 0 || work_count == 0 ? "项目经历" : "工作经历";
     if (!missing.empty())
-        suggestions.push_back("JD 要求的 " + joinList(missing, 5) + " 在简历中没有体现：如确实用过，写进" +
+        suggestions.push_back("简历中没有体现 JD 要求的 " + joinList(missing, 5) + "：如确实用过，写进" +
                               bracketed(experience_sections) + "的具体描述，说明用在什么场景、解决了什么问题、结果如何；" +
                               "没有用过的不要硬写，面试前补充学习即可");
     if (need > 0 && have < need)

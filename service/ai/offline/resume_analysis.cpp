@@ -51,15 +51,17 @@ Json analyzeResumeByRules(std::string_view resume_text) {
     const bool has_target = !text::trim(textAt(p, "target_title")).empty() || !text::trim(textAt(p, "title")).empty();
 
     // Depth of each experience: what it says, whether it counts its results, whose action it shows.
-    std::vector<std::string> thin, unquantified;
+    std::vector<std::string> thin, unquantified, passive;
     std::size_t rich = 0, quantified = 0, content_chars = 0, verbs = 0;
     for (const auto& x : view.experiences) {
         const auto m = text::measure(x.content);
         const auto chars = m.cjk_chars + m.ascii_words;
         content_chars += chars;
-        verbs += text::countOccurrences(x.content, kActionVerbs);
+        const auto own_verbs = text::countOccurrences(x.content, kActionVerbs);
+        verbs += own_verbs;
         if (chars < kThinEntryChars) thin.push_back(entryLabel(x));
         else ++rich;
+        if (chars >= kThinEntryChars && own_verbs == 0) passive.push_back(entryLabel(x));
         if (m.numbers > 0) ++quantified;
         else if (chars >= kThinEntryChars) unquantified.push_back(entryLabel(x));
     }
@@ -142,9 +144,9 @@ Json analyzeResumeByRules(std::string_view resume_text) {
     } else if (view.summary.empty() && std::none_of(empty.begin(), empty.end(), [](const auto& m) { return m.key == "summary"; })) {
         suggestions.push_back("在" + bracketed("个人优势") + "中用 2–3 句话概括核心能力和职业方向");
     }
-    if (verbs < 3 && rich > 0) {
-        issues.push_back("经历描述偏被动，看不清个人贡献");
-        suggestions.push_back("以“负责、主导、推动”等动词开头，突出你本人的行动");
+    if (!passive.empty()) {
+        issues.push_back(listOf(passive) + "的描述看不出你本人做了什么");
+        suggestions.push_back("为" + listOf(passive) + "的要点以“负责、主导、推动”等动词开头，突出你本人的行动");
     }
 
     const std::string verdict = total >= 80   ? "简历结构完整、内容扎实"

@@ -13,6 +13,13 @@ const std::string kRules =
     "2. 绝不编造简历中没有的经历、公司、项目、职位、时间或数据；简历没有的信息留空，或在括号中提示用户用真实经历补充。\n"
     "3. 全部使用简体中文；文本中可以使用简单的 Markdown：# 标题、- 列表、1. 编号、**加粗**。\n";
 
+// The structure that answers to the common interview requests should follow.
+const std::string kAnswerShapes =
+    "常见问题的回答结构：自我介绍（背景—一到两段相关经历—与岗位匹配的能力—求职动机，1–2 分钟）；"
+    "为什么选择这家公司（公司业务—岗位理解—自身匹配—长期打算）；优缺点（与岗位相关的优点配真实例子，真实不致命的不足配改进做法）；"
+    "技能题（要点—项目中的用法—难点与取舍—结果）；谈薪（先问清结构—给区间—讲依据—留余地）；其他经历题用 STAR。"
+    "例子优先取自简历中真实的项目或经历并写出其名称；简历里没有时，用括号标明用户应在哪里放入自己的例子。\n";
+
 std::string cut(std::string_view s, std::size_t chars) { return text::truncateChars(s, chars); }
 
 void stripPhotos(Json& v) {
@@ -63,7 +70,9 @@ Prompt recognizeJd(std::string_view jd_text) {
 }
 
 Prompt smartAnswer(const Json& job, const Json& resume, std::string_view question) {
-    return {kRules + "任务：作为求职者的面试教练，结合岗位 JD 和求职者简历回答其问题，支持连续追问。",
+    return {kRules + "任务：作为求职者的面试教练，结合岗位 JD 和求职者简历回答其问题，支持连续追问。\n" + kAnswerShapes +
+                "只讨论与这个岗位的求职和面试准备有关的内容，其他话题礼貌地引导回来。结合前面的对话回答，"
+                "用户说“换个例子”“说短一点”等时，在上一轮回答的基础上调整。",
             "岗位：" + dumpJson(compactJob(job)) + "\n简历：" + dumpJson(compactResume(resume)) + "\n\n用户的问题：" +
                 std::string(question) +
                 "\n\n输出 JSON：{\"answer\":回答正文（Markdown，结构清晰，只引用简历中真实存在的经历）}。"};
@@ -123,7 +132,7 @@ Prompt generateQuestions(const QuestionRequest& r) {
 }
 
 Prompt answerQuestion(const Json& question, const Json& job, const Json& resume) {
-    return {kRules + "任务：为面试题写一份参考回答。",
+    return {kRules + "任务：为面试题写一份参考回答。\n" + kAnswerShapes,
             "岗位：" + dumpJson(compactJob(job)) + "\n简历：" + dumpJson(compactResume(resume)) + "\n面试题：" +
                 textAt(question, "content") +
                 "\n\n输出 JSON：{\"answer\":参考回答（Markdown，按 STAR 结构，只使用简历中真实的经历；简历没有的细节用括号提示用户补充）}。"};

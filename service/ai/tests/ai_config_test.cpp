@@ -62,6 +62,28 @@ TEST(AiConfig, FileThenEnvironmentAndRecognitionDefaultsToChatAddressAndWhisperM
     EXPECT_TRUE(asr->speech_enabled);
 }
 
+TEST(AiConfig, ServiceFileSettingsUnderDataDirFileUnderEnvironment) {
+    TempDir dir;
+    const Json settings = {{"base_url", "http://conf/v1"}, {"model", "conf-model"}, {"api_key", "conf-key"},
+                           {"timeout_seconds", 30}, {"connect_timeout_seconds", "5"}};
+    auto from_settings = loadAiConfig(dir.path, envOf({}), settings);
+    ASSERT_TRUE(from_settings) << from_settings.error();
+    EXPECT_EQ(from_settings->chat.base_url, "http://conf/v1");
+    EXPECT_EQ(from_settings->timeout_seconds, 30);
+    EXPECT_EQ(from_settings->connect_timeout_seconds, 5);
+
+    std::ofstream(dir.path / "ai.json") << R"({"model":"file-model"})";
+    auto layered = loadAiConfig(dir.path, envOf({{"LUMORA_AI_API_KEY", "env-key"}}), settings);
+    ASSERT_TRUE(layered) << layered.error();
+    EXPECT_EQ(layered->chat.base_url, "http://conf/v1");
+    EXPECT_EQ(layered->chat.model, "file-model");
+    EXPECT_EQ(layered->chat.api_key, "env-key");
+
+    for (const char* bad : {"0", "abc", "12s", "99999"}) {
+        EXPECT_FALSE(loadAiConfig(dir.path, envOf({{"LUMORA_AI_TIMEOUT_SECONDS", bad}}), settings)) << bad;
+    }
+}
+
 TEST(AiConfig, BrokenSettingsAreReported) {
     TempDir dir;
     EXPECT_FALSE(loadAiConfig(dir.path, envOf({{"LUMORA_AI_BASE_URL", "http://x/v1"}})));  // no model

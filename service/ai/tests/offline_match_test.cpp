@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 namespace lumora::ai {
 namespace {
@@ -78,6 +79,8 @@ struct KeywordCase {
     std::function<void(Json&)> change;
     const char* keyword;  // missing before the change, covered after it
 };
+
+void PrintTo(const KeywordCase& c, std::ostream* os) { *os << c.name; }
 
 class AddingAMissingSkill : public ::testing::TestWithParam<KeywordCase> {};
 
@@ -194,6 +197,8 @@ struct ResumeCase {
     std::vector<std::string> issue_words;  // one issue holds all of them
 };
 
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
+
 class ResumeIssues : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(ResumeIssues, NamesTheRealProblem) {
@@ -216,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"results_without_numbers",
                    [](Json& p) { p["work"][0]["content"] = "负责用户增长分析，用SQL搭建会员经营报表，推动复购策略优化，与运营团队一起复盘活动效果。"; },
                    {"「优选电商」", "量化"}},
+        ResumeCase{"a_description_without_the_candidates_actions",
+                   [](Json& p) { p["work"][0]["content"] = "用户增长分析，会员经营报表，复购率提高了8%，与运营团队一起复盘活动效果和数据。"; },
+                   {"「优选电商」", "看不出你本人"}},
         ResumeCase{"an_empty_module", [](Json& p) { p["projects"] = Json::array({entry("", "", "", "", "")}); }, {"「项目经历」", "没有内容"}},
         ResumeCase{"an_entry_with_a_title_only", [](Json& p) { p["projects"][0]["content"] = "预警模型"; }, {"「会员流失预警」"}},
         ResumeCase{"an_over_long_summary",

@@ -191,6 +191,39 @@ TEST(AnswerAnalysis, PointsAtTheResumeWithoutChangingTheScore) {
     EXPECT_TRUE(has(improved, "峰值QPS提升3倍")) << improved;
 }
 
+struct PointsCase {
+    const char* question;
+    const char* thin;
+    const char* full;
+};
+
+// Questions that are no story are judged on their own points: a fuller answer scores
+// higher, and neither is told to add STAR parts.
+TEST(AnswerAnalysis, JudgesNonStoryQuestionsOnTheirOwnPoints) {
+    for (const auto& c : {
+             PointsCase{"你期望的薪资是多少？", "一万。",
+                        "根据我三年的后端经验和目前杭州的市场行情，我的期望在25K到30K之间，更看重这个机会本身，整体方案可以再沟通。"},
+             PointsCase{"请做一个自我介绍。", "我叫陈晓。",
+                        "面试官您好，我叫陈晓，本科毕业于浙江大学计算机专业。在杭州快付网络负责对账服务重构，擅长Go和MySQL，"
+                        "希望加入贵公司做Go后端开发工程师。"},
+             PointsCase{"你为什么选择我们公司？", "因为待遇好。",
+                        "我关注杭州云栈科技的支付业务很久了，这个岗位负责清结算，和我在快付做过的对账经验直接相关，长期来看也符合我的发展规划。"},
+             PointsCase{"你最大的优点和缺点是什么？", "我的优点是认真。",
+                        "我的优点是排查问题很有耐心，比如有一次连续两天定位了一个偶发的死锁。缺点是公开演讲还不够自如，我正在通过组内分享来提升。"},
+         }) {
+        const Json q = {{"content", c.question}};
+        const Json thin = offline::analyzeAnswerByRules(q, kBackend, c.thin, kResume);
+        const Json full = offline::analyzeAnswerByRules(q, kBackend, c.full, kResume);
+        EXPECT_GE(full["score"].get<int>(), thin["score"].get<int>() + 30) << c.question;
+        EXPECT_GE(full["score"].get<int>(), 80) << c.question << full.dump();
+        for (const auto& out : {thin, full}) {
+            EXPECT_FALSE(has(out["suggestions"].dump() + out["improved_answer"].dump(), "STAR")) << out.dump();
+            EXPECT_TRUE(has(out["summary"].get<std::string>(), "离线评估"));
+        }
+        EXPECT_GT(thin["suggestions"].size(), full["suggestions"].size()) << c.question;
+    }
+}
+
 struct ChatCase {
     const char* question;
     std::vector<std::string> expected;  // all must appear

@@ -45,6 +45,18 @@ std::optional<Json> read_transcript(BodyFields& f, const Json& body) {
   return clean;
 }
 
+// The client's copy of the transcript carries only roles and texts; the run's counter that the
+// reply stored with each answer is kept for the entries the copy still has unchanged.
+void keep_answer_times(Json& sent, const Json& stored) {
+  if (!stored.is_array()) return;
+  for (std::size_t i = 0; i < sent.size() && i < stored.size(); ++i) {
+    const auto& before = stored[i];
+    if (before.is_object() && before.contains("elapsed_seconds") && before.value("role", "") == sent[i]["role"] &&
+        before.value("content", "") == sent[i]["content"])
+      sent[i]["elapsed_seconds"] = before["elapsed_seconds"];
+  }
+}
+
 std::expected<Json, ApiError> list(AppContext& ctx, const httplib::Request&, std::int64_t user) {
   return list_interviews(ctx.db->connection(), user);
 }
@@ -77,6 +89,7 @@ std::expected<Json, ApiError> finish(AppContext& ctx, const httplib::Request& re
   if (!f.ok()) return std::unexpected(f.error());
   // Finishing twice (the page and the window guard may both try) leaves the first result.
   if ((*current)["status"] != kInterviewInProgress) return *current;
+  if (transcript) keep_answer_times(*transcript, (*current)["transcript"]);
 
   // An empty body (the window ends the run for the user) keeps what the service already holds.
   auto finished = finish_interview(db, user, *id, transcript, duration, ctx.now());

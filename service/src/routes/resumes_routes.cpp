@@ -6,6 +6,7 @@
 #include "routes/routes.hpp"
 
 #if LUMORA_HAVE_AI
+#include "ai/documents/image_ocr.hpp"
 #include "ai/feature_source.hpp"
 #include "ai_services.hpp"
 #include "records/analysis_record.hpp"
@@ -43,6 +44,15 @@ std::expected<Json, ApiError> upload_resume(AppContext& ctx, const httplib::Requ
     return std::unexpected(ApiError{status, status == 413 ? codes::too_large : codes::bad_request, ext.error(),
                                     {{"file", ext.error()}}});
   }
+#if LUMORA_HAVE_AI
+  // Refused before storing: a picture this large would only fail (or exhaust memory) later.
+  if (*ext != "pdf") {
+    // (An unreadable header is left to the text reading, which then says so.)
+    const auto pixels = ai::picturePixels(file.content);
+    if (pixels && *pixels > ai::kMaxPicturePixels)
+      return std::unexpected(ApiError::field("file", "图片尺寸过大，请上传 4000 万像素以内的图片"));
+  }
+#endif
   std::string file_type = clean_file_name(form_value(req, "file_type"));
   if (file_type.empty()) file_type = file_extension(name);
   std::string lower_type = file_type;

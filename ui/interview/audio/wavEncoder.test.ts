@@ -62,6 +62,7 @@ describe('WAV encoding', () => {
     const bytes = encodeWav([block((k) => Math.sin(k) * 0.9), block((k) => Math.cos(k) * 0.9)], 8000);
     expect(bytes.length).toBeGreaterThan(32768);
     const whole = Buffer.from(bytes).toString('base64');
-    for (const slice of [32768, 4096, 1000, 7]) expect(bytesToBase64(bytes, slice)).toBe(whole);
+    for (const slice of [32768, 4096, 1000, 7]) expect(bytesToBase64(bytes, slice, false)).toBe(whole);
+    expect(bytesToBase64(bytes)).toBe(whole);
   });
 });

@@ -58,15 +58,27 @@ export function encodeWav(blocks: readonly Float32Array[], captureRate: number):
   view.setUint16(34, 16, true);
   ascii(36, 'data');
   view.setUint32(40, dataBytes, true);
-  for (let q = 0; q < samples.length; q++) view.setInt16(HEADER_BYTES + q * 2, toPcm16(samples[q]!), true);
+  let at = HEADER_BYTES;
+  for (let q = 0; q < samples.length; q++, at += 2) {
+    // Bytes written by hand: little-endian whatever the platform, without a call per sample.
+    const pcm = toPcm16(samples[q]!);
+    bytes[at] = pcm & 0xff;
+    bytes[at + 1] = (pcm >> 8) & 0xff;
+  }
   return bytes;
 }
 
+type NativeBase64 = Uint8Array & { toBase64?: () => string };
+
 /**
- * Standard Base64 of the bytes. They become a binary text in slices (String.fromCharCode takes
- * its arguments on the stack, so a whole file at once would overflow it), encoded in one piece.
+ * Standard Base64 of the bytes. Where the engine encodes natively, that is used (same text,
+ * several times faster); otherwise the bytes become a binary text in slices
+ * (String.fromCharCode takes its arguments on the stack, so a whole file at once would
+ * overflow it), encoded in one piece.
  */
-export function bytesToBase64(bytes: Uint8Array, slice = BASE64_SLICE): string {
+export function bytesToBase64(bytes: Uint8Array, slice = BASE64_SLICE, native = true): string {
+  const encode = (bytes as NativeBase64).toBase64;
+  if (native && typeof encode === 'function') return encode.call(bytes);
   const parts: string[] = [];
   for (let at = 0; at < bytes.length; at += slice) parts.push(String.fromCharCode(...bytes.subarray(at, at + slice)));
   return btoa(parts.join(''));

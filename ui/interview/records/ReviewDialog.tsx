@@ -35,6 +35,8 @@ export function ReviewDialog({ record, deleting, exporting, onDelete, onExport, 
           <button type="button" className="btn-secondary" disabled={exporting} onClick={onExport}>
             {exporting ? '导出中…' : '导出 Markdown'}
           </button>
+          {/* The print dialog also saves as PDF, without any printer installed. */}
+          <button type="button" className="btn-secondary" onClick={() => window.print()}>打印 / PDF</button>
           <button
             type="button" className="btn-danger records-delete" title="删除记录" aria-label="删除记录"
             disabled={deleting} onClick={onDelete}
@@ -81,16 +83,15 @@ export function ReviewDialog({ record, deleting, exporting, onDelete, onExport, 
           查看面试文字内容
           <Icon name="chevronRight" size={16} className={transcriptOpen ? 'records-chevron-open' : undefined} />
         </button>
-        {transcriptOpen && (
-          <ol className="records-transcript-list">
-            {transcriptOf(record).map((entry, i) => (
-              <li key={i} className={entry.role === 'assistant' ? 'records-turn records-turn-interviewer' : 'records-turn'}>
-                <strong>{speakerLabel(entry)}</strong>
-                <MarkdownLite text={entry.content} />
-              </li>
-            ))}
-          </ol>
-        )}
+        {/* Kept in the page while closed so that a printed review carries the transcript. */}
+        <ol className={transcriptOpen ? 'records-transcript-list' : 'records-transcript-list records-print-only'}>
+          {transcriptOf(record).map((entry, i) => (
+            <li key={i} className={entry.role === 'assistant' ? 'records-turn records-turn-interviewer' : 'records-turn'}>
+              <strong>{speakerLabel(entry)}</strong>
+              <MarkdownLite text={entry.content} />
+            </li>
+          ))}
+        </ol>
       </section>
     </Dialog>
   );

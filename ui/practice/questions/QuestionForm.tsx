@@ -23,13 +23,19 @@ export function QuestionForm({ jobs, startJob, onClose, reload, fail }: Question
     answer_guide: '',
   }));
   const [saving, setSaving] = useState(false);
+  // The toast sits under the dialog's dimmed layer: the form repeats the failure where the user looks.
+  const [failure, setFailure] = useState('');
+  const report = (text: string) => {
+    setFailure(text);
+    fail(text);
+  };
   const set = <K extends keyof QuestionFormState>(key: K, value: QuestionFormState[K]) =>
     setForm((current) => ({ ...current, [key]: value }));
 
   const save = async () => {
     if (saving) return;
     if (form.content.trim() === '') {
-      fail(CONTENT_REQUIRED);
+      report(CONTENT_REQUIRED);
       return;
     }
     setSaving(true);
@@ -41,7 +47,7 @@ export function QuestionForm({ jobs, startJob, onClose, reload, fail }: Question
       onClose();
       await reload();
     } else {
-      fail(result.error);
+      report(result.error);
     }
   };
 
@@ -80,6 +86,7 @@ export function QuestionForm({ jobs, startJob, onClose, reload, fail }: Question
         </label>
       </div>
       <div className="question-form-actions">
+        {failure !== '' && <span className="question-form-error" role="status">{failure}</span>}
         <button type="button" className="btn-secondary" onClick={onClose}>取消</button>
         <button type="button" className="btn-primary" disabled={saving} onClick={() => void save()}>
           {saving ? '保存中…' : '保存题目'}

@@ -7,7 +7,7 @@ import {
   CATEGORIES, COUNT_CHOICES, DEFAULT_COUNT, FILTERS, QUESTION_PAGE_SIZE, SORTS,
   type CategoryCode, type FilterKey, type Question, type SortKey,
 } from './question';
-import { firstPositionOfPage, JOB_REQUIRED, positionLabel, statusLine, visibleQuestions } from './questionRules';
+import { firstPositionOfPage, JOB_REQUIRED, positionLabel, shownPage, statusLine, visibleQuestions } from './questionRules';
 import { generateQuestions } from './questionsService';
 import { QuestionForm } from './QuestionForm';
 import { PracticeDialog } from './PracticeDialog';
@@ -34,8 +34,9 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
     () => visibleQuestions(questions as Question[], jobId, filter, sort),
     [questions, jobId, filter, sort],
   );
-  const rows = pageItems(shown, page, QUESTION_PAGE_SIZE);
-  const firstPosition = firstPositionOfPage(page);
+  const current = shownPage(page, shown.length);
+  const rows = pageItems(shown, current, QUESTION_PAGE_SIZE);
+  const firstPosition = firstPositionOfPage(current);
 
   // The page returns to 1 when the choice changes, not when the list reloads.
   const choose = <T,>(set: (value: T) => void) => (value: T) => { set(value); setPage(1); };
@@ -110,7 +111,7 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
                 </li>
               ))}
             </ul>
-            <Pager page={page} total={shown.length} pageSize={QUESTION_PAGE_SIZE} onPage={setPage} />
+            <Pager page={current} total={shown.length} pageSize={QUESTION_PAGE_SIZE} onPage={setPage} />
           </>
         )}
       </div>

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { FilterKey, Question, SortKey } from './question';
 import {
-  canAnalyze, createBody, firstPositionOfPage, importanceLabel, parseStoredAnalysis, positionLabel, statusLine,
+  canAnalyze, createBody, firstPositionOfPage, shownPage, importanceLabel, parseStoredAnalysis, positionLabel, statusLine,
   visibleQuestions,
 } from './questionRules';
 
@@ -49,6 +49,11 @@ describe('row numbering and status line', () => {
   ])('page %i row %i reads %s', (page, row, label) => {
     expect(positionLabel(firstPositionOfPage(page) + row)).toBe(label);
   });
+
+  it.each([[1, 0, 1], [2, 9, 2], [2, 8, 1], [13, 104, 13], [13, 97, 13], [13, 96, 12]])(
+    'page %i of %i questions shows page %i', (page, total, shown) => {
+      expect(shownPage(page, total)).toBe(shown);
+    });
 
   it.each<[Partial<Question>, string]>([
     [{ importance: 3, is_favorite: true, practice_count: 4 }, '★ 已收藏 · 非常重要 · 已练习 4 次'],

@@ -1,4 +1,4 @@
-import { parseDateTime } from '../../../core/display';
+import { pageCount, parseDateTime } from '../../../core/display';
 import {
   CATEGORIES, MIN_ANALYSIS_LENGTH, QUESTION_PAGE_SIZE,
   type AnswerAnalysis, type FilterKey, type Importance, type Question, type SortKey,
@@ -67,7 +67,15 @@ export function positionLabel(position: number): string {
   return String(position).padStart(2, '0');
 }
 
-/** Positions of the rows of page `page` (from 1). */
+/**
+ * The page to show: the chosen one while it exists. A reload can shorten the list (a favourite
+ * removed under "我的收藏"); the last page is shown then, so the pager never strands the user.
+ */
+export function shownPage(page: number, total: number): number {
+  return Math.min(page, pageCount(total, QUESTION_PAGE_SIZE));
+}
+
+/** Position of the first row of page `page` (from 1). */
 export function firstPositionOfPage(page: number): number {
   return QUESTION_PAGE_SIZE * (page - 1) + 1;
 }

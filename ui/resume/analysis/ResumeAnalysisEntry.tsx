@@ -1,10 +1,11 @@
-import { useRef, useState } from 'react';
+import { useRef, useState, useSyncExternalStore } from 'react';
 import { confirmBox } from '../../../core/host/bridge';
 import { Icon } from '../../shell/icons';
 import type { ResumeRecord } from '../../shell/records';
-import { EMPTY_REPORT, entryCaption, hasEnoughContent, NO_CONTENT, profileText, readResumeReport, type ResumeReport } from './analysisRules';
+import { EMPTY_REPORT, entryCaption, hasEnoughContent, NO_CONTENT, profileText, readResumeReport } from './analysisRules';
 import { analyzeProfileText, fetchLatestReport, fetchResumes } from './analysisService';
 import { resumeAnalysisGate } from './gateRules';
+import { heldReport, holdReport, subscribeHeldReport } from './reportHolder';
 import { ResumeReportWindow } from './ResumeReportWindow';
 import { storedCompleteness } from './storedCompleteness';
 import './analysis.css';
@@ -27,7 +28,7 @@ const EDITOR_SCROLL_DELAY_MS = 80;
 /** The services panel's entry "AI 分析简历" and the report window it opens. */
 export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, editorElement = embeddedEditor }: ResumeAnalysisEntryProps) {
   const [reading, setReading] = useState(false);
-  const [report, setReport] = useState<ResumeReport | null>(null);
+  const report = useSyncExternalStore(subscribeHeldReport, heldReport);
   // Gates read the lists of the latest reload even when a flow started before it.
   const latestResumes = useRef(resumes);
   latestResumes.current = resumes;
@@ -49,7 +50,7 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
       if (!hasEnoughContent(text)) return fail(NO_CONTENT);
       const answer = await analyzeProfileText(text);
       if (!answer.ok) return fail(answer.error);
-      setReport(readResumeReport(answer.value) ?? EMPTY_REPORT);
+      holdReport(readResumeReport(answer.value) ?? EMPTY_REPORT);
       await reload();
     });
   };
@@ -61,7 +62,7 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
       const latest = await fetchLatestReport();
       if (!latest.ok) return fail(latest.error);
       const stored = readResumeReport(latest.value);
-      if (stored) setReport(stored);
+      if (stored) holdReport(stored);
       else await analyseAnew();
     } finally {
       setReading(false);
@@ -80,7 +81,7 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
       </button>
       {report && (
         <ResumeReportWindow
-          report={report} busy={busy} onClose={() => setReport(null)}
+          report={report} busy={busy} onClose={() => holdReport(null)}
           onAnalyseAgain={() => { if (!busy) void analyseAnew(); }}
         />
       )}

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { user } from '../../../core/auth/session';
+import { authenticated, user } from '../../../core/auth/session';
 import { Icon } from '../../shell/icons';
 import { addCloseTask } from '../../shell/closeTasks';
 import type { PageContext } from '../../shell/pageContext';
@@ -85,6 +85,8 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
     if (timer.current === null) return profileSaver.idle();
     clearTimeout(timer.current);
     timer.current = null;
+    // Signing out takes the editor down too; there is nobody left to save for.
+    if (!authenticated()) return profileSaver.idle();
     return save('auto').then(() => profileSaver.idle());
   }, [save]);
 
@@ -103,8 +105,9 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
   useEffect(() => {
     mounted.current = true;
     const hidden = () => { if (document.visibilityState === 'hidden') void flush(); };
+    const leaving = () => { void flush(); };
     document.addEventListener('visibilitychange', hidden);
-    window.addEventListener('pagehide', hidden);
+    window.addEventListener('pagehide', leaving);
     const removeCloseTask = addCloseTask(flush);
     const stopStatus = profileSaver.onStatus(setStatus);
     setStatus(profileSaver.status);
@@ -112,7 +115,7 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
       stopStatus();
       mounted.current = false;
       document.removeEventListener('visibilitychange', hidden);
-      window.removeEventListener('pagehide', hidden);
+      window.removeEventListener('pagehide', leaving);
       removeCloseTask();
       void flush();
     };

@@ -2,10 +2,8 @@
 // asks for one. PDFs that use a predefined CJK encoding without embedding the font (common for
 // Chinese text set in a standard Song or Hei face) have no readable text without them.
 
-const CMAPS = import.meta.glob('/node_modules/pdfjs-dist/cmaps/*.bcmap', { query: '?url', import: 'default' }) as Record<
-  string,
-  () => Promise<string>
->;
+let addresses: Promise<Record<string, string>> | undefined;
+const cmapAddresses = () => (addresses ??= import('./cmapAddresses').then((m) => m.CMAP_ADDRESSES));
 
 const cmapKey = (filename: string) => `/node_modules/pdfjs-dist/cmaps/${filename}`;
 
@@ -23,9 +21,9 @@ async function bytesAt(address: string): Promise<Uint8Array> {
 /** The reader's data source for binary resources: only character maps are offered. */
 export class BundledDataFactory {
   async fetch({ kind, filename }: { kind: string; filename: string }): Promise<Uint8Array> {
-    const load = kind === 'cMapUrl' ? CMAPS[cmapKey(filename)] : undefined;
-    if (!load) throw new Error(`Unable to load ${kind} data: ${filename}`);
-    return bytesAt(await load());
+    const address = kind === 'cMapUrl' ? (await cmapAddresses())[cmapKey(filename)] : undefined;
+    if (!address) throw new Error(`Unable to load ${kind} data: ${filename}`);
+    return bytesAt(address);
   }
 }
 

@@ -1,7 +1,7 @@
 // The PDF reader, loaded on first use so the first screen never carries it. Parsing runs in one
 // module worker shared by every document; a document is destroyed as soon as its work ends.
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
-import type { PDFDocumentProxy, PDFWorker } from 'pdfjs-dist';
+import type { PDFDocumentLoadingTask, PDFDocumentProxy, PDFWorker } from 'pdfjs-dist';
 import { err, ok, type Result } from '../../../core/result';
 import { BUNDLED_CMAP_OPTIONS } from './bundledCMaps';
 
@@ -26,6 +26,14 @@ function loadReader(): Promise<Reader> {
   return reader;
 }
 
+/**
+ * Loads the reader and starts its worker ahead of use (the first load is the slow part of a
+ * first preview or text extraction). Failures are left for the real use to report.
+ */
+export function preloadPdfReader(): void {
+  loadReader().catch(() => undefined);
+}
+
 /** The reader's own message, as one line. */
 export function readerFailure(reason: unknown): string {
   const text = reason instanceof Error ? reason.message : String(reason ?? '');
@@ -37,21 +45,27 @@ export function readerFailure(reason: unknown): string {
  * intact (the reader takes ownership of what it is given, so it gets a copy).
  */
 export async function withPdfDocument<T>(bytes: Uint8Array, use: (doc: PDFDocumentProxy) => Promise<T>): Promise<Result<T>> {
-  let doc: PDFDocumentProxy | undefined;
+  let task: PDFDocumentLoadingTask | undefined;
   try {
-    const { pdfjs, worker } = await loadReader();
-    doc = await pdfjs.getDocument({
+    let { pdfjs, worker } = await loadReader();
+    // A worker that ended (it crashed, or the page tore it down) is replaced, not reused.
+    if (worker.destroyed) {
+      reader = undefined;
+      ({ pdfjs, worker } = await loadReader());
+    }
+    task = pdfjs.getDocument({
       data: bytes.slice(),
       worker,
       verbosity: pdfjs.VerbosityLevel.ERRORS,
       // Keeps the reader free of string evaluation, which the host's content policy forbids.
       isEvalSupported: false,
       ...BUNDLED_CMAP_OPTIONS,
-    }).promise;
-    return ok(await use(doc));
+    });
+    return ok(await use(await task.promise));
   } catch (reason) {
     return err(readerFailure(reason));
   } finally {
-    void doc?.destroy();
+    // Releases the document, also one that failed half-way through opening; the shared worker stays.
+    void task?.destroy();
   }
 }

@@ -86,7 +86,11 @@ TEST(AiRoutes, VoiceInterviewTurnsSpeechAndBackgroundReview) {
     EXPECT_EQ(r.data()["transcript"][1 + 2 * i]["content"], kGoodAnswer);
   }
 
-  auto finished = s.post("interviews/" + id + "/finish/", Json{{"duration_seconds", 240}});
+  // The page sends its own copy of the transcript, roles and texts only.
+  const Json stored = s.get("interviews/").data()[0]["transcript"];
+  Json copy = Json::array();
+  for (const auto& entry : stored) copy.push_back(Json{{"role", entry["role"]}, {"content", entry["content"]}});
+  auto finished = s.post("interviews/" + id + "/finish/", Json{{"transcript", copy}, {"duration_seconds", 240}});
   ASSERT_EQ(finished.status, 200);
   s.service.ctx().background->wait_idle();
   auto record = s.get("interviews/").data()[0];

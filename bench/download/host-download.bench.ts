@@ -1,0 +1,64 @@
+// A 20 MB resume from a loopback server into the page as bytes through the real host's
+// `download_remote_file`, beside a plain loopback transfer of the same file in the same run.
+// Prints figures (medians of several rounds); the target is a page delivery within 2x the plain
+// transfer.
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, it } from 'vitest';
+import { startHost, type HostSession } from '../../tests/support/host-driver';
+
+const SIZE = 20_971_520;
+const ROUNDS = 7;
+
+let server: Server;
+let url = '';
+let host: HostSession;
+
+beforeAll(async () => {
+  const file = Buffer.alloc(SIZE);
+  for (let i = 0; i < SIZE; i += 1) file[i] = (i * 2654435761) >>> 13;
+  server = createServer((req, res) => {
+    res.writeHead(200, { 'content-type': 'application/pdf', 'content-length': SIZE });
+    res.end(file);
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  url = `http://127.0.0.1:${(server.address() as AddressInfo).port}/resume.pdf`;
+  host = await startHost();
+  await host.navigate('/__test__/bridge.html');
+});
+
+afterAll(async () => {
+  await host?.stop();
+  await new Promise((resolve) => server.close(resolve));
+});
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
+
+it('prints the page delivery against the plain loopback transfer', async () => {
+  const plain: number[] = [];
+  const page: number[] = [];
+  for (let round = 0; round < ROUNDS; round += 1) {
+    const started = performance.now();
+    const body = await (await fetch(url)).arrayBuffer();
+    plain.push(performance.now() - started);
+    if (body.byteLength !== SIZE) throw new Error('plain transfer: wrong size');
+
+    const result = await host.evaluate<{ ms: number; size: number; t0: number; t1: number }>(
+      `(async () => { const t0 = Date.now(); const t = performance.now(); const b = await window.__LUMORA__.invoke('download_remote_file', { url: ${JSON.stringify(url)} });
+         return { ms: performance.now() - t, size: b.length, t0, t1: Date.now() }; })()`,
+    );
+    if (!result.ok) throw new Error(result.error);
+    if (result.value.size !== SIZE) throw new Error('page delivery: wrong size');
+    page.push(result.value.ms); require("node:fs").appendFileSync("/tmp/perf-timing.log", `P0 ${result.value.t0}\nP1 ${result.value.t1}\n`);
+  }
+  const line = (label: string, values: number[]) =>
+    `  ${label.padEnd(46)} median ${median(values).toFixed(1).padStart(8)} ms   min ${Math.min(...values).toFixed(1).padStart(8)} ms   max ${Math.max(...values).toFixed(1).padStart(8)} ms`;
+  console.log(
+    [
+      `download_remote_file into the page, ${SIZE} bytes from 127.0.0.1, ${ROUNDS} rounds`,
+      line('plain loopback transfer (HTTP client)', plain),
+      line('host command -> bytes in the page', page),
+      `  ratio ${(median(page) / median(plain)).toFixed(2)} (target <= 2)`,
+    ].join('\n'),
+  );
+});
