@@ -43,13 +43,13 @@ it('prints the page delivery against the plain loopback transfer', async () => {
     plain.push(performance.now() - started);
     if (body.byteLength !== SIZE) throw new Error('plain transfer: wrong size');
 
-    const result = await host.evaluate<{ ms: number; size: number; t0: number; t1: number }>(
-      `(async () => { const t0 = Date.now(); const t = performance.now(); const b = await window.__LUMORA__.invoke('download_remote_file', { url: ${JSON.stringify(url)} });
-         return { ms: performance.now() - t, size: b.length, t0, t1: Date.now() }; })()`,
+    const result = await host.evaluate<{ ms: number; size: number }>(
+      `(async () => { const t = performance.now(); const b = await window.__LUMORA__.invoke('download_remote_file', { url: ${JSON.stringify(url)} });
+         return { ms: performance.now() - t, size: b.length }; })()`,
     );
     if (!result.ok) throw new Error(result.error);
     if (result.value.size !== SIZE) throw new Error('page delivery: wrong size');
-    page.push(result.value.ms); require("node:fs").appendFileSync("/tmp/perf-timing.log", `P0 ${result.value.t0}\nP1 ${result.value.t1}\n`);
+    page.push(result.value.ms);
   }
   const line = (label: string, values: number[]) =>
     `  ${label.padEnd(46)} median ${median(values).toFixed(1).padStart(8)} ms   min ${Math.min(...values).toFixed(1).padStart(8)} ms   max ${Math.max(...values).toFixed(1).padStart(8)} ms`;

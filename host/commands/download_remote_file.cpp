@@ -1,5 +1,6 @@
 #include "download_remote_file.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -13,10 +14,6 @@
 #include "command_outcome.hpp"
 #include "resume_size_limit.hpp"
 
-
-#include <cstdio>
-#include <chrono>
-static void perf_mark(const char* what){ if(FILE*f=std::fopen("/tmp/perf-timing.log","a")){ std::fprintf(f,"%s %.1f\n",what,std::chrono::duration<double,std::milli>(std::chrono::system_clock::now().time_since_epoch()).count()); std::fclose(f);} }
 namespace lumora::commands {
 
 namespace {
@@ -94,6 +91,13 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     transfer.too_large = true;
     return 0;
   }
+  if (transfer.body.empty()) {
+    // One allocation for the whole body when the server announced its length, instead of a
+    // chain of regrowths that copy the bytes received so far each time.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced > 0) transfer.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kResumeSizeLimit)));
+  }
   transfer.body.insert(transfer.body.end(), data, data + length);
   return length;
 }
@@ -157,6 +161,8 @@ void configure(CURL* easy, const std::string& url, Transfer& transfer, char* err
   curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  // Larger reads: a 20 MB body in about 80 calls rather than 1300 at the 16 KB default.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -188,9 +194,7 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
   char error_buffer[CURL_ERROR_SIZE] = {};
   configure(easy.get(), address, transfer, error_buffer, limits);
 
-  perf_mark("A-curl-start");
   const CURLcode code = curl_easy_perform(easy.get());
-  perf_mark("B-curl-done");
 
   if (transfer.refused_status != 0) return command_failure(status_text(transfer.refused_status));
   if (transfer.too_large) return command_failure(kResumeTooLargeText);

@@ -6,10 +6,6 @@
 
 #include "private_origin.hpp"
 
-
-#include <cstdio>
-#include <chrono>
-static void perf_mark(const char* what){ if(FILE*f=std::fopen("/tmp/perf-timing.log","a")){ std::fprintf(f,"%s %.1f\n",what,std::chrono::duration<double,std::milli>(std::chrono::system_clock::now().time_since_epoch()).count()); std::fclose(f);} }
 namespace lumora::host {
 
 struct TransferServer::State {
@@ -28,17 +24,22 @@ TransferServer::TransferServer(TransferStash& stash) : state_(std::make_unique<S
     response.set_header("Access-Control-Allow-Origin", "lumora://app");
     response.set_header("Cache-Control", "no-store");
     response.set_header("X-Content-Type-Options", "nosniff");
-    perf_mark("D-serve-start");
     auto bytes = stash.take(request.matches[1].str());
     if (!bytes) {
       response.status = 404;
       response.set_content("命令结果已被取走或已过期", "text/plain; charset=utf-8");
       return;
     }
+    if (bytes->empty()) {
+      // A provider of length 0 means "length unknown" to the library, which then waits for the
+      // provider to end the body: a command without bytes (an export write) would never answer.
+      response.set_content("", "application/octet-stream");
+      return;
+    }
     auto body = std::make_shared<std::vector<std::uint8_t>>(std::move(*bytes));
     response.set_content_provider(body->size(), "application/octet-stream",
                                   [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                    bool ok = sink.write(reinterpret_cast<const char*>(body->data()) + offset, length); perf_mark("E-serve-written"); return ok;
+                                    return sink.write(reinterpret_cast<const char*>(body->data()) + offset, length);
                                   });
   });
   const int port = server.bind_to_any_port("127.0.0.1");

@@ -7,10 +7,6 @@
 #include "system_random_linux.hpp"
 #include "private_origin.hpp"
 
-
-#include <cstdio>
-#include <chrono>
-static void perf_mark(const char* what){ if(FILE*f=std::fopen("/tmp/perf-timing.log","a")){ std::fprintf(f,"%s %.1f\n",what,std::chrono::duration<double,std::milli>(std::chrono::system_clock::now().time_since_epoch()).count()); std::fclose(f);} }
 namespace lumora::host {
 
 namespace {
@@ -60,7 +56,6 @@ gboolean deliver(gpointer data) {
   }
   delivery->transfers->put(ticket, std::move(*delivery->outcome));
   delivery->reply->text(delivery->transfer_base + ticket);
-  perf_mark("C-replied");
   return G_SOURCE_REMOVE;
 }
 

@@ -94,7 +94,7 @@ describe('main shell', () => {
     await stack.signIn(page, freshMobile());
     await nav(page, '用量统计').click();
     expect(await pageTitle(page)).toBe('用量统计');
-    await page.getByText('此页面暂未开放').waitFor();
+    await page.locator('.usage-page').waitFor();
     await nav(page, '退出登录').click();
     await page.getByRole('button', { name: '手机号登录' }).waitFor();
     expect(await page.evaluate(() => localStorage.getItem('kavel.desktop.accessToken'))).toBeNull();
@@ -229,7 +229,7 @@ describe('main shell', () => {
     await dialog.getByRole('button', { name: '结束并离开' }).click();
     await dialog.waitFor({ state: 'detached' });
     expect(await pageTitle(page)).toBe('');
-    await page.getByText('此页面暂未开放').waitFor();
+    await page.locator('.profile-page').waitFor();
     const last = finishes[finishes.length - 1]!;
     expect(last.method()).toBe('POST');
     expect(last.postDataJSON()).toEqual({});

@@ -223,7 +223,8 @@ TEST(AiRoutes, UploadedPdfAndPictureGetTheirText) {
   pdf << in.rdbuf();
   auto uploaded = s.service.upload(s.token, "resume.pdf", pdf.str());
   ASSERT_EQ(uploaded.status, 200) << uploaded.body.dump();
-  EXPECT_EQ(uploaded.body["data"]["status"], "completed");
+  // Text on hand is not yet a filled profile: "completed" waits for the smart fill.
+  EXPECT_EQ(uploaded.body["data"]["status"], "uploaded");
   EXPECT_NE(uploaded.body["data"]["parsed_text"].get<std::string>().find("北京邮电大学"), std::string::npos);
 
   const auto font = std::filesystem::path("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
@@ -241,7 +242,7 @@ TEST(AiRoutes, UploadedPdfAndPictureGetTheirText) {
   EXPECT_NE(image.body["data"]["parsed_text"].get<std::string>().find("等待OCR"), std::string::npos);
   s.service.ctx().background->wait_idle();
   auto stored = s.get("resumes/").data()[0];
-  EXPECT_EQ(stored["status"], "completed");
+  EXPECT_EQ(stored["status"], "uploaded");
   EXPECT_NE(stored["parsed_text"].get<std::string>().find("13900001111"), std::string::npos);
 }
 
