@@ -5,11 +5,11 @@ import { createServer, type Server } from 'node:http';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startHost, waitFor, type HostSession } from '../support/host-driver';
+import { startHost, type HostSession } from '../support/host-driver';
 import { ARTIFACTS_DIR } from '../support/paths';
-import { readSmsCode, startService, type RunningService } from '../support/service-process';
+import { byText, clickText, signInOnScreen, startBuiltInService, until } from '../support/host-app';
+import type { RunningService } from '../support/service-process';
 
-const BUILT_IN_BASE = process.env.LUMORA_API_BASE ?? 'http://127.0.0.1:8765/api/app/';
 const RECOGNIZED = '我负责订单系统重构，首先梳理了慢查询，结果接口耗时降低了一半。';
 
 interface Upload { path: string; body: Buffer; contentType: string }
@@ -43,7 +43,7 @@ beforeAll(async () => {
   windowManager = spawn('evilwm', ['-fn', 'fixed'], { stdio: 'ignore' });
   windowManager.on('error', () => undefined);
   const recognizerPort = await startRecognizer();
-  service = await startService(Number(new URL(BUILT_IN_BASE).port), {
+  service = await startBuiltInService({
     LUMORA_ASR_BASE_URL: `http://127.0.0.1:${recognizerPort}/v1`,
   });
 });
@@ -54,30 +54,11 @@ afterAll(async () => {
 });
 afterEach(async () => { await host?.stop(); host = undefined; });
 
-const byText = (selector: string, text: string) =>
-  `Array.from(document.querySelectorAll(${JSON.stringify(selector)})).find((el) => el.textContent.trim() === ${JSON.stringify(text)})`;
-
-async function until(session: HostSession, condition: string, what: string, timeoutMs = 20_000): Promise<void> {
-  await waitFor(async () => ((await session.execute<boolean>(`return Boolean(${condition});`)) ? true : undefined), what, timeoutMs);
-}
-
-async function clickText(session: HostSession, selector: string, text: string, timeoutMs?: number): Promise<void> {
-  await until(session, byText(selector, text), `"${text}"`, timeoutMs);
-  await session.execute(`${byText(selector, text)}.click();`);
-}
-
 /** Signs in through the screen, adds a job through the service and opens the interview page. */
 async function openInterviewPage(session: HostSession): Promise<void> {
   numbers += 1;
   const mobile = `1360000${String(numbers).padStart(4, '0')}`;
-  await session.type('input[placeholder="请输入手机号"]', mobile);
-  await session.click('.sign-in-code-button');
-  await until(session, `document.querySelector('.sign-in-code-button').textContent.includes('秒后重试')`, 'the countdown');
-  await session.type('input[placeholder="6 位验证码"]', await readSmsCode(service.dataDir, mobile));
-  await session.click('.sign-in-agreement input');
-  await session.click('.sign-in-submit');
-  await until(session, `document.querySelector('.top-bar')`, 'the workspace');
-  const token = await session.execute<string>(`return localStorage.getItem('kavel.desktop.accessToken');`);
+  const token = await signInOnScreen(session, service, mobile);
   const created = await fetch(`${service.baseUrl}jobs/`, {
     method: 'POST',
     headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },

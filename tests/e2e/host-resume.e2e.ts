@@ -9,12 +9,10 @@ import { promisify } from 'node:util';
 import { startHost, waitFor, windowsOf, X11_WINDOW_TOOL, type HostSession } from '../support/host-driver';
 import { ARTIFACTS_DIR } from '../support/paths';
 import { buildPdf, resumeLikePage } from '../support/pdf-builder';
-import { readSmsCode, startService, type RunningService } from '../support/service-process';
+import { byText, clickText, signInOnScreen, startBuiltInService, until } from '../support/host-app';
+import type { RunningService } from '../support/service-process';
 
 const run = promisify(execFile);
-
-// The host serves the interface built into it, which calls the service address fixed at build time.
-const BUILT_IN_BASE = process.env.LUMORA_API_BASE ?? 'http://127.0.0.1:8765/api/app/';
 
 let service: RunningService;
 let host: HostSession | undefined;
@@ -22,7 +20,7 @@ let folder: string;
 let numbers = 0;
 
 beforeAll(async () => {
-  service = await startService(Number(new URL(BUILT_IN_BASE).port));
+  service = await startBuiltInService();
   folder = await mkdtemp(path.join(tmpdir(), 'lumora-host-resume-'));
 });
 afterAll(async () => {
@@ -31,28 +29,10 @@ afterAll(async () => {
 });
 afterEach(async () => { await host?.stop(); host = undefined; });
 
-const byText = (selector: string, text: string) =>
-  `Array.from(document.querySelectorAll(${JSON.stringify(selector)})).find((el) => el.textContent.trim() === ${JSON.stringify(text)})`;
-
-async function until(session: HostSession, condition: string, what: string, timeoutMs = 20_000): Promise<void> {
-  await waitFor(async () => ((await session.execute<boolean>(`return Boolean(${condition});`)) ? true : undefined), what, timeoutMs);
-}
-
-async function clickText(session: HostSession, selector: string, text: string): Promise<void> {
-  await until(session, byText(selector, text), `"${text}"`);
-  await session.execute(`${byText(selector, text)}.click();`);
-}
-
 async function openResumePage(session: HostSession): Promise<void> {
   numbers += 1;
   const mobile = `1371300${String(numbers).padStart(4, '0')}`;
-  await session.type('input[placeholder="请输入手机号"]', mobile);
-  await session.click('.sign-in-code-button');
-  await until(session, `document.querySelector('.sign-in-code-button').textContent.includes('秒后重试')`, 'the countdown');
-  await session.type('input[placeholder="6 位验证码"]', await readSmsCode(service.dataDir, mobile));
-  await session.click('.sign-in-agreement input');
-  await session.click('.sign-in-submit');
-  await until(session, `document.querySelector('.top-bar')`, 'the workspace');
+  await signInOnScreen(session, service, mobile);
   await session.click('.sidebar button[title="我的简历"]');
   await until(session, byText('.resume-file-name', '现有简历文件'), 'the empty file card');
 }

@@ -2,49 +2,26 @@
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startHost, waitFor, type HostSession } from '../support/host-driver';
+import { startHost, type HostSession } from '../support/host-driver';
 import { ARTIFACTS_DIR } from '../support/paths';
 import { SAMPLE_JD } from '../support/sample-jd';
-import { readSmsCode, startService, type RunningService } from '../support/service-process';
-
-// The host serves the interface built into it, which calls the service address fixed at build time.
-const BUILT_IN_BASE = process.env.LUMORA_API_BASE ?? 'http://127.0.0.1:8765/api/app/';
+import { byText, clickText, signInOnScreen, startBuiltInService, until } from '../support/host-app';
+import type { RunningService } from '../support/service-process';
 
 let service: RunningService;
 let host: HostSession | undefined;
 let numbers = 0;
 
 beforeAll(async () => {
-  const port = Number(new URL(BUILT_IN_BASE).port);
-  service = await startService(port).catch((error: Error) => {
-    throw new Error(`the host tests need the service on ${BUILT_IN_BASE} (is the port taken?): ${error.message}`);
-  });
+  service = await startBuiltInService();
 });
 afterAll(async () => { await service?.stop(); });
 afterEach(async () => { await host?.stop(); host = undefined; });
 
-const byText = (selector: string, text: string) =>
-  `Array.from(document.querySelectorAll(${JSON.stringify(selector)})).find((el) => el.textContent.trim() === ${JSON.stringify(text)})`;
-
-async function until(session: HostSession, condition: string, what: string, timeoutMs = 20_000): Promise<void> {
-  await waitFor(async () => ((await session.execute<boolean>(`return Boolean(${condition});`)) ? true : undefined), what, timeoutMs);
-}
-
-async function clickText(session: HostSession, selector: string, text: string): Promise<void> {
-  await until(session, byText(selector, text), `"${text}"`);
-  await session.execute(`${byText(selector, text)}.click();`);
-}
-
 async function signIn(session: HostSession): Promise<void> {
   numbers += 1;
   const mobile = `1370000${String(numbers).padStart(4, '0')}`;
-  await session.type('input[placeholder="请输入手机号"]', mobile);
-  await session.click('.sign-in-code-button');
-  await until(session, `document.querySelector('.sign-in-code-button').textContent.includes('秒后重试')`, 'the countdown');
-  await session.type('input[placeholder="6 位验证码"]', await readSmsCode(service.dataDir, mobile));
-  await session.click('.sign-in-agreement input');
-  await session.click('.sign-in-submit');
-  await until(session, `document.querySelector('.top-bar')`, 'the workspace');
+  await signInOnScreen(session, service, mobile);
 }
 
 describe('inside the desktop host', () => {

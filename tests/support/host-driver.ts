@@ -125,10 +125,9 @@ export interface ProductHost {
   stop(): Promise<void>;
 }
 
-/** Starts build/host/lumora with a fresh HOME and XDG folders. */
-export async function launchProduct(): Promise<ProductHost> {
+async function launchHostProcess(binary: string, extraEnv: Record<string, string>): Promise<ProductHost> {
   const profile = await freshProfile();
-  const child = spawn(HOST_BINARY, [], { env: profile.env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(binary, [], { env: { ...profile.env, ...extraEnv }, stdio: ['ignore', 'ignore', 'pipe'] });
   child.stderr?.resume();
   const exited = new Promise<number | string>((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal ?? -1)));
   return {
@@ -141,6 +140,11 @@ export async function launchProduct(): Promise<ProductHost> {
       await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
+}
+
+/** Starts build/host/lumora with a fresh HOME and XDG folders. */
+export function launchProduct(): Promise<ProductHost> {
+  return launchHostProcess(HOST_BINARY, {});
 }
 
 export interface HostOptions {
@@ -170,35 +174,17 @@ export function childrenNamed(pid: number, name: string): number[] {
   });
 }
 
-export interface TestHostProcess {
-  pid: number;
-  home: string;
-  exited: Promise<number | string>;
-  stop(): Promise<void>;
+export type TestHostProcess = ProductHost;
+
+/**
+ * The test build as a direct child, without automation, showing a path of the private origin,
+ * with `env` added to its environment.
+ */
+export function launchTestHost(startPath: string, env: Record<string, string> = {}): Promise<TestHostProcess> {
+  return launchHostProcess(TEST_HOST_BINARY, { LUMORA_TEST_START_PATH: startPath, ...env });
 }
 
-/** The test build as a direct child, without automation, showing a path of the private origin. */
-export async function launchTestHost(startPath: string): Promise<TestHostProcess> {
-  const profile = await freshProfile();
-  const child = spawn(TEST_HOST_BINARY, [], {
-    env: { ...profile.env, LUMORA_TEST_START_PATH: startPath },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  child.stderr?.resume();
-  const exited = new Promise<number | string>((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal ?? -1)));
-  return {
-    pid: child.pid!,
-    home: profile.home,
-    exited,
-    async stop() {
-      stopPid(child.pid);
-      await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
-      await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-    },
-  };
-}
-
-async function freePort(): Promise<number> {
+export async function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
     const server = createServer();
     server.once('error', reject);

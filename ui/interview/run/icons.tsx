@@ -1,4 +1,5 @@
 import type { SVGProps } from 'react';
+import { LineIcon } from '../../shell/icons';
 
 // The room's own line icons, drawn like the shell's on a 24-unit grid.
 const PATHS = {
@@ -12,13 +13,6 @@ const PATHS = {
 
 export type RoomIconName = keyof typeof PATHS;
 
-export function RoomIcon({ name, size = 18, ...rest }: { name: RoomIconName; size?: number } & SVGProps<SVGSVGElement>) {
-  return (
-    <svg
-      width={size} height={size} viewBox="0 0 24 24" fill="none" stroke="currentColor"
-      strokeWidth={1.8} strokeLinecap="round" strokeLinejoin="round" aria-hidden="true" focusable="false" {...rest}
-    >
-      <path d={PATHS[name]} />
-    </svg>
-  );
+export function RoomIcon({ name, ...rest }: { name: RoomIconName; size?: number } & SVGProps<SVGSVGElement>) {
+  return <LineIcon d={PATHS[name]} {...rest} />;
 }
