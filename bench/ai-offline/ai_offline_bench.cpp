@@ -17,6 +17,7 @@
 #include "api_error.hpp"
 #include "ai/speech/speech_synthesizer.hpp"
 #include "app_context.hpp"
+#include "bench_session.hpp"
 #include "service_server.hpp"
 
 using lumora::Json;
@@ -46,44 +47,6 @@ void report(const char* name, Figures f, double target_ms) {
   std::printf("%-44s p50 %7.2f ms   p99 %7.2f ms   %s\n", name, f.p50, f.p99,
               f.p99 < target_ms ? "ok" : "OVER TARGET");
 }
-
-class Session {
- public:
-  explicit Session(int port) : client_("127.0.0.1", port) { client_.set_read_timeout(60, 0); }
-  void sign_in(const std::filesystem::path& outbox, const std::string& mobile) {
-    post("send_phone_sms_code/", {{"mobile", mobile}}, false);
-    std::ifstream in(outbox);
-    std::string line, code;
-    while (std::getline(in, line)) code = Json::parse(line)["code"].get<std::string>();
-    token_ = post("phone_login/", {{"mobile", mobile}, {"sms_code", code}}, false)["token"]["access"].get<std::string>();
-  }
-  Json post(const std::string& path, const Json& body, bool auth = true) {
-    httplib::Headers h;
-    if (auth) h.emplace("Authorization", "JWT " + token_);
-    auto r = client_.Post("/api/app/" + path, h, body.dump(), "application/json");
-    if (!r || r->status != 200) {
-      std::fprintf(stderr, "%s failed: %s\n", path.c_str(), r ? r->body.c_str() : "no answer");
-      std::exit(1);
-    }
-    return Json::parse(r->body)["data"];
-  }
-  Json get(const std::string& path) {
-    auto r = client_.Get("/api/app/" + path, {{"Authorization", "JWT " + token_}});
-    if (!r || r->status != 200) std::exit(1);
-    return Json::parse(r->body)["data"];
-  }
-  Json upload(const std::string& name, const std::string& bytes) {
-    httplib::MultipartFormDataItems items = {{"file", bytes, name, "application/pdf"}, {"name", name, "", ""},
-                                             {"file_type", "pdf", "", ""}};
-    auto r = client_.Post("/api/app/resumes/", {{"Authorization", "JWT " + token_}}, items);
-    if (!r || r->status != 200) std::exit(1);
-    return Json::parse(r->body)["data"];
-  }
-
- private:
-  httplib::Client client_;
-  std::string token_;
-};
 
 std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -115,7 +78,7 @@ int main() {
   std::thread serving([&] { server.serve(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  Session s(port);
+  BenchSession s(port);
   s.sign_in(config.data_dir / "sms-outbox.jsonl", "13800138000");
   Json job = s.post("jobs/recognize-jd/", {{"jd_text", kJd}});
   job.erase("description");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app_context.hpp"
+#include "bench_session.hpp"
 #include "service_server.hpp"
 
 using lumora::Json;
@@ -49,35 +50,6 @@ struct Sample {
   }
 };
 
-class Session {
- public:
-  explicit Session(int port) : client_("127.0.0.1", port) {
-    client_.set_read_timeout(60, 0);
-    client_.set_tcp_nodelay(true);
-  }
-  void sign_in(const std::filesystem::path& outbox, const std::string& mobile) {
-    post("send_phone_sms_code/", {{"mobile", mobile}}, false);
-    std::ifstream in(outbox);
-    std::string line, code;
-    while (std::getline(in, line)) code = Json::parse(line)["code"].get<std::string>();
-    token_ = post("phone_login/", {{"mobile", mobile}, {"sms_code", code}}, false)["token"]["access"].get<std::string>();
-  }
-  Json post(const std::string& path, const Json& body, bool auth = true) {
-    httplib::Headers h;
-    if (auth) h.emplace("Authorization", "JWT " + token_);
-    auto r = client_.Post("/api/app/" + path, h, body.dump(), "application/json");
-    if (!r || r->status != 200) {
-      std::fprintf(stderr, "%s failed: %s\n", path.c_str(), r ? r->body.c_str() : "no answer");
-      std::exit(1);
-    }
-    return Json::parse(r->body)["data"];
-  }
-
- private:
-  httplib::Client client_;
-  std::string token_;
-};
-
 }  // namespace
 
 int main() {
@@ -94,7 +66,7 @@ int main() {
   std::thread serving([&] { server.serve(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  Session s(port);
+  BenchSession s(port);
   s.sign_in(config.data_dir / "sms-outbox.jsonl", "13800138000");
   const auto job = s.post("jobs/", {{"title", kTitle}, {"company", "星河数智"}, {"jd_text", "负责产品规划。"}, {"source", "paste"}})["id"];
 

@@ -19,13 +19,6 @@ constexpr std::string_view kReadFailedText = "读取所选文件失败：";
 constexpr std::string_view kNotPickedError = "该文件不是在文件选择对话框中选取的";
 
 
-std::error_code last_os_error() { return {errno, std::generic_category()}; }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 CommandOutcome read_whole_file(const std::filesystem::path& path, std::uintmax_t size_hint) {
   errno = 0;
   FileHandle file(std::fopen(path.c_str(), "rb"));

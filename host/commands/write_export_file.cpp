@@ -18,12 +18,6 @@ constexpr std::string_view kNotAFileError = "所选位置不是普通文件";
 constexpr std::string_view kTooLargeText = "导出内容过大";
 constexpr std::string_view kWriteFailedText = "写入文件失败：";
 
-std::error_code last_os_error() { return {errno, std::generic_category()}; }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 CommandOutcome write_export_file(const std::string& page_text, std::string_view content, SaveTargets& targets) {
@@ -39,7 +33,7 @@ CommandOutcome write_export_file(const std::string& page_text, std::string_view 
     return command_failure(kCannotWriteText, kNotAFileError);
 
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  FileHandle file(std::fopen(path.c_str(), "wb"));
   if (!file) return command_failure(kWriteFailedText, os_error_text(last_os_error()));
   if (!content.empty() && std::fwrite(content.data(), 1, content.size(), file.get()) != content.size())
     return command_failure(kWriteFailedText, os_error_text(last_os_error()));

@@ -11,7 +11,7 @@ import { accountKey, fetchAllLists } from './dataReload';
 import { GlobalSearch } from './GlobalSearch';
 import { LeaveDialog } from './LeaveDialog';
 import { pageTitle } from './navigation';
-import { NoticePanel } from './NoticePanel';
+import { NoticeCentre } from './notices/NoticeCentre';
 import type { PageContext } from './pageContext';
 import { PageErrorGuard } from './PageErrorGuard';
 import { PageView } from './PageView';
@@ -225,7 +225,7 @@ export function App() {
           )}
         </main>
       </div>
-      {noticeOpen && <NoticePanel notices={lists.notices} onClose={() => setNoticeOpen(false)} reload={reload} />}
+      {noticeOpen && <NoticeCentre notices={lists.notices} onClose={() => setNoticeOpen(false)} reload={reload} />}
       {pendingPage !== null && (
         <LeaveDialog leaving={leaving} onStay={() => setPendingPage(null)} onLeave={() => void leaveForPendingPage()} />
       )}

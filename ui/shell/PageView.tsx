@@ -2,14 +2,13 @@ import { lazy, Suspense, type ComponentType } from 'react';
 import { LoadingView } from '../../core/display';
 import { resolvePage, type PageKey } from './navigation';
 import type { PageContext } from './pageContext';
-import { PageNotReady } from './PageNotReady';
 
 /** Pages load on demand so the first screen carries only the shell's own code. */
 function page(load: () => Promise<ComponentType<PageContext>>) {
   return lazy(async () => ({ default: await load() }));
 }
 
-const PAGES: Partial<Record<PageKey, ComponentType<PageContext>>> = {
+const PAGES: Record<PageKey, ComponentType<PageContext>> = {
   home: page(() => import('./home/HomePage').then((m) => m.HomePage)),
   records: page(() => import('../interview/records/RecordsPage').then((m) => m.RecordsPage)),
   usage: page(() => import('../account/usage/UsagePage').then((m) => m.UsagePage)),
@@ -26,7 +25,6 @@ const PAGES: Partial<Record<PageKey, ComponentType<PageContext>>> = {
 /** The page for a key; any key outside the page table shows the profile page. */
 export function PageView({ pageKey, context }: { pageKey: string; context: PageContext }) {
   const Page = PAGES[resolvePage(pageKey)];
-  if (!Page) return <PageNotReady />;
   return (
     <Suspense fallback={<LoadingView />}>
       <Page {...context} />
