@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,11 @@ std::string dump_json(const Json& value);
 // {"code":2000,"msg":"","data":…} with HTTP 200.
 void ok(httplib::Response& res, const Json& data);
 
-// The same success envelope around data that is already JSON text.
-void ok_json_text(httplib::Response& res, std::string_view data_json);
+// The text of the same success envelope around data that is already JSON text.
+std::string ok_body_text(std::string_view data_json);
+
+// HTTP 200 with a body made by ok_body_text and kept elsewhere (cached lists).
+void ok_shared_body(httplib::Response& res, std::shared_ptr<const std::string> body);
 
 // {"code":…,"msg":"…","data":null} with the given HTTP status.
 void fail(httplib::Response& res, int http_status, int code, std::string_view msg);

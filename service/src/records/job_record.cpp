@@ -54,10 +54,10 @@ Json list_jobs(const Database::Lease& db, std::int64_t user_id) {
   return list;
 }
 
-ListCache::Text jobs_list_text(const Database::Lease& db, ListCache& lists, std::int64_t user_id) {
+ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, std::int64_t user_id) {
   auto cached = lists.get(kJobsList, user_id);
   if (cached.text) return cached.text;
-  auto text = std::make_shared<const std::string>(dump_json(list_jobs(db, user_id)));
+  auto text = std::make_shared<const std::string>(ok_body_text(dump_json(list_jobs(db, user_id))));
   lists.put(kJobsList, user_id, cached.generation, text);
   return text;
 }

@@ -19,8 +19,9 @@ struct JobFields {
 std::optional<Json> find_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id);
 // The user's jobs, newest first.
 Json list_jobs(const Database::Lease& db, std::int64_t user_id);
-// The same list as JSON text, kept between reads: the client reloads it after every change.
-ListCache::Text jobs_list_text(const Database::Lease& db, ListCache& lists, std::int64_t user_id);
+// The same list as the whole success body (ok_body_text), kept between reads: the client
+// reloads it after every change.
+ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, std::int64_t user_id);
 
 // Stores a new job (title and jd_text set) and gives it back; nothing if it vanished at once.
 std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id,

@@ -34,7 +34,7 @@ std::expected<JobFields, ApiError> read_job_fields(const Json& body, bool creati
 }
 
 std::expected<RenderedJson, ApiError> list(AppContext& ctx, const httplib::Request&, std::int64_t user) {
-  return jobs_list_text(ctx.db->connection(), *ctx.lists, user);
+  return jobs_list_answer(ctx.db->connection(), *ctx.lists, user);
 }
 
 std::expected<Json, ApiError> create(AppContext& ctx, const httplib::Request& req, std::int64_t user) {

@@ -31,7 +31,7 @@ void signed_in_route(httplib::Server& server, AppContext& ctx, Verb verb, std::s
   add_route(server, verb, api_path(relative),
             signed_in(ctx, [&ctx, handler](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
               auto text = handler(ctx, req, user);
-              if (text) ok_json_text(res, **text);
+              if (text) ok_shared_body(res, *text);
               else fail(res, text.error());
             }));
 }

@@ -33,7 +33,7 @@ enum class Verb { get, post, patch, put, del };
 // A signed-in route's handler: parse the request, call the records or the engine, answer.
 using UserAnswer = std::expected<Json, ApiError> (*)(AppContext& ctx, const httplib::Request& req,
                                                      std::int64_t user);
-// The same for answers kept as rendered JSON text (cached lists).
+// The same for answers kept as a rendered success body (cached lists, see ok_body_text).
 using RenderedJson = std::shared_ptr<const std::string>;
 using UserTextAnswer = std::expected<RenderedJson, ApiError> (*)(AppContext& ctx, const httplib::Request& req,
                                                                  std::int64_t user);
