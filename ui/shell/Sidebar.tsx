@@ -1,7 +1,8 @@
 import { DRAG_REGION_ATTRIBUTE } from './dragRegion';
 import { Icon } from './icons';
 import { NAV_ENTRIES } from './navigation';
-import logoUrl from './assets/logo.png';
+// The mark drawn at 56 and 36 px: a 1024 px original cost the first screen a large decode and scale.
+import logoUrl from './assets/logo-mark.png';
 
 interface SidebarProps {
   collapsed: boolean;

@@ -3,7 +3,8 @@ import { post } from '../../core/api/client';
 import { save, type UserRecord } from '../../core/auth/session';
 import { startDragging } from '../../core/host/bridge';
 import { DRAG_REGION_ATTRIBUTE, isDragExcluded } from './dragRegion';
-import logoUrl from './assets/logo.png';
+// The mark drawn at 56 and 36 px: a 1024 px original cost the first screen a large decode and scale.
+import logoUrl from './assets/logo-mark.png';
 import {
   AGREEMENT_REQUIRED, CODE_COOLDOWN_SECONDS, CODE_DIGITS, PHONE_DIGITS,
   canRequestCode, canSignIn, codeButtonText, digitsOnly,
