@@ -8,7 +8,8 @@ import { afterAll, beforeAll, it } from 'vitest';
 import { startHost, type HostSession } from '../../tests/support/host-driver';
 
 const SIZE = 20_971_520;
-const ROUNDS = 7;
+// The first round warms both paths (connections, page code, allocator) and is not counted.
+const ROUNDS = 11;
 
 let server: Server;
 let url = '';
@@ -37,10 +38,10 @@ const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floo
 it('prints the page delivery against the plain loopback transfer', async () => {
   const plain: number[] = [];
   const page: number[] = [];
-  for (let round = 0; round < ROUNDS; round += 1) {
+  for (let round = -1; round < ROUNDS; round += 1) {
     const started = performance.now();
     const body = await (await fetch(url)).arrayBuffer();
-    plain.push(performance.now() - started);
+    const plainMs = performance.now() - started;
     if (body.byteLength !== SIZE) throw new Error('plain transfer: wrong size');
 
     const result = await host.evaluate<{ ms: number; size: number }>(
@@ -49,6 +50,8 @@ it('prints the page delivery against the plain loopback transfer', async () => {
     );
     if (!result.ok) throw new Error(result.error);
     if (result.value.size !== SIZE) throw new Error('page delivery: wrong size');
+    if (round < 0) continue;
+    plain.push(plainMs);
     page.push(result.value.ms);
   }
   const line = (label: string, values: number[]) =>
