@@ -33,6 +33,7 @@ namespace {
 struct Sample {
   double first_paint_ms;
   double peak_rss_mb;
+  double since_navigation_ms;  // navigation start -> the same paint, inside the web process
 };
 
 double now_epoch_ms() {
@@ -115,8 +116,9 @@ std::optional<Sample> run_once(const std::string& program, const std::string& st
   for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
     std::ifstream in(paint);
     double painted = 0;
-    if (in >> painted && painted > 0) {
-      sample = Sample{painted - started, 0};
+    double since_navigation = 0;
+    if (in >> painted >> since_navigation && painted > 0) {
+      sample = Sample{painted - started, 0, since_navigation};
       break;
     }
     std::this_thread::sleep_for(2ms);
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
   // row runs the bare program on that same policy.
   const bool host_without_compositing = !has_gpu_render_node();
   std::vector<double> host_ms, host_mb, bare_ms, bare_mb, trivial_ms, trivial_mb, same_ms, same_mb;
+  std::vector<double> host_nav_ms, trivial_nav_ms;
   for (int i = 0; i < runs; ++i) {
     for (auto [program, path, no_compositing, ms, mb] :
          {std::tuple{&host, std::string(), false, &host_ms, &host_mb},
@@ -196,6 +199,8 @@ int main(int argc, char** argv) {
       }
       ms->push_back(sample->first_paint_ms);
       mb->push_back(sample->peak_rss_mb);
+      if (ms == &host_ms) host_nav_ms.push_back(sample->since_navigation_ms);
+      if (ms == &trivial_ms) trivial_nav_ms.push_back(sample->since_navigation_ms);
     }
   }
   const double time_ratio = median(host_ms) / median(bare_ms);
@@ -214,5 +219,9 @@ int main(int argc, char** argv) {
               median(host_mb) / median(same_mb));
   std::printf("  interface / trivial  %8.3f     %8.3f      (target <= 1.10: the interface's own cost)\n",
               median(host_ms) / median(trivial_ms), median(host_mb) / median(trivial_mb));
+  // The same paint measured from navigation start: steadier, as it leaves out process start-up.
+  std::printf("navigation start -> first paint (median): interface %.1f ms, trivial page %.1f ms, "
+              "difference %.1f ms\n",
+              median(host_nav_ms), median(trivial_nav_ms), median(host_nav_ms) - median(trivial_nav_ms));
   return 0;
 }

@@ -8,12 +8,13 @@ namespace lumora::host {
 namespace {
 
 // The frame after the one that drew the content: requestAnimationFrame callbacks run before
-// a frame is painted.
+// a frame is painted. Sends the wall-clock time of that frame and the time since navigation
+// started (the second leaves out the process start-up, whose noise hides the page's own cost).
 constexpr char kProbeScript[] = R"((() => {
   const channel = window.webkit.messageHandlers.lumoraFirstPaint;
   const hasContent = () => { const root = document.getElementById('root'); return !root || root.childElementCount > 0; };
   const tick = () => {
-    if (hasContent()) requestAnimationFrame(() => channel.postMessage(performance.timeOrigin + performance.now()));
+    if (hasContent()) requestAnimationFrame(() => channel.postMessage([performance.timeOrigin + performance.now(), performance.now()]));
     else requestAnimationFrame(tick);
   };
   document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(tick), { once: true });
@@ -34,11 +35,15 @@ FirstPaintProbe::FirstPaintProbe(WebKitUserContentManager* content, std::filesys
 void FirstPaintProbe::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
   auto* probe = static_cast<FirstPaintProbe*>(self);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (probe->written_ || !jsc_value_is_number(value)) return;
+  if (probe->written_ || !jsc_value_is_array(value)) return;
+  GObjectPtr<JSCValue> painted = adopt_ref(jsc_value_object_get_property_at_index(value, 0));
+  GObjectPtr<JSCValue> since_navigation = adopt_ref(jsc_value_object_get_property_at_index(value, 1));
+  if (!jsc_value_is_number(painted.get()) || !jsc_value_is_number(since_navigation.get())) return;
   probe->written_ = true;
   std::ofstream out(probe->file_, std::ios::trunc);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f\n", jsc_value_to_double(value));
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f %.3f\n", jsc_value_to_double(painted.get()),
+                jsc_value_to_double(since_navigation.get()));
   out << text;
 }
 
