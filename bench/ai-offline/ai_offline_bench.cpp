@@ -11,14 +11,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "api_error.hpp"
 #include "ai/speech/speech_synthesizer.hpp"
-#include "app_context.hpp"
+#include "bench_service.hpp"
 #include "bench_session.hpp"
-#include "service_server.hpp"
 
 using lumora::Json;
 using Clock = std::chrono::steady_clock;
@@ -66,20 +64,10 @@ const char* kAnswer =
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/lumora-bench-ai-XXXXXX";
-  const std::filesystem::path dir = ::mkdtemp(pattern);
-  lumora::ServiceConfig config;
-  config.data_dir = dir / "data";
-  ::setenv("LUMORA_AI_BASE_URL", "", 1);  // the offline engine, whatever the shell says
-  auto ctx = lumora::open_app_context(config);
-  if (!ctx) return 1;
-  lumora::ServiceServer server(**ctx);
-  const int port = *server.bind("127.0.0.1", 0);
-  std::thread serving([&] { server.serve(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  BenchService service("ai");
 
-  BenchSession s(port);
-  s.sign_in(config.data_dir / "sms-outbox.jsonl", "13800138000");
+  BenchSession s(service.port());
+  s.sign_in(service.outbox(), "13800138000");
   Json job = s.post("jobs/recognize-jd/", {{"jd_text", kJd}});
   job.erase("description");
   job["source"] = "paste";
@@ -129,7 +117,7 @@ int main() {
            s.post("interviews/" + id + "/finish/", {{"duration_seconds", 600},
                                                     {"transcript", Json::array({{{"role", "user"}, {"content", kAnswer}}})}});
          }), 50);
-  (*ctx)->background->wait_idle();
+  service.context().background->wait_idle();
   report("POST resumes/ (PDF upload with text)", measure(50, [&](int) { s.upload("resume.pdf", resume_text); }), 50);
 
   // Speech for a reply of 100 characters, as the voice interview sends it.
@@ -144,9 +132,5 @@ int main() {
               audio_seconds);
   report("synthesize", f, 200);
 
-  server.stop();
-  serving.join();
-  ctx->reset();
-  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -12,12 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app_context.hpp"
+#include "bench_service.hpp"
 #include "bench_session.hpp"
-#include "service_server.hpp"
 
 using lumora::Json;
 using Clock = std::chrono::steady_clock;
@@ -53,21 +51,11 @@ struct Sample {
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/lumora-bench-speech-XXXXXX";
-  const std::filesystem::path dir = ::mkdtemp(pattern);
-  lumora::ServiceConfig config;
-  config.data_dir = dir / "data";
-  ::setenv("LUMORA_AI_BASE_URL", "", 1);  // the offline engine, whatever the shell says
   ::setenv("LUMORA_SPEECH", "on", 1);
-  auto ctx = lumora::open_app_context(config);
-  if (!ctx) return 1;
-  lumora::ServiceServer server(**ctx);
-  const int port = *server.bind("127.0.0.1", 0);
-  std::thread serving([&] { server.serve(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  BenchService service("speech");
 
-  BenchSession s(port);
-  s.sign_in(config.data_dir / "sms-outbox.jsonl", "13800138000");
+  BenchSession s(service.port());
+  s.sign_in(service.outbox(), "13800138000");
   const auto job = s.post("jobs/", {{"title", kTitle}, {"company", "星河数智"}, {"jd_text", "负责产品规划。"}, {"source", "paste"}})["id"];
 
   Sample text, voice, text_cpu, voice_cpu;
@@ -100,9 +88,5 @@ int main() {
   double load = 0;
   if (::getloadavg(&load, 1) == 1) std::printf("  (load average during the run: %.1f on %ld cores)\n", load, ::sysconf(_SC_NPROCESSORS_ONLN));
 
-  server.stop();
-  serving.join();
-  ctx->reset();
-  std::filesystem::remove_all(dir);
   return 0;
 }
