@@ -66,7 +66,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
           <Icon name="arrowRight" size={15} className="chat-back-icon" />返回岗位管理
         </button>
         <div className="chat-job">
-          <select aria-label="目标岗位" value={jobId} onChange={(event) => choose(event.target.value)}>
+          <select className="text-control" aria-label="目标岗位" value={jobId} onChange={(event) => choose(event.target.value)}>
             <option value="">选择目标岗位</option>
             {jobs.map((entry) => <option key={String(entry.id)} value={String(entry.id)}>{jobChoiceLabel(entry)}</option>)}
           </select>
@@ -101,7 +101,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
 
       <footer className="chat-footer panel">
         <textarea
-          rows={2} value={input} placeholder="输入问题，支持连续追问" aria-label="输入问题"
+          className="text-control" rows={2} value={input} placeholder="输入问题，支持连续追问" aria-label="输入问题"
           onChange={(event) => setInput(event.target.value)} onKeyDown={onKey}
         />
         <button

@@ -77,18 +77,18 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
   );
   const line = (name: Field, placeholder: string) => (
     <input
-      type="text" value={form[name]} placeholder={placeholder} aria-invalid={messages[name] ? true : undefined}
+      className="text-control" type="text" value={form[name]} placeholder={placeholder} aria-invalid={messages[name] ? true : undefined}
       onChange={(event) => set(name)(event.target.value)} onKeyDown={saveOnEnter}
     />
   );
   const area = (name: Field, rows: number, placeholder?: string) => (
     <textarea
-      rows={rows} value={form[name]} placeholder={placeholder} aria-invalid={messages[name] ? true : undefined}
+      className="text-control" rows={rows} value={form[name]} placeholder={placeholder} aria-invalid={messages[name] ? true : undefined}
       onChange={(event) => set(name)(event.target.value)}
     />
   );
   const choice = (name: 'salary' | 'experience', first: string, options: readonly string[]) => (
-    <select value={form[name]} onChange={(event) => set(name)(event.target.value)}>
+    <select className="text-control" value={form[name]} onChange={(event) => set(name)(event.target.value)}>
       <option value="">{first}</option>
       {options.map((option) => <option key={option} value={option}>{option}</option>)}
     </select>

@@ -80,7 +80,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
         <span className="practice-category">{String(question.category ?? '')}</span>
         <div className="practice-marks">
           <select
-            aria-label="重要程度" value={importance}
+            className="text-control" aria-label="重要程度" value={importance}
             onChange={(event) => void changeImportance(Number(event.target.value) as Importance)}
           >
             {IMPORTANCE_CHOICES.map((entry) => <option key={entry.value} value={entry.value}>{entry.label}</option>)}
@@ -108,7 +108,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
         </div>
         {editing ? (
           <textarea
-            className="practice-answer" rows={9} value={answer} aria-label="我的回答"
+            className="text-control practice-answer" rows={9} value={answer} aria-label="我的回答"
             placeholder="支持 Markdown：**加粗**、# 标题、- 列表、1. 有序列表…"
             onChange={(event) => setAnswer(event.target.value)}
           />

@@ -56,31 +56,31 @@ export function QuestionForm({ jobs, startJob, onClose, reload, fail }: Question
       <div className="question-form-grid">
         <label className="question-field">
           <span className="question-field-label">所属岗位</span>
-          <select value={form.job} onChange={(event) => set('job', event.target.value)}>
+          <select className="text-control" value={form.job} onChange={(event) => set('job', event.target.value)}>
             <option value="">通用题目</option>
             {jobs.map((job) => <option key={String(job.id)} value={String(job.id)}>{String(job.title ?? '')}</option>)}
           </select>
         </label>
         <label className="question-field">
           <span className="question-field-label">题目类型</span>
-          <select value={form.category} onChange={(event) => set('category', event.target.value)}>
+          <select className="text-control" value={form.category} onChange={(event) => set('category', event.target.value)}>
             {CATEGORIES.map((entry) => <option key={entry.code} value={entry.code}>{entry.label}</option>)}
           </select>
         </label>
         <label className="question-field">
           <span className="question-field-label">重要程度</span>
-          <select value={form.importance} onChange={(event) => set('importance', Number(event.target.value) as Importance)}>
+          <select className="text-control" value={form.importance} onChange={(event) => set('importance', Number(event.target.value) as Importance)}>
             {IMPORTANCE_CHOICES.map((entry) => <option key={entry.value} value={entry.value}>{entry.label}</option>)}
           </select>
         </label>
         <label className="question-field question-field-wide">
           <span className="question-field-label">题目内容</span>
-          <textarea rows={4} value={form.content} placeholder="请输入你想练习的面试题" onChange={(event) => set('content', event.target.value)} />
+          <textarea className="text-control" rows={4} value={form.content} placeholder="请输入你想练习的面试题" onChange={(event) => set('content', event.target.value)} />
         </label>
         <label className="question-field question-field-wide">
           <span className="question-field-label">参考思路（选填）</span>
           <textarea
-            rows={5} value={form.answer_guide} placeholder="可以填写考察点、回答结构或自己的笔记"
+            className="text-control" rows={5} value={form.answer_guide} placeholder="可以填写考察点、回答结构或自己的笔记"
             onChange={(event) => set('answer_guide', event.target.value)}
           />
         </label>

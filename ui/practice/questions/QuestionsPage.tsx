@@ -58,17 +58,17 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
 
   const toolbar = (
     <div className="questions-toolbar">
-      <select aria-label="目标岗位" value={jobId} onChange={(event) => chooseJob(event.target.value)}>
+      <select className="text-control" aria-label="目标岗位" value={jobId} onChange={(event) => chooseJob(event.target.value)}>
         <option value="">全部岗位</option>
         {jobs.map((job) => <option key={String(job.id)} value={String(job.id)}>{String(job.title ?? '')}</option>)}
       </select>
       <button type="button" className="btn-secondary" onClick={() => setFormOpen(true)}>
         <Icon name="plus" size={15} />自己出题
       </button>
-      <select aria-label="题目类型" value={category} onChange={(event) => setCategory(event.target.value as CategoryCode)}>
+      <select className="text-control" aria-label="题目类型" value={category} onChange={(event) => setCategory(event.target.value as CategoryCode)}>
         {CATEGORIES.map((entry) => <option key={entry.code} value={entry.code}>{entry.label}</option>)}
       </select>
-      <select aria-label="题目数量" value={count} onChange={(event) => setCount(Number(event.target.value))}>
+      <select className="text-control" aria-label="题目数量" value={count} onChange={(event) => setCount(Number(event.target.value))}>
         {COUNT_CHOICES.map((value) => <option key={value} value={value}>{value}</option>)}
       </select>
       <button type="button" className="btn-primary" disabled={generating} onClick={() => void generate()}>
@@ -82,10 +82,10 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
       <div className="panel">
         <PanelTitle title="AI 面试题" subtitle="AI 生成与自主创建的题目统一管理" action={toolbar} />
         <div className="questions-filter-row">
-          <select aria-label="筛选" value={filter} onChange={(event) => choose(setFilter)(event.target.value as FilterKey)}>
+          <select className="text-control" aria-label="筛选" value={filter} onChange={(event) => choose(setFilter)(event.target.value as FilterKey)}>
             {FILTERS.map((entry) => <option key={entry.key} value={entry.key}>{entry.label}</option>)}
           </select>
-          <select aria-label="排序" value={sort} onChange={(event) => choose(setSort)(event.target.value as SortKey)}>
+          <select className="text-control" aria-label="排序" value={sort} onChange={(event) => choose(setSort)(event.target.value as SortKey)}>
             {SORTS.map((entry) => <option key={entry.key} value={entry.key}>{entry.label}</option>)}
           </select>
           <span className="questions-total">共 {shown.length} 道</span>
