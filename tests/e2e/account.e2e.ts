@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Dialog, Page } from 'playwright-core';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, pageTitle, recordRequests } from '../support/app-page';
+import { freshMobile, pageTitle, recordRequests, nav, statValue } from '../support/app-page';
 import { adminCommand } from '../support/admin-command';
 import { seedFinishedInterview, seedJob } from '../support/interview-seed';
 import { SAMPLE_JD } from '../support/sample-jd';
@@ -13,9 +13,6 @@ let stack: Stack;
 beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
-const statValue = (scope: Page | ReturnType<Page['getByRole']>, label: string) =>
-  scope.locator(`.stat-card:has(.stat-label:text-is("${label}")) .stat-value`);
 const dot = (page: Page) => page.getByTestId('notice-dot');
 
 /** Answers every browser box with the next of `answers` (true = accept), recording the texts. */

@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, pageTitle, recordRequests } from '../support/app-page';
+import { freshMobile, pageTitle, recordRequests, nav } from '../support/app-page';
 import { SAMPLE_JD } from '../support/sample-jd';
 import { ARTIFACTS_DIR } from '../support/paths';
 
@@ -13,7 +13,6 @@ afterAll(async () => { await stack?.stop(); });
 
 interface Interview { id: number | string; status?: string; transcript?: { role: string; content: string }[] }
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 const answerBox = (page: Page) => page.getByPlaceholder('输入你的回答，Enter 发送，Shift + Enter 换行');
 const aiTurns = (page: Page) => page.locator('.interview-turn-ai:not(.interview-turn-pending)');
 const userTurns = (page: Page) => page.locator('.interview-turn-user');

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, pageTitle, readRunStore, recordRequests } from '../support/app-page';
+import { freshMobile, pageTitle, readRunStore, recordRequests, nav } from '../support/app-page';
 import { SAMPLE_JD } from '../support/sample-jd';
 import { ARTIFACTS_DIR } from '../support/paths';
 import path from 'node:path';
@@ -11,7 +11,6 @@ let stack: Stack;
 beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 const field = (page: Page, label: string) => page.getByRole('dialog').locator('label.job-field', { hasText: label });
 
 async function openJobsPage(page: Page) {

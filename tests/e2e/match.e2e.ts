@@ -4,7 +4,7 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, pageTitle, recordRequests } from '../support/app-page';
+import { freshMobile, pageTitle, recordRequests, nav } from '../support/app-page';
 import { ARTIFACTS_DIR, SERVICE_BINARY } from '../support/paths';
 
 let stack: Stack;
@@ -12,7 +12,6 @@ let stack: Stack;
 beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 const toast = (page: Page) => page.locator('.toast-text');
 
 /** Answers the page's yes/no boxes from a queue (yes when it runs dry) and keeps every question. */

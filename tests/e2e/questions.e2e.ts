@@ -1,8 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, readRunStore, recordRequests } from '../support/app-page';
+import { freshMobile, readRunStore, recordRequests, nav } from '../support/app-page';
 import { ARTIFACTS_DIR } from '../support/paths';
 
 let stack: Stack;
@@ -10,7 +9,6 @@ let stack: Stack;
 beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 
 const BACKEND_JOB = {
   title: 'Go后端开发工程师', company: '杭州云栈科技', salary: '20\u201330K', experience: '3\u20135年', education: '本科',

@@ -3,7 +3,7 @@ import type { Dialog, Page } from 'playwright-core';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, pageTitle, recordRequests } from '../support/app-page';
+import { freshMobile, pageTitle, recordRequests, nav, statValue } from '../support/app-page';
 import { SEED_ANSWER, seedFinishedInterview, seedJob } from '../support/interview-seed';
 import { ARTIFACTS_DIR } from '../support/paths';
 
@@ -12,9 +12,6 @@ let stack: Stack;
 beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
-const statValue = (scope: Page | ReturnType<Page['getByRole']>, label: string) =>
-  scope.locator(`.stat-card:has(.stat-label:text-is("${label}")) .stat-value`);
 
 /** Answers every browser box with the next of `answers` (true = accept), recording the texts. */
 function answerDialogs(page: Page, answers: boolean[]): string[] {

@@ -3,7 +3,7 @@ import type { Page, Request } from 'playwright-core';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, recordRequests } from '../support/app-page';
+import { freshMobile, recordRequests, nav } from '../support/app-page';
 import { ARTIFACTS_DIR, REPO_ROOT } from '../support/paths';
 
 let stack: Stack;
@@ -13,7 +13,6 @@ afterAll(async () => { await stack?.stop(); });
 
 const RESUME_PDF = path.join(REPO_ROOT, 'service', 'ai', 'tests', 'fixtures', 'resume.pdf');
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 const moduleFrame = (page: Page, key: string) => page.locator(`section[data-module="${key}"]`);
 const status = (page: Page) => page.getByTestId('save-status');
 const saves = (page: Page) => recordRequests(page, /^resumes\/(create-online|\d+\/update-profile)\/$/);

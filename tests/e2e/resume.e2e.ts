@@ -4,7 +4,7 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, recordRequests } from '../support/app-page';
+import { freshMobile, recordRequests, nav } from '../support/app-page';
 import { ARTIFACTS_DIR } from '../support/paths';
 import { buildPdf, resumeLikePage } from '../support/pdf-builder';
 
@@ -14,7 +14,6 @@ beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
 
 const LIMIT = 20_971_520;
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 const card = (page: Page) => page.locator('.resume-file-card');
 const toast = (page: Page) => page.getByRole('alert');
 

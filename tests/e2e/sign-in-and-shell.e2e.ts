@@ -1,14 +1,12 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, pageTitle, raiseInPage, recordRequests } from '../support/app-page';
+import { freshMobile, pageTitle, raiseInPage, recordRequests, nav } from '../support/app-page';
 
 let stack: Stack;
 
 beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
 
-const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 
 describe('sign-in screen', () => {
   it('signs in with the code from the SMS outbox and opens the workspace on 首页', async () => {

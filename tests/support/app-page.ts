@@ -40,3 +40,10 @@ export function freshMobile(): string {
   counter += 1;
   return `139${String(process.pid % 10000).padStart(4, '0')}${String(counter).padStart(4, '0')}`;
 }
+
+/** The sidebar's entry with exactly this label. */
+export const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
+
+/** The figure of the statistics card with this label, within the page or a dialog. */
+export const statValue = (scope: Page | ReturnType<Page['getByRole']>, label: string) =>
+  scope.locator(`.stat-card:has(.stat-label:text-is("${label}")) .stat-value`);
