@@ -57,7 +57,7 @@ function UsageFigures({ usage, fallback }: { usage: UsageRecord; fallback: boole
           {usage.items.length === 0 ? (
             <p className="muted-line">暂无 AI 调用记录</p>
           ) : (
-            <ul className="usage-bars">
+            <ul className="column-list usage-bars">
               {usage.items.map((item, i) => (
                 <li key={`${item.source}-${i}`}>
                   <span className="usage-bar-label">{sourceLabel(item.source)}</span>

@@ -81,7 +81,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
             text="例如：帮我准备自我介绍，或分析这个岗位最可能追问的项目问题。"
           />
         ) : (
-          <ul className="chat-messages">
+          <ul className="column-list chat-messages">
             {conversation.map((message, index) => (
               <li key={index} className={`chat-message chat-${message.role}`}>
                 {message.role === 'user'

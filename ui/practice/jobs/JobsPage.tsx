@@ -54,7 +54,7 @@ export function JobsPage({ jobs, reload, fail, go }: PageContext) {
             text="粘贴真实 JD 后由 AI 拆解职责与技能" action={newJobButton('新建岗位')}
           />
         ) : (
-          <ul className="jobs-list">
+          <ul className="column-list jobs-list">
             {jobs.map((job) => (
               <li key={String(job.id)} className="jobs-row">
                 <JobCard job={job} onPress={() => setDetail(job)} />
