@@ -10,10 +10,11 @@
 
 namespace lumora::host {
 
-// Command results on their way into the page. A reply carries only the address of a one-time
-// ticket; the page then fetches the bytes as one binary response (from the host's loopback
-// transfer server, or from the private origin at kTransferPath + ticket when that server could
-// not start). That spares the 20 MB Base64 text a script-message reply would have to carry.
+// Command results on their way into the page where the page extension (host/linux/page_extension)
+// cannot take them. A reply carries only the address of a one-time ticket; the page then
+// fetches the bytes as one binary response (from the host's loopback transfer server, or from
+// the private origin at kTransferPath + ticket when that server could not start). That spares
+// the 20 MB Base64 text a script-message reply would have to carry.
 // Filled on the main thread, emptied from the transfer server's threads as well.
 inline constexpr std::string_view kTransferPath = "/__transfer__/";
 

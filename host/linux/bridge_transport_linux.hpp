@@ -20,7 +20,8 @@ inline constexpr char kBridgeChannel[] = "lumora";
 
 // Carries page calls (script messages with replies on the `lumora` channel) to the host:
 // checks key and origin, then runs the command, dialog, link or window operation. Command
-// results reach the page through the transfer stash. When the web process dies, the page's
+// results go into the web process through the page extension (host/linux/page_extension),
+// or through the transfer stash where that extension is missing or refuses them. When the web process dies, the page's
 // subscriptions end and the interface is loaded again.
 class BridgeTransport {
  public:
@@ -28,7 +29,7 @@ class BridgeTransport {
     CommandGateway& commands;
     Dialogs& dialogs;
     WindowOperations& window;
-    TransferStash& transfers;
+    TransferStash& transfers;  // the fallback for command results
     std::string transfer_base;  // where the page collects a result: this + ticket
     const TestHooks& hooks;
   };

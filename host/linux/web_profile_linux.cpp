@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "storage_paths.hpp"
+#include "web_extension_directory.hpp"
 
 namespace lumora::host {
 
@@ -24,6 +25,19 @@ std::expected<void, std::string> make_private_dir(const std::filesystem::path& d
   return {};
 }
 
+// Command results reach the page through the extension when WebKit finds it; without it they
+// still arrive, over the slower transfer path.
+void name_page_extension_directory(WebKitWebContext* context) {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return;
+  const auto directory = web_extension_directory(executable, [](const std::filesystem::path& candidate) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(candidate, ignored);
+  });
+  if (directory) webkit_web_context_set_web_extensions_directory(context, directory->c_str());
+}
+
 }  // namespace
 
 std::expected<WebProfile, std::string> make_web_profile(std::string_view identifier) {
@@ -38,6 +52,8 @@ std::expected<WebProfile, std::string> make_web_profile(std::string_view identif
       "base-data-directory", paths->data.c_str(), "base-cache-directory", paths->cache.c_str(), nullptr));
   profile.context = adopt_ref(webkit_web_context_new_with_website_data_manager(profile.data_manager.get()));
   if (!profile.context) return std::unexpected("cannot create the web context");
+  // Before any view exists, so the first web process already loads it.
+  name_page_extension_directory(profile.context.get());
   return profile;
 }
 

@@ -25,12 +25,18 @@
   const fromOrigin = 'lumora://app/__transfer__/';
   const fromLoopback = /^http:\/\/127\.0\.0\.1:\d+\/__transfer__\/[0-9a-f]{32}$/;
   const startsWith = String.prototype.startsWith;
+  const slice = String.prototype.slice;
   const regexTest = RegExp.prototype.test;
   const setAdd = Set.prototype.add;
   const setDelete = Set.prototype.delete;
   const setForEach = Set.prototype.forEach;
   const settled = Promise.resolve.bind(Promise);
   const consoleError = console.error.bind(console);
+  // The host's page extension defines this on the window before any script of the document
+  // runs; taken here and removed, so no page script can reach it.
+  const takeResult = typeof window.__lumoraTakeResult === 'function' ? window.__lumoraTakeResult : undefined;
+  delete window.__lumoraTakeResult;
+  const fromExtension = 'extension:';
   const then = (promise, onValue, onFailure) => thenOf.call(promise, onValue, onFailure);
 
   // The host's refusals and failures arrive as Error objects: callers get the plain text.
@@ -39,10 +45,16 @@
   };
   const post = (op, fields) => then(postMessage({ key, op, ...fields }), undefined, asText);
 
-  // A command's bytes wait at the host under a one-time ticket and come over as one binary
-  // response (from the host's loopback transfer server, or from the private origin), not as
-  // text in the reply, which carries only the ticket's address.
+  // A command's bytes wait under a one-time ticket, not as text in the reply: either already
+  // in this process (held by the page extension, read into the page's memory when taken), or at
+  // the host, fetched as one binary response from its loopback transfer server or the private
+  // origin.
   const collect = (address) => {
+    if (startsWith.call(address, fromExtension)) {
+      const buffer = takeResult ? takeResult(slice.call(address, fromExtension.length)) : undefined;
+      if (!buffer) throw '读取命令结果失败：结果已失效';
+      return new Bytes(buffer);
+    }
     const local = startsWith.call(address, fromOrigin);
     if (!local && !regexTest.call(fromLoopback, address)) throw '读取命令结果失败：地址无效';
     return then(

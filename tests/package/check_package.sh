@@ -20,6 +20,7 @@ expect usr/bin/lumora-service
 expect "usr/share/applications/$app.desktop"
 expect "usr/share/metainfo/$app.metainfo.xml"
 expect usr/lib/systemd/user/lumora-service.service
+expect usr/lib/lumora/web-extensions/lumora-page-extension.so
 for size in 16x16 32x32 48x48 64x64 128x128 256x256 512x512; do
   expect "usr/share/icons/hicolor/$size/apps/$app.png"
 done

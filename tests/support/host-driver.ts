@@ -156,6 +156,8 @@ export interface HostOptions {
   env?: Record<string, string>;
   /** Runs on this HOME (a profile of an earlier run) and leaves it in place when stopped. */
   home?: string;
+  /** Another copy of the test build to run (default: the one in the build tree). */
+  binary?: string;
 }
 
 /** A fresh HOME for hosts that should share one profile across runs; the caller removes it. */
@@ -236,7 +238,7 @@ export class HostSession {
       await waitFor(async () => (await fetch(`${base}/status`).then((r) => r.ok, () => false)) || undefined, 'WebKitWebDriver');
       const created = await request(base, 'POST', '/session', {
         capabilities: {
-          alwaysMatch: { 'webkitgtk:browserOptions': { binary: TEST_HOST_BINARY, args: ['--automation'] } },
+          alwaysMatch: { 'webkitgtk:browserOptions': { binary: options.binary ?? TEST_HOST_BINARY, args: ['--automation'] } },
         },
       });
       const sessionId = (created as { sessionId: string }).sessionId;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "unique_fd_linux.hpp"
+
+namespace lumora::host {
+
+// An anonymous in-memory file holding `bytes`, sealed against any change of size or content,
+// so whoever maps it may trust what it sees for as long as it keeps the mapping.
+std::expected<UniqueFd, std::string> sealed_memfd(const char* name, std::span<const std::uint8_t> bytes);
+
+// The whole content of such a file, read back (when the receiver did not take it).
+std::expected<std::vector<std::uint8_t>, std::string> read_sealed_memfd(int fd);
+
+}  // namespace lumora::host
