@@ -7,7 +7,7 @@ BUILD_DIR="${LUMORA_BUILD_DIR:-$ROOT/build}"
 # Everything the build, the app and the tests need from Debian.
 APT_PACKAGES=(
   g++ cmake pkg-config make
-  libwebkit2gtk-4.1-dev libbrotli-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev
+  libwebkit2gtk-4.1-dev libfontconfig-dev libbrotli-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev
   libcpp-httplib-dev libsqlite3-dev libssl-dev
   libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim

@@ -1,7 +1,9 @@
 #include "main_window_linux.hpp"
 
 #include "asset_scheme_linux.hpp"
+#include "chinese_font_linux.hpp"
 #include "content_policy.hpp"
+#include "interface_font.hpp"
 #include "private_origin.hpp"
 #include "rendering_policy_linux.hpp"
 #include "window_icon.hpp"
@@ -17,6 +19,16 @@ void install_page_scripts(WebKitUserContentManager* content, const std::vector<s
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
+}
+
+void install_interface_font(WebKitUserContentManager* content) {
+  const auto family = system_chinese_font_family();
+  const std::string css = interface_font_style_sheet(family.value_or(""));
+  if (css.empty()) return;  // the interface's own font list applies
+  WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(css.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                            WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(content, sheet);
+  webkit_user_style_sheet_unref(sheet);
 }
 
 GdkPixbuf* window_icon() {
@@ -48,6 +60,7 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
 
   self->content_ = adopt_ref(webkit_user_content_manager_new());
   install_page_scripts(self->content_.get(), page_scripts);
+  install_interface_font(self->content_.get());
 
   WebKitSettings* web_settings = webkit_settings_new_with_settings(
       "enable-javascript", TRUE, "enable-media-stream", TRUE, "enable-mock-capture-devices",
