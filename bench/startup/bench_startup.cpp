@@ -1,8 +1,9 @@
 // Start-up benchmark. In one run it alternates the host (test build, same code as the product
 // plus its first-paint probe) and a bare WebKitGTK program, each with a fresh HOME, and reports
-// the median time from process start to the first painted frame with content and the median
-// peak RSS of the whole process tree (host, web process, network process, ...). A third row
-// shows the host with a trivial page of its own origin instead of the interface.
+// the median time from process start to the first contentful paint (text or a picture drawn, as
+// the engine records it) and the median peak RSS of the whole process tree (host, web process,
+// network process, ...). A third row shows the host with a trivial page of its own origin
+// instead of the interface.
 //
 //   lumora-bench-startup [--runs N] [--host PATH] [--bare PATH]      (needs DISPLAY)
 #include <dirent.h>

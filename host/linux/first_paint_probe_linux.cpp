@@ -7,17 +7,19 @@ namespace lumora::host {
 
 namespace {
 
-// The frame after the one that drew the content: requestAnimationFrame callbacks run before
-// a frame is painted. Sends the wall-clock time of that frame and the time since navigation
-// started (the second leaves out the process start-up, whose noise hides the page's own cost).
+// The page's first contentful paint (the first frame that draws text, a picture or a canvas;
+// backgrounds do not count), as the engine itself records it. Sends its wall-clock time and the
+// time since navigation started (the second leaves out the process start-up, whose noise hides
+// the page's own cost).
 constexpr char kProbeScript[] = R"((() => {
   const channel = window.webkit.messageHandlers.lumoraFirstPaint;
-  const hasContent = () => { const root = document.getElementById('root'); return !root || root.childElementCount > 0; };
-  const tick = () => {
-    if (hasContent()) requestAnimationFrame(() => channel.postMessage([performance.timeOrigin + performance.now(), performance.now()]));
-    else requestAnimationFrame(tick);
-  };
-  document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(tick), { once: true });
+  new PerformanceObserver((list, observer) => {
+    for (const entry of list.getEntries()) {
+      if (entry.name !== 'first-contentful-paint') continue;
+      observer.disconnect();
+      channel.postMessage([performance.timeOrigin + entry.startTime, entry.startTime]);
+    }
+  }).observe({ type: 'paint', buffered: true });
 })();)";
 
 }  // namespace

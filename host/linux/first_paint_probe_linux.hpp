@@ -9,8 +9,7 @@
 namespace lumora::host {
 
 // For the start-up benchmark: writes the wall-clock time (milliseconds since the epoch) of the
-// page's first painted frame with content to a file. A frame counts once the document is
-// parsed and the interface's #root (if the page has one) has content.
+// page's first contentful paint to a file, and that paint's time since navigation started.
 class FirstPaintProbe {
  public:
   FirstPaintProbe(WebKitUserContentManager* content, std::filesystem::path file);
