@@ -1,6 +1,7 @@
 import { defineConfig, type Plugin } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { contentPolicy } from './core/host/contentPolicy';
+import { firstScreen } from './ui/shell/firstScreen/firstScreenPlugin';
 
 // The service base URL is fixed at build time; the default is the local reference service.
 const apiBase = process.env.LUMORA_API_BASE ?? 'http://127.0.0.1:8765/api/app/';
@@ -16,9 +17,11 @@ function hostContentPolicy(): Plugin {
   };
 }
 
+const define = { __LUMORA_API_BASE__: JSON.stringify(apiBase) };
+
 export default defineConfig({
-  plugins: [react(), hostContentPolicy()],
-  define: { __LUMORA_API_BASE__: JSON.stringify(apiBase) },
+  plugins: [react(), hostContentPolicy(), firstScreen(define)],
+  define,
   build: { outDir: 'dist', emptyOutDir: true, chunkSizeWarningLimit: 4096 },
   test: {
     include: ['core/**/*.test.{ts,tsx}', 'ui/**/*.test.{ts,tsx}'],

@@ -86,6 +86,56 @@ describe('sign-in screen', () => {
   });
 });
 
+describe('first screen', () => {
+  it('comes with the page for a new user, and the interface takes it over without redrawing it', async () => {
+    const html = await (await fetch(stack.site.url)).text();
+    expect(html).toContain('data-prerendered');
+    expect(html).toContain('placeholder="请输入手机号"');
+
+    const page = await stack.openApp();
+    const failures: string[] = [];
+    page.on('pageerror', (error) => failures.push(error.message));
+    page.on('console', (message) => { if (message.type() === 'error') failures.push(message.text()); });
+    // Tags the page's own sign-in card before any script runs (a property, which hydration does
+    // not compare): still tagged afterwards means it was taken over, not replaced.
+    await page.addInitScript(() => {
+      document.addEventListener('readystatechange', () => {
+        const card = document.querySelector('.sign-in-card') as (Element & { fromPage?: boolean }) | null;
+        if (card && document.readyState === 'interactive') card.fromPage = true;
+      });
+    });
+    await page.reload();
+    const phone = page.getByPlaceholder('请输入手机号');
+    await phone.fill('138 0013 8000');
+    expect(await phone.inputValue()).toBe('13800138000');
+    expect(await page.evaluate(() => (document.querySelector('.sign-in-card') as Element & { fromPage?: boolean }).fromPage)).toBe(true);
+    expect(await page.locator('#root').getAttribute('data-prerendered')).toBeNull();
+    expect(failures).toEqual([]);
+    await page.close();
+  });
+
+  it('never shows the signed-out screen to a signed-in start', async () => {
+    const token = await stack.apiToken(freshMobile());
+    const page = await stack.openApp();
+    await page.evaluate((access) => localStorage.setItem('kavel.desktop.accessToken', access), token);
+    // Looks at every frame from the first one on.
+    await page.addInitScript(() => {
+      const seen: string[] = [];
+      (window as unknown as { signInSeen: string[] }).signInSeen = seen;
+      const look = () => {
+        const card = document.querySelector('.sign-in-card');
+        if (card && getComputedStyle(card).visibility === 'visible') seen.push(document.readyState);
+        if (!document.querySelector('.sidebar')) requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+    await page.reload();
+    await page.getByText('Lumora桌面端').waitFor();
+    expect(await page.evaluate(() => (window as unknown as { signInSeen: string[] }).signInSeen)).toEqual([]);
+    await page.close();
+  });
+});
+
 describe('main shell', () => {
   it('after sign-out and a new sign-in the workspace opens on the last page; the sign-in screen starts afresh', async () => {
     const page = await stack.openApp();
