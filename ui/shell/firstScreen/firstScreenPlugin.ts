@@ -1,5 +1,6 @@
 // Build step: draws the signed-out screen into index.html. A new user's first frame then needs
 // only the page and its style sheet, not the 260 KB script that React and the interface make up.
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import react from '@vitejs/plugin-react';
@@ -47,9 +48,20 @@ function splitResourceHints(markup: string): { hints: string; body: string } {
 }
 
 // A server-side build of the signed-out screen with the same asset handling as the page, so the
-// markup names the same hashed files. It goes below node_modules so Node finds React from there.
+// markup names the same hashed files. It goes below node_modules so Node finds React from there,
+// into a directory of its own, so builds running side by side do not share it.
 async function renderSignedOutScreen(config: ResolvedConfig, define: Record<string, string>): Promise<string> {
-  const outDir = path.join(config.root, 'node_modules', '.cache', 'lumora-first-screen');
+  const cache = path.join(config.root, 'node_modules', '.cache');
+  await mkdir(cache, { recursive: true });
+  const outDir = await mkdtemp(path.join(cache, 'lumora-first-screen-'));
+  try {
+    return await renderInto(outDir, config, define);
+  } finally {
+    await rm(outDir, { recursive: true, force: true });
+  }
+}
+
+async function renderInto(outDir: string, config: ResolvedConfig, define: Record<string, string>): Promise<string> {
   await build({
     configFile: false,
     root: config.root,
@@ -65,6 +77,6 @@ async function renderSignedOutScreen(config: ResolvedConfig, define: Record<stri
     },
   });
   const entry = pathToFileURL(path.join(outDir, 'signedOutMarkup.mjs')).href;
-  const module = (await import(`${entry}?build=${Date.now()}`)) as { signedOutMarkup: () => string };
+  const module = (await import(entry)) as { signedOutMarkup: () => string };
   return module.signedOutMarkup();
 }
