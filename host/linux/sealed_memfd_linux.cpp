@@ -37,14 +37,20 @@ std::expected<std::vector<std::uint8_t>, std::string> read_sealed_memfd(int fd) 
   struct stat info {};
   if (fstat(fd, &info) != 0) return std::unexpected(os_failure("fstat"));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  if (!read_whole_file(fd, bytes.data(), bytes.size())) return std::unexpected(os_failure("read"));
+  return bytes;
+}
+
+bool read_whole_file(int fd, void* data, std::size_t size) {
+  auto* into = static_cast<char*>(data);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+  while (done < size) {
+    const ssize_t n = pread(fd, into + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::unexpected(os_failure("read"));
+    if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
-  return bytes;
+  return true;
 }
 
 }  // namespace lumora::host

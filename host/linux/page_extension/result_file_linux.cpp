@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "gobject_ptr_linux.hpp"
+#include "sealed_memfd_linux.hpp"
 
 namespace lumora::host {
 
@@ -45,15 +46,9 @@ std::expected<JSCValue*, std::string> ResultFile::into_array_buffer(JSCContext* 
   if (!array) return std::unexpected("cannot allocate the result");
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_typed_array_get_data(array.get(), &length));
-  if (length == size_) make_pages_present(data, size_);
-  std::size_t done = 0;
-  while (done < size_ && length == size_) {
-    const ssize_t n = pread(fd_.get(), data + done, size_ - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  if (done != size_ || length != size_) return std::unexpected("cannot read the result");
+  if (length != size_) return std::unexpected("cannot read the result");
+  make_pages_present(data, size_);
+  if (!read_whole_file(fd_.get(), data, size_)) return std::unexpected("cannot read the result");
   return jsc_value_typed_array_get_buffer(array.get());
 }
 
