@@ -8,7 +8,7 @@ BUILD_DIR="${LUMORA_BUILD_DIR:-$ROOT/build}"
 APT_PACKAGES=(
   g++ cmake pkg-config make
   libwebkit2gtk-4.1-dev libfontconfig-dev libbrotli-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev
-  libcpp-httplib-dev libsqlite3-dev libssl-dev
+  libcpp-httplib-dev libsqlite3-dev libssl-dev libre2-dev
   libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
   xvfb xauth x11-utils libxtst-dev imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei

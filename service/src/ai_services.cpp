@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
-#include <regex>
 
 #include "records/usage_record.hpp"
 #include "ai/engine_factory.hpp"
 #include "ai/offline/offline_engine.hpp"
+
+#include <re2/re2.h>
 
 namespace lumora {
 
@@ -83,8 +84,10 @@ std::string photo_free_text(std::string_view text) {
     }
   }
   // A data address runs until the first character outside Base64.
-  static const std::regex inline_picture(R"(data:image/[A-Za-z0-9.+-]+;base64,[A-Za-z0-9+/=]+)");
-  return std::regex_replace(std::string(text), inline_picture, "");
+  static const RE2 inline_picture(R"(data:image/[A-Za-z0-9.+-]+;base64,[A-Za-z0-9+/=]+)");
+  std::string out(text);
+  RE2::GlobalReplace(&out, inline_picture, "");
+  return out;
 }
 
 }  // namespace lumora

@@ -6,9 +6,12 @@
 #include "ai/text/utf8.hpp"
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
+
+#include <cctype>
+
+#include <re2/re2.h>
 
 namespace lumora::ai::offline {
 namespace {
@@ -65,8 +68,14 @@ bool isFieldHeading(std::string_view word) {
 std::string stripDecoration(std::string_view line) {
     std::string s = text::trim(line);
     for (std::string_view deco : {"【", "】", "[", "]", "#", "*", "《", "》"}) s = text::replaceAll(s, deco, "");
-    static const std::regex numbering(R"(^(?:(?:一|二|三|四|五|六|七|八|九|十)+、|\d{1,2}、|\d{1,2}\.(?!\d)))");
-    s = std::regex_replace(s, numbering, "", std::regex_constants::format_first_only);
+    static const RE2 numbering(R"(^((?:一|二|三|四|五|六|七|八|九|十)+、|\d{1,2}、|\d{1,2}\.))");
+    std::string prefix;
+    if (RE2::PartialMatch(s, numbering, &prefix)) {
+        // "1.5 年经验" starts with a decimal, not a list number.
+        const bool decimal = prefix.back() == '.' && s.size() > prefix.size() &&
+                             std::isdigit(static_cast<unsigned char>(s[prefix.size()]));
+        if (!decimal) s.erase(0, prefix.size());
+    }
     return text::trim(s);
 }
 
@@ -109,24 +118,21 @@ const std::string kDash = "(?:-|–|—|~|～|至|到)";
 
 std::string findSalary(std::string_view jd) {
     if (text::contains(jd, "面议")) return "薪资面议";
-    static const std::regex range("(\\d{1,3}(?:\\.\\d)?)\\s*(?:k|K|千)?\\s*" + kDash + "\\s*(\\d{1,3}(?:\\.\\d)?)\\s*([kK]|千|万)");
-    std::smatch m;
-    const std::string s(jd);
-    if (std::regex_search(s, m, range)) {
-        const std::string unit = m[3].str() == "万" ? "万" : "K";
-        return m[1].str() + "–" + m[2].str() + unit;
-    }
+    static const RE2 range("(\\d{1,3}(?:\\.\\d)?)\\s*(?:k|K|千)?\\s*" + kDash + "\\s*(\\d{1,3}(?:\\.\\d)?)\\s*([kK]|千|万)");
+    std::string low, high, unit;
+    if (RE2::PartialMatch(re2::StringPiece(jd.data(), jd.size()), range, &low, &high, &unit))
+        return low + "–" + high + (unit == "万" ? "万" : "K");
     return {};
 }
 
 std::string findExperience(std::string_view jd) {
-    const std::string s(jd);
-    std::smatch m;
-    static const std::regex range("(\\d{1,2})\\s*" + kDash + "\\s*(\\d{1,2})\\s*年");
-    static const std::regex above("(\\d{1,2})\\s*年(?:及|或)?以上");
-    if (std::regex_search(s, m, range)) return m[1].str() + "–" + m[2].str() + "年";
-    if (std::regex_search(s, m, above)) {
-        const int years = std::stoi(m[1].str());
+    const re2::StringPiece s(jd.data(), jd.size());
+    static const RE2 range("(\\d{1,2})\\s*" + kDash + "\\s*(\\d{1,2})\\s*年");
+    static const RE2 above("(\\d{1,2})\\s*年(?:及|或)?以上");
+    std::string low, high;
+    if (RE2::PartialMatch(s, range, &low, &high)) return low + "–" + high + "年";
+    if (RE2::PartialMatch(s, above, &low)) {
+        const int years = std::stoi(low);
         if (years >= 10) return "10年以上";
         if (years >= 5) return "5–10年";
         if (years >= 3) return "3–5年";
@@ -161,8 +167,10 @@ bool looksLikeTitle(std::string_view line) {
 
 std::string cleanTitle(std::string_view line) {
     // "高级Java工程师 20-35K·14薪" -> "高级Java工程师"
-    static const std::regex tail("\\s*(?:\\d{1,3}(?:\\.\\d)?\\s*(?:k|K|千|万)?\\s*" + kDash + ".*|薪资面议.*|面议.*)$");
-    return text::trim(std::regex_replace(std::string(line), tail, ""));
+    static const RE2 tail("\\s*(?:\\d{1,3}(?:\\.\\d)?\\s*(?:k|K|千|万)?\\s*" + kDash + ".*|薪资面议.*|面议.*)$");
+    std::string s(line);
+    RE2::Replace(&s, tail, "");
+    return text::trim(s);
 }
 
 bool looksLikeCompany(std::string_view line) {
@@ -200,19 +208,19 @@ bool isCity(std::string_view token) {
 }
 
 Meta classifyToken(std::string_view token) {
-    static const std::regex salary("^\\d{1,3}(?:\\.\\d)?\\s*(?:k|K|千|万)?\\s*" + kDash +
+    static const RE2 salary("^\\d{1,3}(?:\\.\\d)?\\s*(?:k|K|千|万)?\\s*" + kDash +
                                    "\\s*\\d{1,3}(?:\\.\\d)?\\s*(?:k|K|千|万|元)(?:/月|/年)?$");
-    static const std::regex months("^\\d{1,2}\\s*薪$");
-    static const std::regex experience("^(?:\\d{1,2}\\s*" + kDash + "\\s*\\d{1,2}\\s*年|\\d{1,2}\\s*年(?:及|或)?以上|\\d{1,2}年以内|1年以下)(?:经验)?$");
-    static const std::regex headcount("^招\\s*\\d+\\s*人$");
+    static const RE2 months("^\\d{1,2}\\s*薪$");
+    static const RE2 experience("^(?:\\d{1,2}\\s*" + kDash + "\\s*\\d{1,2}\\s*年|\\d{1,2}\\s*年(?:及|或)?以上|\\d{1,2}年以内|1年以下)(?:经验)?$");
+    static const RE2 headcount("^招\\s*\\d+\\s*人$");
     const std::string t(token);
-    if (std::regex_match(t, salary) || std::regex_match(t, months) || t == "薪资面议" || t == "面议") return Meta::Salary;
-    if (std::regex_match(t, experience) || t == "经验不限" || t == "应届生" || t == "应届" || t == "在校生" ||
+    if (RE2::FullMatch(t, salary) || RE2::FullMatch(t, months) || t == "薪资面议" || t == "面议") return Meta::Salary;
+    if (RE2::FullMatch(t, experience) || t == "经验不限" || t == "应届生" || t == "应届" || t == "在校生" ||
         t == "应届毕业生")
         return Meta::Experience;
     for (std::string_view degree : {"博士", "硕士", "研究生", "本科", "大专", "专科", "高中", "学历不限"})
         if (t.rfind(degree, 0) == 0 && text::charCount(t) <= 6) return Meta::Education;
-    if (std::regex_match(t, headcount)) return Meta::Headcount;
+    if (RE2::FullMatch(t, headcount)) return Meta::Headcount;
     if (looksLikeCompany(t)) return Meta::Company;
     if (isCity(t)) return Meta::City;
     return Meta::Other;

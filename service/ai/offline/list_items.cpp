@@ -2,15 +2,24 @@
 
 #include "ai/text/utf8.hpp"
 
-#include <regex>
+#include <cctype>
+
+#include <re2/re2.h>
 
 namespace lumora::ai::offline {
 
 std::string stripListMarker(std::string_view line) {
-    static const std::regex marker(
-        R"(^(?:(?:\(|（)?\d{1,2}(?:\)|）|\.(?!\d)|、|:(?!\d)|：)|[-*]|•|·|●|▪|◆|■|★|①|②|③|④|⑤|⑥|⑦|⑧|⑨|⑩|(?:一|二|三|四|五|六|七|八|九|十)、)\s*)");
+    // "1." and "1:" are markers only when no digit follows ("1.5 年", "10:30" are text).
+    static const RE2 marker(
+        R"(^((?:\(|（)?\d{1,2}(?:\)|）|\.|、|:|：)|[-*]|•|·|●|▪|◆|■|★|①|②|③|④|⑤|⑥|⑦|⑧|⑨|⑩|(?:一|二|三|四|五|六|七|八|九|十)、))\s*)");
     std::string s(line);
-    s = std::regex_replace(s, marker, "", std::regex_constants::format_first_only);
+    std::string whole, prefix;
+    if (RE2::PartialMatch(s, marker, &whole, &prefix)) {
+        const char last = prefix.back();
+        const bool number_goes_on = (last == '.' || last == ':') && s.size() > prefix.size() &&
+                                    std::isdigit(static_cast<unsigned char>(s[prefix.size()]));
+        if (!number_goes_on) s.erase(0, whole.size());
+    }
     return text::trim(s);
 }
 

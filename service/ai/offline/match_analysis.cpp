@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <regex>
 #include <set>
+
+#include <re2/re2.h>
 
 namespace lumora::ai::offline {
 namespace {
@@ -88,22 +89,27 @@ const char* degreeName(int rank) {
     }
 }
 
-int currentYear() {
-    const auto now = std::chrono::system_clock::now();
-    const std::chrono::year_month_day ymd{std::chrono::floor<std::chrono::days>(now)};
-    return static_cast<int>(ymd.year());
+std::chrono::year_month_day today() {
+    return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
 }
 
-// Months between two dates written as 2021-03-01, 2021.03, 2021年3月; an open end is today.
+// A date field is short; anything longer is not a date and is not scanned.
+constexpr std::size_t kDateFieldMaxBytes = 64;
+
+// Months between two dates written as 2021-03-01, 2021.03, 2021年3月; an open end ("至今") is this month.
 double monthsOf(std::string_view start, std::string_view end) {
-    static const std::regex ym(R"(((?:19|20)\d{2})\D{0,3}(\d{1,2})?)");
-    std::cmatch a, b;
-    if (!std::regex_search(start.begin(), start.end(), a, ym)) return 0;
-    const int sy = std::stoi(a[1].str()), sm = a[2].matched ? std::stoi(a[2].str()) : 1;
-    int ey = currentYear(), em = 6;
-    if (std::regex_search(end.begin(), end.end(), b, ym)) {
-        ey = std::stoi(b[1].str());
-        em = b[2].matched ? std::stoi(b[2].str()) : 12;
+    static const RE2 ym(R"(((?:19|20)\d{2})\D{0,3}(\d{1,2})?)");
+    std::string sy_text, sm_text, ey_text, em_text;
+    if (start.size() > kDateFieldMaxBytes ||
+        !RE2::PartialMatch(re2::StringPiece(start.data(), start.size()), ym, &sy_text, &sm_text))
+        return 0;
+    const int sy = std::stoi(sy_text), sm = sm_text.empty() ? 1 : std::stoi(sm_text);
+    const auto now = today();
+    int ey = static_cast<int>(now.year()), em = static_cast<int>(static_cast<unsigned>(now.month()));
+    if (end.size() <= kDateFieldMaxBytes &&
+        RE2::PartialMatch(re2::StringPiece(end.data(), end.size()), ym, &ey_text, &em_text)) {
+        ey = std::stoi(ey_text);
+        em = em_text.empty() ? 12 : std::stoi(em_text);
     }
     return std::max(0, (ey - sy) * 12 + (em - sm));
 }
@@ -192,13 +198,13 @@ std::string bracketed(const std::string& section) { return "「" + section + "�
 
 int requiredYears(const Json& job) {
     // "3年以上数据分析经验", "3-5年工作经验"; a year such as 2023年 is not a duration.
-    static const std::regex asked(R"((?:^|[^\d])(\d{1,2})\s*(?:(?:-|–|~|至|到)\s*\d{1,2}\s*)?年[^\n]{0,18}?(?:经验|工作))");
-    static const std::regex bare(R"((?:^|[^\d])(\d{1,2})\s*(?:(?:-|–|~|至|到)\s*\d{1,2}\s*)?年)");
-    std::smatch m;
+    static const RE2 asked(R"((?:^|[^\d])(\d{1,2})\s*(?:(?:-|–|~|至|到)\s*\d{1,2}\s*)?年[^\n]{0,6}?(?:经验|工作))");
+    static const RE2 bare(R"((?:^|[^\d])(\d{1,2})\s*(?:(?:-|–|~|至|到)\s*\d{1,2}\s*)?年)");
+    std::string years;
     const auto experience = textAt(job, "experience");
-    if (std::regex_search(experience, m, bare)) return std::stoi(m[1].str());
+    if (RE2::PartialMatch(experience, bare, &years)) return std::stoi(years);
     const auto s = joined(listAt(job, "requirements")) + "\n" + textAt(job, "jd_text");
-    if (std::regex_search(s, m, asked)) return std::stoi(m[1].str());
+    if (RE2::PartialMatch(s, asked, &years)) return std::stoi(years);
     return 0;
 }
 
