@@ -8,14 +8,14 @@ afterEach(cleanup);
 // Two buttons sharing one guard, the way a dialog's AI and save buttons do.
 function Pair({ calls, finish }: { calls: string[]; finish: Array<() => void> }) {
   const { running, run } = useInFlight<'ask' | 'save'>();
-  const act = (kind: 'ask' | 'save') => () => void run(kind, () => {
+  const press = (kind: 'ask' | 'save') => () => void run(kind, () => {
     calls.push(kind);
     return new Promise<void>((resolve) => finish.push(resolve));
   });
   return (
     <>
-      <button type="button" {...guardedPress(running !== null, act('ask'), running === 'ask')}>{running === 'ask' ? '正在回答…' : '回答'}</button>
-      <button type="button" {...guardedPress(running !== null, act('save'), running === 'save')}>保存</button>
+      <button type="button" {...guardedPress(running !== null, press('ask'), running === 'ask')}>{running === 'ask' ? '正在回答…' : '回答'}</button>
+      <button type="button" {...guardedPress(running !== null, press('save'), running === 'save')}>保存</button>
     </>
   );
 }
@@ -41,7 +41,7 @@ describe('in-flight guard', () => {
     expect((busy as HTMLButtonElement).disabled).toBe(false);
     expect(document.activeElement).toBe(busy);
 
-    await act(async () => finish[0]());
+    await act(async () => finish[0]!());
     fireEvent.click(screen.getByRole('button', { name: '保存' }));
     expect(calls).toEqual(['ask', 'save']);
   });

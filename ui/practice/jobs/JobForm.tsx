@@ -1,10 +1,11 @@
 import { useState, type KeyboardEvent, type ReactNode } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
 import { Icon } from '../../shell/icons';
 import { EXPERIENCE_OPTIONS, SALARY_OPTIONS, type Job } from './job';
 import {
-  EMPTY_FORM, JD_REQUIRED_FOR_RECOGNITION, formFromJob, mergeRecognition, saveBody, validateForSave,
+  EMPTY_FORM, formFromJob, jdCounter, mergeRecognition, recognitionBlocker, saveBody, validateForSave,
   type FieldMessages, type JobForm as JobFormState,
 } from './jobRules';
 import { createJob, recognizeJd, updateJob } from './jobsService';
@@ -21,8 +22,8 @@ type Field = keyof JobFormState;
 export function JobForm({ job, onClose, reload }: JobFormProps) {
   const [form, setForm] = useState<JobFormState>(() => (job ? formFromJob(job) : EMPTY_FORM));
   const [messages, setMessages] = useState<FieldMessages>({});
-  // One flag serves recognition and saving.
-  const [busy, setBusy] = useState<'recognizing' | 'saving' | null>(null);
+  // One guard serves recognition and saving.
+  const { running: busy, run } = useInFlight<'recognizing' | 'saving'>();
 
   const set = (field: Field) => (value: string) => setForm((current) => ({ ...current, [field]: value }));
   // The form stays until a save has ended: a failure must find the typing still there.
@@ -30,12 +31,10 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
     if (busy !== 'saving') onClose();
   };
 
-  const saveJob = async () => {
-    if (busy) return;
+  const saveJob = () => run('saving', async () => {
     const found = validateForSave(form);
     setMessages(found);
     if (Object.keys(found).length > 0) return;
-    setBusy('saving');
     const body = saveBody(form);
     const result = job ? await updateJob(String(job.id), body) : await createJob(body);
     if (result.ok) {
@@ -44,16 +43,14 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
     } else {
       await showMessage(result.error);
     }
-    setBusy(null);
-  };
+  });
 
-  const recognize = async () => {
-    if (busy) return;
-    if (form.jd_text.trim() === '') {
-      setMessages({ jd_text: JD_REQUIRED_FOR_RECOGNITION });
+  const recognize = () => run('recognizing', async () => {
+    const blocker = recognitionBlocker(form.jd_text);
+    if (blocker !== null) {
+      setMessages({ jd_text: blocker });
       return;
     }
-    setBusy('recognizing');
     const result = await recognizeJd(form.jd_text);
     if (result.ok) {
       setForm((current) => mergeRecognition(current, result.value));
@@ -61,20 +58,21 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
     } else {
       await showMessage(result.error);
     }
-    setBusy(null);
-  };
+  });
 
   const saveOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter' && !event.nativeEvent.isComposing) void saveJob();
   };
 
-  const field = (name: Field, label: ReactNode, control: ReactNode, wide = false) => (
+  const field = (name: Field, label: ReactNode, control: ReactNode, wide = false, note?: ReactNode) => (
     <label className={`job-field${wide ? ' job-field-wide' : ''}${messages[name] ? ' job-field-invalid' : ''}`}>
       <span className="job-field-label">{label}</span>
       {control}
       {messages[name] && <small className="job-field-message">{messages[name]}</small>}
+      {note}
     </label>
   );
+  const counter = jdCounter(form.jd_text);
   const line = (name: Field, placeholder: string) => (
     <input
       className="text-control" type="text" value={form[name]} placeholder={placeholder} aria-invalid={messages[name] ? true : undefined}
@@ -107,16 +105,18 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
         {job && field('responsibilities', '岗位职责', area('responsibilities', 6))}
         {job && field('requirements', '任职要求', area('requirements', 6))}
         {job && field('skills', '技能关键词', area('skills', 3, '使用逗号、顿号或换行分隔'), true)}
-        {field('jd_text', required('完整岗位 JD'), area('jd_text', 10, '粘贴岗位职责、任职要求、技能要求等完整 JD 内容…'), true)}
+        {field('jd_text', required('完整岗位 JD'), area('jd_text', 10, '粘贴岗位职责、任职要求、技能要求等完整 JD 内容…'), true, (
+          <small className={`job-field-counter${counter.over ? ' job-field-counter-over' : ''}`}>{counter.text}</small>
+        ))}
       </div>
       <div className="job-form-actions">
-        <button type="button" className="btn-secondary" disabled={busy !== null} onClick={() => void recognize()}>
+        <button type="button" className="btn-secondary" {...guardedPress(busy !== null, () => void recognize(), busy === 'recognizing')}>
           <Icon name="sparkle" size={15} />
           {busy === 'recognizing' ? '整理中…' : 'AI 智能整理'}
         </button>
         <span className="job-form-spacer" />
         <button type="button" className="btn-secondary" disabled={busy === 'saving'} onClick={close}>取消</button>
-        <button type="button" className="btn-primary" disabled={busy !== null} onClick={() => void saveJob()}>
+        <button type="button" className="btn-primary" {...guardedPress(busy !== null, () => void saveJob(), busy === 'saving')}>
           {busy === 'saving' ? '处理中…' : '保存岗位'}
         </button>
       </div>

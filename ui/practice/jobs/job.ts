@@ -19,3 +19,11 @@ export const SALARY_OPTIONS = ['薪资面议', '10K以下', '10\u201315K', '15\u
 export const EXPERIENCE_OPTIONS = ['经验不限', '应届生', '1年以内', '1\u20133年', '3\u20135年', '5\u201310年', '10年以上'] as const;
 
 export const COMPANY_PENDING = '公司待完善';
+
+// What the service keeps of a job; the form derives no more than this, so a save is never refused
+// over a list the user did not type.
+export const LIST_ITEMS_KEPT = 200;
+export const LIST_ITEM_CHARS_KEPT = 2000;
+export const DESCRIPTION_CHARS_KEPT = 10000;
+/** The longest JD the service organizes, in characters (code points, as the service counts). */
+export const JD_RECOGNITION_LIMIT = 20000;

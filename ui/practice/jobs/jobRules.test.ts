@@ -1,5 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { EMPTY_FORM, detailLine, mergeRecognition, saveBody, splitLines, splitSkills, validateForSave, type JobForm } from './jobRules';
+import {
+  EMPTY_FORM, detailLine, jdCounter, mergeRecognition, recognitionBlocker, saveBody, splitLines, splitSkills, validateForSave,
+  type JobForm,
+} from './jobRules';
 import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from './job';
 
 describe('line splitting', () => {
@@ -61,6 +64,15 @@ describe('saving', () => {
     expect(validateForSave({ ...EMPTY_FORM, ...form })).toEqual(expected);
   });
 
+  it('derives no more list items, and no longer items, than the service keeps', () => {
+    // A long JD recognised line by line: 260 requirements the user never typed.
+    const requirements = Array.from({ length: 260 }, (_, i) => `要求${i + 1}`).join('\n');
+    const body = saveBody({ ...EMPTY_FORM, title: 'PM', jd_text: 'JD', requirements, skills: `${'长'.repeat(2100)}、SQL` });
+    expect(body.requirements).toHaveLength(200);
+    expect(body.requirements.at(-1)).toBe('要求200');
+    expect(body.skills).toEqual(['长'.repeat(2000), 'SQL']);
+  });
+
   it('sends texts untrimmed', () => {
     expect(saveBody({ ...EMPTY_FORM, title: '  PM  ', jd_text: ' JD ' })).toMatchObject({ title: '  PM  ', jd_text: ' JD ' });
   });
@@ -78,5 +90,16 @@ describe('display', () => {
     expect(SALARY_OPTIONS).toContain('10\u201315K');
     expect(EXPERIENCE_OPTIONS).toContain('1\u20133年');
     expect([...SALARY_OPTIONS, ...EXPERIENCE_OPTIONS].some((entry) => entry.includes('-'))).toBe(false);
+  });
+});
+
+describe('JD length', () => {
+  it.each<[string, string, string | null, string, boolean]>([
+    ['blank', ' \n', '请先粘贴岗位 JD', '2/20000', false],
+    ['at the limit', '岗'.repeat(20000), null, '20000/20000', false],
+    ['one over, counted in characters not UTF-16 units', '𠀀'.repeat(20001), '岗位 JD 超过 20000 字，请删减后再整理', '20001/20000', true],
+  ])('%s', (_case, jd, blocker, counter, over) => {
+    expect(recognitionBlocker(jd)).toBe(blocker);
+    expect(jdCounter(jd)).toEqual({ text: counter, over });
   });
 });

@@ -1,4 +1,6 @@
-import { COMPANY_PENDING, type Job } from './job';
+import {
+  COMPANY_PENDING, DESCRIPTION_CHARS_KEPT, JD_RECOGNITION_LIMIT, LIST_ITEM_CHARS_KEPT, LIST_ITEMS_KEPT, type Job,
+} from './job';
 
 /** The job form: every field is held as text. */
 export interface JobForm {
@@ -31,6 +33,28 @@ export const EMPTY_FORM: JobForm = {
 
 const asText = (value: unknown): string => (value === undefined || value === null ? '' : String(value));
 const asList = (value: unknown): string[] => (Array.isArray(value) ? value.map(asText) : []);
+
+/** Characters as the service counts them: code points, so one astral character is one. */
+export function characterCount(text: string): number {
+  let count = 0;
+  for (const _ of text) count += 1;
+  return count;
+}
+
+function cutToCharacters(text: string, max: number): string {
+  return characterCount(text) <= max ? text : Array.from(text).slice(0, max).join('');
+}
+
+/** A list as the service keeps it: the first items only, each cut to the item length. */
+function keptList(items: string[]): string[] {
+  return items.slice(0, LIST_ITEMS_KEPT).map((item) => cutToCharacters(item, LIST_ITEM_CHARS_KEPT));
+}
+
+/** The counter under the JD field. */
+export function jdCounter(jd: string): { text: string; over: boolean } {
+  const count = characterCount(jd);
+  return { text: `${count}/${JD_RECOGNITION_LIMIT}`, over: count > JD_RECOGNITION_LIMIT };
+}
 
 /** Duties and requirements: one item per line or per full-width semicolon; an ASCII ";" does not split. */
 export function splitLines(text: string): string[] {
@@ -65,7 +89,7 @@ export function validateForSave(form: JobForm): FieldMessages {
   return messages;
 }
 
-/** Texts go as they stand (not trimmed); the three lists by their splitting rules. */
+/** Texts go as they stand (not trimmed); the three lists by their splitting rules, within what the service keeps. */
 export function saveBody(form: JobForm): JobSaveBody {
   return {
     title: form.title,
@@ -75,13 +99,21 @@ export function saveBody(form: JobForm): JobSaveBody {
     education: form.education,
     jd_text: form.jd_text,
     ai_description: form.ai_description,
-    responsibilities: splitLines(form.responsibilities),
-    requirements: splitLines(form.requirements),
-    skills: splitSkills(form.skills),
+    responsibilities: keptList(splitLines(form.responsibilities)),
+    requirements: keptList(splitLines(form.requirements)),
+    skills: keptList(splitSkills(form.skills)),
   };
 }
 
 export const JD_REQUIRED_FOR_RECOGNITION = '请先粘贴岗位 JD';
+export const JD_TOO_LONG_FOR_RECOGNITION = `岗位 JD 超过 ${JD_RECOGNITION_LIMIT} 字，请删减后再整理`;
+
+/** Why recognition cannot start, as the one message under the JD field; null when it can. */
+export function recognitionBlocker(jd: string): string | null {
+  if (jd.trim() === '') return JD_REQUIRED_FOR_RECOGNITION;
+  if (characterCount(jd) > JD_RECOGNITION_LIMIT) return JD_TOO_LONG_FOR_RECOGNITION;
+  return null;
+}
 
 const filled = (value: unknown): string | null => {
   const text = asText(value);
@@ -95,7 +127,8 @@ export function mergeRecognition(form: JobForm, answer: unknown): JobForm {
   for (const field of ['title', 'company', 'salary', 'experience', 'jd_text'] as const) {
     merged[field] = filled(source[field]) ?? form[field];
   }
-  merged.ai_description = filled(source.description) ?? filled(source.ai_description) ?? form.ai_description;
+  const description = filled(source.description) ?? filled(source.ai_description);
+  merged.ai_description = description === null ? form.ai_description : cutToCharacters(description, DESCRIPTION_CHARS_KEPT);
   for (const field of ['responsibilities', 'requirements'] as const) {
     const list = source[field];
     if (Array.isArray(list)) merged[field] = list.map(asText).join('\n');

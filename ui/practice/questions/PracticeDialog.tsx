@@ -1,9 +1,12 @@
 import { useState } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog, MarkdownLite } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
 import { persistentStore, StoreKeys } from '../../../core/store/stores';
 import { IMPORTANCE_CHOICES, type AnswerAnalysis, type Importance, type Question } from './question';
-import { canAnalyze, canSavePractice, importanceOf, parseStoredAnalysis } from './questionRules';
+import {
+  canAnalyze, canSavePractice, importanceOf, parseStoredAnalysis, withEdit, withModelAnswer, withOwnAnswerBack, type AnswerDraft,
+} from './questionRules';
 import { analyzeAnswer, askModelAnswer, savePractice, setImportance, toggleFavorite } from './questionsService';
 import { AnswerAnalysisView } from './AnswerAnalysisView';
 
@@ -14,33 +17,26 @@ interface PracticeDialogProps {
   reload: () => Promise<void>;
 }
 
-type Running = 'answer' | 'analysis' | 'save' | null;
+type Running = 'answer' | 'analysis' | 'save';
 
 export function PracticeDialog({ question, onClose, reload }: PracticeDialogProps) {
   const id = String(question.id);
   const openingImportance = importanceOf(question);
-  const [answer, setAnswer] = useState(() => String(question.user_answer ?? ''));
+  const [draft, setDraft] = useState<AnswerDraft>(() => withEdit(String(question.user_answer ?? '')));
+  const answer = draft.answer;
   const [editing, setEditing] = useState(() => String(question.user_answer ?? '') === '');
   const [analysis, setAnalysis] = useState<AnswerAnalysis | null>(() =>
     parseStoredAnalysis(persistentStore.read(StoreKeys.questionAnalysis(id))));
-  const [running, setRunning] = useState<Running>(null);
+  // One guard for the three actions; the favourite mark has its own, as it is not blocked by them.
+  const { running, run } = useInFlight<Running>();
+  const favoriteGuard = useInFlight();
   const [favorite, setFavorite] = useState(question.is_favorite === true);
   const [importance, setImportanceShown] = useState<Importance>(openingImportance);
-
-  const run = async (kind: Exclude<Running, null>, work: () => Promise<void>) => {
-    if (running) return;
-    setRunning(kind);
-    try {
-      await work();
-    } finally {
-      setRunning(null);
-    }
-  };
 
   const modelAnswer = () => run('answer', async () => {
     const result = await askModelAnswer(question.id);
     if (!result.ok) return showMessage(result.error);
-    setAnswer(result.value);
+    setDraft((current) => withModelAnswer(current, result.value));
     setEditing(false);
   });
 
@@ -58,12 +54,12 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
     onClose();
   });
 
-  const flipFavorite = async () => {
+  const flipFavorite = () => favoriteGuard.run('run', async () => {
     const result = await toggleFavorite(question.id);
     if (!result.ok) return showMessage(result.error);
     setFavorite((current) => !current);
     await reload();
-  };
+  });
 
   const changeImportance = async (value: Importance) => {
     setImportanceShown(value);
@@ -74,6 +70,8 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   };
 
   const busy = running !== null;
+  const press = (kind: Running, action: () => Promise<unknown>, blocked = false) =>
+    guardedPress(busy || blocked, () => void action(), running === kind);
   return (
     <Dialog title="面试题练习" onClose={onClose} className="practice-dialog">
       <div className="practice-head">
@@ -85,7 +83,10 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
           >
             {IMPORTANCE_CHOICES.map((entry) => <option key={entry.value} value={entry.value}>{entry.label}</option>)}
           </select>
-          <button type="button" className={favorite ? 'btn-primary' : 'btn-secondary'} onClick={() => void flipFavorite()}>
+          <button
+            type="button" className={favorite ? 'btn-primary' : 'btn-secondary'}
+            {...guardedPress(false, () => void flipFavorite(), favoriteGuard.running !== null)}
+          >
             {favorite ? '★ 已收藏' : '☆ 收藏题目'}
           </button>
         </div>
@@ -102,6 +103,12 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
       <section className="practice-section">
         <div className="practice-answer-head">
           <h4>我的回答</h4>
+          <span className="practice-spacer" />
+          {draft.replaced !== null && (
+            <button type="button" className="btn-secondary practice-toggle" onClick={() => setDraft(withOwnAnswerBack)}>
+              恢复我的回答
+            </button>
+          )}
           <button type="button" className="btn-secondary practice-toggle" onClick={() => setEditing((current) => !current)}>
             {editing ? '完成编辑' : '编辑回答'}
           </button>
@@ -110,7 +117,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
           <textarea
             className="text-control practice-answer" rows={9} value={answer} aria-label="我的回答"
             placeholder="支持 Markdown：**加粗**、# 标题、- 列表、1. 有序列表…"
-            onChange={(event) => setAnswer(event.target.value)}
+            onChange={(event) => setDraft(withEdit(event.target.value))}
           />
         ) : answer === '' ? (
           <p className="muted-line">暂未填写回答</p>
@@ -120,14 +127,14 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
       </section>
 
       <div className="practice-actions">
-        <button type="button" className="btn-secondary" disabled={busy} onClick={() => void modelAnswer()}>
+        <button type="button" className="btn-secondary" {...press('answer', modelAnswer)}>
           {running === 'answer' ? 'AI 正在回答…' : 'AI 回答'}
         </button>
-        <button type="button" className="btn-secondary" disabled={busy || !canAnalyze(answer)} onClick={() => void analyse()}>
+        <button type="button" className="btn-secondary" disabled={!busy && !canAnalyze(answer)} {...press('analysis', analyse)}>
           {running === 'analysis' ? '正在分析回答…' : analysis ? '再次分析' : '分析我的回答'}
         </button>
         <span className="practice-spacer" />
-        <button type="button" className="btn-primary" disabled={busy || !canSavePractice(answer)} onClick={() => void save()}>
+        <button type="button" className="btn-primary" disabled={!busy && !canSavePractice(answer)} {...press('save', save)}>
           {running === 'save' ? '正在保存…' : '保存练习'}
         </button>
       </div>

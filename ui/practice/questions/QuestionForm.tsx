@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog } from '../../../core/display';
 import type { Job } from '../jobs/job';
 import { CATEGORIES, IMPORTANCE_CHOICES, type Importance } from './question';
@@ -22,7 +23,7 @@ export function QuestionForm({ jobs, startJob, onClose, reload, fail }: Question
     content: '',
     answer_guide: '',
   }));
-  const [saving, setSaving] = useState(false);
+  const { running: saving, run } = useInFlight();
   // The toast sits under the dialog's dimmed layer: the form repeats the failure where the user looks.
   const [failure, setFailure] = useState('');
   const report = (text: string) => {
@@ -32,24 +33,21 @@ export function QuestionForm({ jobs, startJob, onClose, reload, fail }: Question
   const set = <K extends keyof QuestionFormState>(key: K, value: QuestionFormState[K]) =>
     setForm((current) => ({ ...current, [key]: value }));
 
-  const save = async () => {
-    if (saving) return;
+  const save = () => run('run', async () => {
     if (form.content.trim() === '') {
       report(CONTENT_REQUIRED);
       return;
     }
-    setSaving(true);
     // The id goes in the form the service gave it.
     const job = jobs.find((candidate) => String(candidate.id) === form.job)?.id ?? null;
     const result = await createQuestion(form, job);
-    setSaving(false);
     if (result.ok) {
       onClose();
       await reload();
     } else {
       report(result.error);
     }
-  };
+  });
 
   return (
     <Dialog title="新建面试题" onClose={onClose} className="question-form-dialog">
@@ -88,7 +86,7 @@ export function QuestionForm({ jobs, startJob, onClose, reload, fail }: Question
       <div className="question-form-actions">
         {failure !== '' && <span className="question-form-error" role="status">{failure}</span>}
         <button type="button" className="btn-secondary" onClick={onClose}>取消</button>
-        <button type="button" className="btn-primary" disabled={saving} onClick={() => void save()}>
+        <button type="button" className="btn-primary" {...guardedPress(false, () => void save(), saving !== null)}>
           {saving ? '保存中…' : '保存题目'}
         </button>
       </div>

@@ -1,3 +1,4 @@
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { useEffect, useMemo, useState } from 'react';
 import { EmptyView, PanelTitle, Pager, pageItems } from '../../../core/display';
 import { Icon } from '../../shell/icons';
@@ -22,7 +23,7 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
   const [filter, setFilter] = useState<FilterKey>('all');
   const [sort, setSort] = useState<SortKey>('newest');
   const [page, setPage] = useState(1);
-  const [generating, setGenerating] = useState(false);
+  const { running: generating, run } = useInFlight();
   const [formOpen, setFormOpen] = useState(false);
   const [practising, setPractising] = useState<Question | null>(null);
 
@@ -42,19 +43,16 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
   const choose = <T,>(set: (value: T) => void) => (value: T) => { set(value); setPage(1); };
   const chooseJob = choose((value: string) => { setJobTouched(true); setJobId(value); });
 
-  const generate = async () => {
-    if (generating) return;
+  const generate = () => run('run', async () => {
     const job = jobs.find((candidate) => String(candidate.id) === jobId);
     if (!job) {
       fail(JOB_REQUIRED);
       return;
     }
-    setGenerating(true);
     const result = await generateQuestions(job.id, category, count);
     if (result.ok) await reload();
     else fail(result.error);
-    setGenerating(false);
-  };
+  });
 
   const toolbar = (
     <div className="questions-toolbar">
@@ -71,7 +69,7 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
       <select className="text-control" aria-label="题目数量" value={count} onChange={(event) => setCount(Number(event.target.value))}>
         {COUNT_CHOICES.map((value) => <option key={value} value={value}>{value}</option>)}
       </select>
-      <button type="button" className="btn-primary" disabled={generating} onClick={() => void generate()}>
+      <button type="button" className="btn-primary" {...guardedPress(false, () => void generate(), generating !== null)}>
         <Icon name="sparkle" size={15} />{generating ? '生成中' : 'AI 生成'}
       </button>
     </div>

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { FilterKey, Question, SortKey } from './question';
 import {
   canAnalyze, createBody, firstPositionOfPage, shownPage, importanceLabel, parseStoredAnalysis, positionLabel, statusLine,
-  visibleQuestions,
+  visibleQuestions, withEdit, withModelAnswer, withOwnAnswerBack, type AnswerDraft,
 } from './questionRules';
 
 // Delivered order: a, b, c, d, e, f. Times chosen so that newest-first is not the delivered order.
@@ -95,5 +95,21 @@ describe('practice dialog rules', () => {
   it('sends trimmed texts and null for a general question', () => {
     expect(createBody({ job: '', category: 'frequent', importance: 2, content: '  为什么选择我们？ ', answer_guide: ' \n' }))
       .toEqual({ job: null, category: 'frequent', importance: 2, content: '为什么选择我们？', answer_guide: '' });
+  });
+
+  it.each<[string, AnswerDraft, AnswerDraft]>([
+    ['an empty answer leaves nothing to bring back', { answer: '', replaced: null }, { answer: '模型', replaced: null }],
+    ['spaces are not an answer', { answer: '  \n', replaced: null }, { answer: '模型', replaced: null }],
+    ['the user\'s text is kept', { answer: '我的回答', replaced: null }, { answer: '模型', replaced: '我的回答' }],
+    ['a second model answer keeps the user\'s text, not the first model answer',
+      { answer: '模型一', replaced: '我的回答' }, { answer: '模型', replaced: '我的回答' }],
+  ])('model answer: %s', (_case, before, after) => {
+    expect(withModelAnswer(before, '模型')).toEqual(after);
+  });
+
+  it('brings the user\'s text back once, and an edit forgets it', () => {
+    const replaced = withModelAnswer(withEdit('我的回答'), '模型');
+    expect(withOwnAnswerBack(replaced)).toEqual({ answer: '我的回答', replaced: null });
+    expect(withOwnAnswerBack(withEdit('模型改'))).toEqual({ answer: '模型改', replaced: null });
   });
 });

@@ -95,6 +95,30 @@ export function canSavePractice(answer: string): boolean {
   return answer.trim() !== '';
 }
 
+/** The answer on screen, and the user's own text that a model answer replaced (until the next edit). */
+export interface AnswerDraft {
+  answer: string;
+  replaced: string | null;
+}
+
+/**
+ * The model answer takes the user's place; the user's own text is kept to bring back. A second
+ * model answer keeps the first kept text: the user's words, not the previous model answer.
+ */
+export function withModelAnswer(draft: AnswerDraft, model: string): AnswerDraft {
+  const own = draft.answer.trim() === '' ? null : draft.answer;
+  return { answer: model, replaced: draft.replaced ?? own };
+}
+
+/** Typing makes the text on screen the user's own: nothing is left to bring back. */
+export function withEdit(text: string): AnswerDraft {
+  return { answer: text, replaced: null };
+}
+
+export function withOwnAnswerBack(draft: AnswerDraft): AnswerDraft {
+  return draft.replaced === null ? draft : { answer: draft.replaced, replaced: null };
+}
+
 const texts = (value: unknown): string[] | undefined =>
   Array.isArray(value) ? value.map((item) => String(item ?? '')) : undefined;
 
