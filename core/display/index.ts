@@ -13,6 +13,8 @@ export { EmptyView, type EmptyViewProps } from './EmptyView';
 export { LoadingView } from './LoadingView';
 export { PanelTitle, type PanelTitleProps } from './PanelTitle';
 export { Dialog, isOutsidePress, type DialogProps } from './Dialog';
+export { DialogNoticeContext, useAnyDialogOpen } from './dialogLayers';
+export { PAGE_HEADING_ATTRIBUTE } from './pageHeading';
 export { StatCard, type StatCardProps } from './StatCard';
 export { DetailSection } from './DetailSection';
 export { BulletList } from './BulletList';
