@@ -73,6 +73,18 @@ describe('radar chart', () => {
     expect(p).toEqual({ x: expect.closeTo(100), y: expect.closeTo(100 - radius) });
   });
 
+  it('labels each axis with its title, anchored away from the centre', () => {
+    const g = radarChartGeometry([
+      { title: '专业能力', score: 80 }, { title: '沟通表达与逻辑结构能力', score: 60 }, { title: '抗压', score: 70 }, { title: '' },
+    ]);
+    expect(g.labels.map((l) => [l.text, l.anchor])).toEqual([
+      ['专业能力', 'middle'], ['沟通表达与逻…', 'start'], ['抗压', 'middle'], ['', 'end'],
+    ]);
+    // Top label above the outer grid, bottom label below it.
+    expect(g.labels[0]!.y).toBeLessThan(20);
+    expect(g.labels[2]!.y).toBeGreaterThan(180);
+  });
+
   it('places axis i of n clockwise from the top', () => {
     const right = radarPoint(1, 4, 80);
     expect(right.x).toBeCloseTo(180);
