@@ -50,7 +50,11 @@ export function ProfileFormDialog({ mobile, form, saving, onChange, onSave, onCl
         {textField(1)}
         {textField(2)}
         {textField(3)}
-        <button type="submit" className="btn-primary" disabled={!canSaveProfile(form, saving)}>
+        {/* Busy keeps the focus on the button (marked, not disabled); the guard refuses a second save. */}
+        <button
+          type="submit" className="btn-primary" disabled={!saving && !canSaveProfile(form, saving)}
+          aria-disabled={saving ? true : undefined} aria-busy={saving ? true : undefined}
+        >
           {saving ? '保存中…' : '保存个人资料'}
         </button>
       </form>

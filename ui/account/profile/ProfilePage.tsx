@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { clear as clearSignIn, updateUser, user as storedUser, type UserRecord } from '../../../core/auth/session';
 import { Dialog, PanelTitle } from '../../../core/display';
 import { Events, raise } from '../../../core/events/bus';
@@ -20,30 +21,27 @@ export function ProfilePage({ reload }: PageContext) {
   const [shownUser, setShownUser] = useState<UserRecord>(() => storedUser() ?? {});
   const [form, setForm] = useState<ProfileForm>(() => formFromUser(storedUser()));
   const [feedback, setFeedback] = useState('');
-  const [saving, setSaving] = useState(false);
+  const saveGuard = useInFlight();
+  const saving = saveGuard.running !== null;
+  const feedbackGuard = useInFlight();
   const [dialog, setDialog] = useState<OpenDialog>({ kind: 'none' });
   const close = () => setDialog({ kind: 'none' });
 
-  const save = async () => {
-    setSaving(true);
-    try {
-      const body = saveBody(form);
-      const result = await updateProfile(body);
-      if (!result.ok) {
-        await showMessage(result.error);
-        return;
-      }
-      // An answer without the record still means the service took what was sent.
-      const changes = result.value && typeof result.value === 'object' ? result.value : body;
-      updateUser(changes);
-      setShownUser((current) => ({ ...current, ...changes }));
-      close();
-    } finally {
-      setSaving(false);
+  const save = () => saveGuard.run('run', async () => {
+    const body = saveBody(form);
+    const result = await updateProfile(body);
+    if (!result.ok) {
+      await showMessage(result.error);
+      return;
     }
-  };
+    // An answer without the record still means the service took what was sent.
+    const changes = result.value && typeof result.value === 'object' ? result.value : body;
+    updateUser(changes);
+    setShownUser((current) => ({ ...current, ...changes }));
+    close();
+  });
 
-  const submitFeedback = async () => {
+  const submitFeedback = () => feedbackGuard.run('run', async () => {
     const result = await sendFeedback(feedback);
     if (!result.ok) {
       await showMessage(result.error);
@@ -52,7 +50,7 @@ export function ProfilePage({ reload }: PageContext) {
     setFeedback('');
     await showMessage(FEEDBACK_SENT);
     await reload();
-  };
+  });
 
   const openAgreement = async (kind: AgreementKind) => {
     const result = await fetchAgreement(kind);
@@ -98,7 +96,10 @@ export function ProfilePage({ reload }: PageContext) {
               onChange={(e) => setFeedback(e.target.value)}
             />
           </label>
-          <button type="button" className="btn-primary" disabled={!canSendFeedback(feedback)} onClick={() => void submitFeedback()}>
+          <button
+            type="button" className="btn-primary" disabled={feedbackGuard.running === null && !canSendFeedback(feedback)}
+            {...guardedPress(false, () => void submitFeedback(), feedbackGuard.running !== null)}
+          >
             提交反馈
           </button>
         </section>

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { EmptyView, PanelTitle } from '../../../core/display';
 import { confirmBox } from '../../../core/host/bridge';
 import { runStore, StoreKeys } from '../../../core/store/stores';
@@ -14,12 +15,13 @@ import './match.css';
 export function MatchPage({ jobs, resumes, analyses, reload, fail, go }: PageContext) {
   // The choice belongs to this page: the run store is read once and never written.
   const [chosen, setChosen] = useState(() => initialSelection(runStore.read(StoreKeys.selectedJob), jobs));
-  const [running, setRunning] = useState(false);
+  const guard = useInFlight();
+  const running = guard.running !== null;
   const selected = effectiveSelection(chosen, jobs);
   const record = shownAnalysis(analyses, selected);
 
-  const startMatch = async () => {
-    if (running) return;
+  // The guard covers the questions as well: a double click asks once and charges once.
+  const startMatch = () => guard.run('run', async () => {
     const gate = matchGate(storedCompleteness(resumes));
     if (gate.kind === 'refuse') {
       if (await confirmBox(gate.question)) go('resume');
@@ -27,15 +29,10 @@ export function MatchPage({ jobs, resumes, analyses, reload, fail, go }: PageCon
     }
     if (selected === '') return fail('请先选择目标岗位');
     if (gate.kind === 'confirm' && !(await confirmBox(gate.question))) return;
-    setRunning(true);
-    try {
-      const result = await generateMatch(selected);
-      if (!result.ok) return fail(result.error);
-      await reload();
-    } finally {
-      setRunning(false);
-    }
-  };
+    const result = await generateMatch(selected);
+    if (!result.ok) return fail(result.error);
+    await reload();
+  });
 
   const header = (
     <div className="match-header-actions">
@@ -43,7 +40,7 @@ export function MatchPage({ jobs, resumes, analyses, reload, fail, go }: PageCon
         <option value="">选择岗位</option>
         {jobs.map((job) => <option key={String(job.id)} value={String(job.id)}>{jobOptionLabel(job)}</option>)}
       </select>
-      <button type="button" className="btn-primary match-new-button" disabled={running} onClick={() => void startMatch()}>
+      <button type="button" className="btn-primary match-new-button" {...guardedPress(false, () => void startMatch(), running)}>
         <Icon name="sparkle" size={15} />
         {running ? '分析中…' : '新建分析'}
       </button>

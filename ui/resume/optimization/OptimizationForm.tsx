@@ -1,4 +1,5 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog } from '../../../core/display';
 import { user } from '../../../core/auth/session';
 import {
@@ -17,24 +18,21 @@ interface OptimizationFormProps {
 /** "人工优化简历": starts afresh each time it opens; closing discards what was entered. */
 export function OptimizationForm({ onClose, fail }: OptimizationFormProps) {
   const [request, setRequest] = useState<OptimizationRequest>(() => initialRequest(user()?.mobile));
-  const [submitting, setSubmitting] = useState(false);
+  const guard = useInFlight();
+  const submitting = guard.running !== null;
   const set = <K extends keyof OptimizationRequest>(key: K, value: OptimizationRequest[K]) =>
     setRequest((current) => ({ ...current, [key]: value }));
 
-  const submit = async (event?: FormEvent) => {
+  const submit = (event?: FormEvent) => {
     event?.preventDefault();
-    if (submitting) return;
-    const problem = checkRequest(request);
-    if (problem) return fail(problem);
-    setSubmitting(true);
-    try {
+    return guard.run('run', async () => {
+      const problem = checkRequest(request);
+      if (problem) return fail(problem);
       const result = await submitOptimization(request);
       if (!result.ok) return fail(result.error);
       onClose();
       fail(SUBMITTED);
-    } finally {
-      setSubmitting(false);
-    }
+    });
   };
 
   const field = (label: string, control: ReactNode, wide = false) => (
@@ -85,7 +83,7 @@ export function OptimizationForm({ onClose, fail }: OptimizationFormProps) {
         ), true)}
         <div className="optimization-wide optimization-actions">
           <button type="button" className="btn-secondary" onClick={onClose}>取消</button>
-          <button type="submit" className="btn-primary" disabled={submitting}>{submitting ? '正在提交…' : '提交优化需求'}</button>
+          <button type="submit" className="btn-primary" aria-disabled={submitting ? true : undefined} aria-busy={submitting ? true : undefined}>{submitting ? '正在提交…' : '提交优化需求'}</button>
         </div>
       </form>
     </Dialog>
