@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { guardedPress } from '../../../core/actions/useInFlight';
 import { EmptyView, MarkdownLite } from '../../../core/display';
 import { runStore, StoreKeys } from '../../../core/store/stores';
 import { Icon } from '../../shell/icons';
@@ -13,7 +14,14 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
   const [chosen, setChosen] = useState(() => readSelectedJob(jobs));
   const [conversation, setConversation] = useState<ChatMessage[]>([]);
   const [input, setInput] = useState('');
-  const [busy, setBusy] = useState(false);
+  const [busy, setBusyState] = useState(false);
+  // The guard itself is a ref: two presses in one tick must not ask twice. Not the shared in-flight
+  // hook, because switching jobs lets go of an unanswered question at once.
+  const asking = useRef(false);
+  const setBusy = (on: boolean) => {
+    asking.current = on;
+    setBusyState(on);
+  };
   const endRef = useRef<HTMLDivElement>(null);
 
   const jobId = effectiveJobId(chosen, jobs);
@@ -35,7 +43,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
 
   const send = async () => {
     const question = input.trim();
-    if (question === '' || !job || busy) return;
+    if (question === '' || !job || asking.current) return;
     const refusal = resumeGate(resumes);
     if (refusal) {
       fail(refusal);
@@ -106,7 +114,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
         />
         <button
           type="button" className="btn-primary chat-send" aria-label="发送" title="发送"
-          disabled={!canSend(input, busy, job !== undefined)} onClick={() => void send()}
+          {...guardedPress(!canSend(input, busy, job !== undefined), () => void send(), busy)}
         >
           <Icon name="arrowRight" size={18} />
         </button>
