@@ -15,6 +15,7 @@ export { PanelTitle, type PanelTitleProps } from './PanelTitle';
 export { Dialog, isOutsidePress, type DialogProps } from './Dialog';
 export { DialogNoticeContext, useAnyDialogOpen } from './dialogLayers';
 export { PAGE_HEADING_ATTRIBUTE } from './pageHeading';
+export { HiddenPageHeading } from './HiddenPageHeading';
 export { StatCard, type StatCardProps } from './StatCard';
 export { DetailSection } from './DetailSection';
 export { BulletList } from './BulletList';

@@ -33,7 +33,7 @@ function useBusy() {
 
 type Overlay = 'none' | 'preview' | 'optimization';
 
-export function ResumePage({ resumes, reload, fail, go }: PageContext) {
+export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
   const resume = resumes[0] as ResumeRecord | undefined;
   const { busy, run } = useBusy();
   const [overlay, setOverlay] = useState<Overlay>('none');
@@ -103,7 +103,7 @@ export function ResumePage({ resumes, reload, fail, go }: PageContext) {
       {overlay === 'preview' && resume && hasFile(resume) && (
         <ResumePreview record={resume} onClose={() => setOverlay('none')} />
       )}
-      {overlay === 'optimization' && <OptimizationForm onClose={() => setOverlay('none')} fail={fail} />}
+      {overlay === 'optimization' && <OptimizationForm onClose={() => setOverlay('none')} fail={fail} notify={notify} />}
     </div>
   );
 }

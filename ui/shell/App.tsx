@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { post } from '../../core/api/client';
 import { authenticated, clear as clearSignIn, token, user } from '../../core/auth/session';
-import { LoadingView } from '../../core/display';
+import { DialogNoticeContext, LoadingView, useAnyDialogOpen } from '../../core/display';
 import { Events, raise, subscribe } from '../../core/events/bus';
 import { confirmBox, destroyWindow, onCloseRequested } from '../../core/host/bridge';
 import { runCloseTasks } from './closeTasks';
@@ -9,9 +9,13 @@ import { readPreference, StoreKeys } from '../../core/store/stores';
 import { setFullWindowMode, useFullWindowMode } from '../interview/run/fullWindowMode';
 import { accountKey, fetchAllLists } from './dataReload';
 import { GlobalSearch } from './GlobalSearch';
+import { NarrowSearch } from './NarrowSearch';
+import { SkipLink } from './SkipLink';
 import { LeaveDialog } from './LeaveDialog';
 import { pageTitle } from './navigation';
 import { NoticeCentre } from './notices/NoticeCentre';
+import { unreadCount } from './notices/noticeRules';
+import { focusPageHeading } from './pageFocus';
 import type { PageContext } from './pageContext';
 import { PageErrorGuard } from './PageErrorGuard';
 import { PageView } from './PageView';
@@ -20,11 +24,10 @@ import { showsUnreadDot } from './searchRules';
 import { Sidebar } from './Sidebar';
 import { SignIn } from './SignIn';
 import { Toast } from './Toast';
+import type { ToastMessage } from './toast';
 import { TopBar } from './TopBar';
 import { useMediaQuery } from './useMediaQuery';
 import './shell.css';
-
-const TOAST_MS = 3000;
 
 const failureText = (failure: unknown): string =>
   failure instanceof Error ? failure.message : String(failure);
@@ -36,7 +39,10 @@ export function App() {
   const [sidebarCollapsed, setSidebarCollapsed] = useState(false);
   const [lists, setLists] = useState<DataLists>(EMPTY_LISTS);
   const [loadingCount, setLoadingCount] = useState(0);
-  const [toast, setToast] = useState('');
+  const [toast, setToast] = useState<ToastMessage | null>(null);
+  // The loading view stands in for the page only before the first load: drawn on every reload it
+  // would take the page down, with whatever the user had typed into it.
+  const [firstLoadDone, setFirstLoadDone] = useState(false);
   const [noticeOpen, setNoticeOpen] = useState(false);
   const [search, setSearch] = useState('');
   const [pendingPage, setPendingPage] = useState<string | null>(null);
@@ -61,7 +67,7 @@ export function App() {
   const reload = useCallback(async () => {
     if (token() === '') return;
     setLoadingCount((count) => count + 1);
-    setToast('');
+    setToast(null);
     try {
       const owner = accountKey(user());
       const result = await fetchAllLists();
@@ -73,13 +79,16 @@ export function App() {
         }
       }
       // A rejected sign-in has already returned to the sign-in screen; no toast for it.
-      else if (signedInRef.current) setToast(result.error);
+      else if (signedInRef.current) setToast({ text: result.error, tone: 'failure' });
     } finally {
       setLoadingCount((count) => count - 1);
+      setFirstLoadDone(true);
     }
   }, []);
 
-  const fail = useCallback((text: string) => setToast(text), []);
+  const fail = useCallback((text: string) => setToast({ text, tone: 'failure' }), []);
+  const notify = useCallback((text: string) => setToast({ text, tone: 'success' }), []);
+  const closeToast = useCallback(() => setToast(null), []);
 
   const go = useCallback((key: string) => {
     if (key === currentPageRef.current) return;
@@ -96,7 +105,7 @@ export function App() {
     if (id === '') return true;
     const result = await post(`interviews/${encodeURIComponent(id)}/finish/`, {});
     if (!result.ok) {
-      setToast(`结束面试失败：${result.error}`);
+      setToast({ text: `结束面试失败：${result.error}`, tone: 'failure' });
       return false;
     }
     activeInterview.current = '';
@@ -117,7 +126,7 @@ export function App() {
         setCurrentPage(target);
       }
     } catch (failure) {
-      setToast(`切换页面失败：${failureText(failure)}`);
+      setToast({ text: `切换页面失败：${failureText(failure)}`, tone: 'failure' });
     } finally {
       setLeaving(false);
     }
@@ -136,7 +145,7 @@ export function App() {
     const unsubscribers = [
       subscribe(Events.authExpired, () => {
         setSignedIn(false);
-        setToast('');
+        setToast(null);
       }),
       subscribe(Events.preferences, () => setNotificationsOn(readPreference(StoreKeys.notifications))),
       subscribe(Events.interviewActive, (payload) => {
@@ -169,11 +178,18 @@ export function App() {
     if (signedIn) void reload();
   }, [signedIn, reload]);
 
+  // After a page change keyboard focus moves to the new page's heading instead of the body.
+  const shownPage = useRef<string | null>(null);
   useEffect(() => {
-    if (toast === '') return;
-    const timer = window.setTimeout(() => setToast(''), TOAST_MS);
-    return () => window.clearTimeout(timer);
-  }, [toast]);
+    if (!signedIn) {
+      shownPage.current = null;
+      return;
+    }
+    const first = shownPage.current === null;
+    shownPage.current = currentPage;
+    if (first) return;
+    return focusPageHeading();
+  }, [currentPage, signedIn]);
 
   const context = useMemo<PageContext>(() => ({
     jobs: lists.jobs,
@@ -183,24 +199,32 @@ export function App() {
     analyses: lists.analyses,
     reload,
     fail,
+    notify,
     go,
-  }), [lists, reload, fail, go]);
+  }), [lists, reload, fail, notify, go]);
 
   const signedInAgain = () => {
     const owner = accountKey(user());
     if (owner === '' || owner !== listsOwner.current) {
       listsOwner.current = owner;
       setLists(EMPTY_LISTS);
+      setFirstLoadDone(false);
     }
     setSignedIn(true);
   };
 
+  const dialogOpen = useAnyDialogOpen();
   if (!signedIn) return <SignIn onSignedIn={signedInAgain} />;
 
   const collapsed = sidebarCollapsed || narrow;
   const loading = loadingCount > 0;
+  const searchField = <GlobalSearch text={search} onText={setSearch} lists={lists} onGo={go} />;
+  // One toast: below the top bar, or inside the open dialog, since the layer hides everything else.
+  const toastView = toast && <Toast message={toast} onReload={() => void reload()} onClose={closeToast} />;
   return (
+    <DialogNoticeContext.Provider value={toastView}>
     <div className={fullWindow ? 'shell shell-full-window' : 'shell'}>
+      <SkipLink target="page-area" />
       {!fullWindow && (
         <Sidebar collapsed={collapsed} currentPage={currentPage} onGo={go} onSignOut={() => void signOut()} />
       )}
@@ -208,15 +232,17 @@ export function App() {
         {!fullWindow && (
           <TopBar
             title={pageTitle(currentPage)}
-            search={searchHidden ? null : <GlobalSearch text={search} onText={setSearch} lists={lists} onGo={go} />}
+            search={searchHidden ? <NarrowSearch>{searchField}</NarrowSearch> : searchField}
             unreadDot={showsUnreadDot(notificationsOn, lists.notices)}
+            unread={unreadCount(lists.notices)}
+            sidebarCollapsed={collapsed}
             onToggleSidebar={() => setSidebarCollapsed((value) => !value)}
             onOpenNotices={() => setNoticeOpen(true)}
           />
         )}
-        {toast !== '' && <Toast text={toast} onReload={() => void reload()} onClose={() => setToast('')} />}
-        <main className="page-area">
-          {loading && lists.jobs.length === 0 ? (
+        {!dialogOpen && toastView}
+        <main className="page-area" id="page-area" tabIndex={-1}>
+          {loading && !firstLoadDone && lists.jobs.length === 0 ? (
             <LoadingView />
           ) : (
             <PageErrorGuard key={currentPage} onBackToJobs={() => go('jobs')} onJobsPage={currentPage === 'jobs'}>
@@ -230,5 +256,6 @@ export function App() {
         <LeaveDialog leaving={leaving} onStay={() => setPendingPage(null)} onLeave={() => void leaveForPendingPage()} />
       )}
     </div>
+    </DialogNoticeContext.Provider>
   );
 }

@@ -13,7 +13,7 @@ interface SidebarProps {
 
 export function Sidebar({ collapsed, currentPage, onGo, onSignOut }: SidebarProps) {
   return (
-    <aside className={collapsed ? 'sidebar sidebar-collapsed' : 'sidebar'}>
+    <aside id="sidebar" className={collapsed ? 'sidebar sidebar-collapsed' : 'sidebar'}>
       <div className="sidebar-drag-strip" {...{ [DRAG_REGION_ATTRIBUTE]: '' }} />
       <div className="sidebar-brand">
         <img src={logoUrl} alt="Lumora" width={36} height={36} />

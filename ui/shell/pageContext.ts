@@ -6,6 +6,8 @@ export interface PageContext extends Omit<DataLists, 'notices'> {
   reload: () => Promise<void>;
   /** Shows one line of failure text in the toast. */
   fail: (text: string) => void;
+  /** Shows one line of success text in the toast, drawn as a success. */
+  notify: (text: string) => void;
   /** Switches page, subject to the interview guard. */
   go: (key: string) => void;
 }

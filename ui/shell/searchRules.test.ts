@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { searchKey, searchRows, showsUnreadDot } from './searchRules';
+import { nextActiveRow, searchKey, searchRows, showsUnreadDot } from './searchRules';
 
 const date = (value: string | undefined) => (value ? `date(${value})` : '');
 
@@ -52,5 +52,21 @@ describe('notice dot', () => {
     [true, [{ is_read: true }, {}], false],
   ])('notifications %s with %j', (on, notices, expected) => {
     expect(showsUnreadDot(on, notices)).toBe(expected);
+  });
+});
+
+describe('moving through the results by keyboard', () => {
+  it.each([
+    ['down from none takes the first', -1, 'ArrowDown', 3, 0],
+    ['down moves on', 0, 'ArrowDown', 3, 1],
+    ['down from the last wraps to the first', 2, 'ArrowDown', 3, 0],
+    ['up from none takes the last', -1, 'ArrowUp', 3, 2],
+    ['up from the first wraps to the last', 0, 'ArrowUp', 3, 2],
+    ['Home and End jump', 1, 'End', 3, 2],
+    ['Home jumps to the first', 2, 'Home', 3, 0],
+    ['a list that shrank keeps the row in range', 5, 'a', 2, 1],
+    ['no rows, nothing highlighted', 1, 'ArrowDown', 0, -1],
+  ])('%s', (_case, current, key, count, expected) => {
+    expect(nextActiveRow(current, key, count)).toBe(expected);
   });
 });

@@ -53,3 +53,18 @@ export function searchRows(
 export function showsUnreadDot(notificationsOn: boolean, notices: readonly { is_read?: unknown }[]): boolean {
   return notificationsOn && notices.some((notice) => notice.is_read === false);
 }
+
+/**
+ * The highlighted result after a key press in the search field: arrows move through the rows and
+ * wrap around, Home and End jump; -1 means none. Other keys keep it.
+ */
+export function nextActiveRow(current: number, key: string, rowCount: number): number {
+  if (rowCount === 0) return -1;
+  switch (key) {
+    case 'ArrowDown': return current < 0 || current >= rowCount - 1 ? 0 : current + 1;
+    case 'ArrowUp': return current <= 0 ? rowCount - 1 : current - 1;
+    case 'Home': return 0;
+    case 'End': return rowCount - 1;
+    default: return Math.min(current, rowCount - 1);
+  }
+}

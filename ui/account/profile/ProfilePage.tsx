@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { clear as clearSignIn, updateUser, user as storedUser, type UserRecord } from '../../../core/auth/session';
-import { Dialog, PanelTitle } from '../../../core/display';
+import { Dialog, HiddenPageHeading, PanelTitle } from '../../../core/display';
 import { Events, raise } from '../../../core/events/bus';
 import { confirmBox, showMessage } from '../../../core/host/bridge';
 import { Icon, type IconName } from '../../shell/icons';
@@ -78,6 +78,7 @@ export function ProfilePage({ reload }: PageContext) {
 
   return (
     <div className="profile-page">
+      <HiddenPageHeading>设置</HiddenPageHeading>
       <section className="panel profile-card">
         <span className="profile-avatar" aria-hidden="true">{avatarCharacter(shownUser)}</span>
         <div className="profile-identity">

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { guardedPress } from '../../../core/actions/useInFlight';
-import { EmptyView, MarkdownLite } from '../../../core/display';
+import { EmptyView, HiddenPageHeading, MarkdownLite } from '../../../core/display';
 import { runStore, StoreKeys } from '../../../core/store/stores';
 import { Icon } from '../../shell/icons';
 import type { PageContext } from '../../shell/pageContext';
@@ -69,6 +69,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
 
   return (
     <div className="chat-page">
+      <HiddenPageHeading>智能回答</HiddenPageHeading>
       <header className="chat-header panel">
         <button type="button" className="btn-secondary chat-back" onClick={() => go('jobs')}>
           <Icon name="arrowRight" size={15} className="chat-back-icon" />返回岗位管理
@@ -82,7 +83,8 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
         </div>
       </header>
 
-      <section className="chat-conversation panel" aria-label="对话">
+      {/* A log announces each new message; it scrolls, so it takes focus for the arrow keys. */}
+      <section className="chat-conversation panel" role="log" aria-label="对话" tabIndex={0}>
         {conversation.length === 0 && !busy ? (
           <EmptyView
             icon={<Icon name="chat" size={26} />} title="开始一段面试回答对话"

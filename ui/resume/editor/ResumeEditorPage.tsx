@@ -1,7 +1,13 @@
+import { HiddenPageHeading } from '../../../core/display';
 import type { PageContext } from '../../shell/pageContext';
 import { ResumeEditor } from './ResumeEditor';
 
 /** The editor as a page of its own, with the way back to the resume page. */
 export function ResumeEditorPage({ resumes, reload, fail, go }: PageContext) {
-  return <ResumeEditor resumes={resumes} reload={reload} fail={fail} go={go} embedded={false} />;
+  return (
+    <>
+      <HiddenPageHeading>在线编辑简历</HiddenPageHeading>
+      <ResumeEditor resumes={resumes} reload={reload} fail={fail} go={go} embedded={false} />
+    </>
+  );
 }

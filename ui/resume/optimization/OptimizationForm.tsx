@@ -11,12 +11,14 @@ import './optimization.css';
 
 interface OptimizationFormProps {
   onClose: () => void;
-  /** The shell's toast; it carries the success message as well. */
+  /** The shell's toast: failures, drawn inside this window while it is open. */
   fail: (text: string) => void;
+  /** The shell's toast for the success message. */
+  notify: (text: string) => void;
 }
 
 /** "人工优化简历": starts afresh each time it opens; closing discards what was entered. */
-export function OptimizationForm({ onClose, fail }: OptimizationFormProps) {
+export function OptimizationForm({ onClose, fail, notify }: OptimizationFormProps) {
   const [request, setRequest] = useState<OptimizationRequest>(() => initialRequest(user()?.mobile));
   const guard = useInFlight();
   const submitting = guard.running !== null;
@@ -31,13 +33,15 @@ export function OptimizationForm({ onClose, fail }: OptimizationFormProps) {
       const result = await submitOptimization(request);
       if (!result.ok) return fail(result.error);
       onClose();
-      fail(SUBMITTED);
+      notify(SUBMITTED);
     });
   };
 
-  const field = (label: string, control: ReactNode, wide = false) => (
+  const field = (label: string, control: ReactNode, wide = false, required = false) => (
     <label className={wide ? 'optimization-field optimization-wide' : 'optimization-field'}>
-      <span className="optimization-label">{label}</span>
+      <span className="optimization-label">
+        {label}{required && <span className="required-mark" aria-hidden="true">*</span>}
+      </span>
       {control}
     </label>
   );
@@ -62,25 +66,25 @@ export function OptimizationForm({ onClose, fail }: OptimizationFormProps) {
         ))}
         {field('联系手机号', (
           <input
-            type="text" maxLength={LIMITS.contact_mobile} placeholder="请输入便于联系的手机号"
+            type="text" maxLength={LIMITS.contact_mobile} placeholder="请输入便于联系的手机号" aria-required="true"
             value={request.contact_mobile} onChange={(event) => set('contact_mobile', event.target.value)}
           />
-        ))}
+        ), false, true)}
         {field('联系微信', (
           <input
-            type="text" maxLength={LIMITS.contact_wechat} placeholder="请输入微信号"
+            type="text" maxLength={LIMITS.contact_wechat} placeholder="请输入微信号" aria-required="true"
             value={request.contact_wechat} onChange={(event) => set('contact_wechat', event.target.value)}
           />
-        ))}
+        ), false, true)}
         {field('优化需求', (
           <>
             <textarea
-              rows={6} maxLength={LIMITS.requirement} placeholder="请描述目标岗位、当前问题和希望重点优化的内容…"
+              rows={6} maxLength={LIMITS.requirement} placeholder="请描述目标岗位、当前问题和希望重点优化的内容…" aria-required="true"
               value={request.requirement} onChange={(event) => set('requirement', event.target.value)}
             />
             <small className="optimization-counter">{request.requirement.length}/{LIMITS.requirement}</small>
           </>
-        ), true)}
+        ), true, true)}
         <div className="optimization-wide optimization-actions">
           <button type="button" className="btn-secondary" onClick={onClose}>取消</button>
           <button type="submit" className="btn-primary" aria-disabled={submitting ? true : undefined} aria-busy={submitting ? true : undefined}>{submitting ? '正在提交…' : '提交优化需求'}</button>

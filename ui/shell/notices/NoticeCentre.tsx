@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { EmptyView } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
 import { Icon } from '../icons';
@@ -18,6 +18,32 @@ export interface NoticeCentreProps {
 export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   const [shown, setShown] = useState<Notice | null>(null);
   const [busy, setBusy] = useState(false);
+  const panel = useRef<HTMLElement>(null);
+  const heading = useRef<HTMLHeadingElement>(null);
+  const detailHeading = useRef<HTMLHeadingElement>(null);
+
+  // Focus moves into the panel when it opens and back to the bell when it closes. The panel does
+  // not hold focus: the rest of the window stays usable while it is open.
+  useEffect(() => {
+    const opener = document.activeElement;
+    heading.current?.focus();
+    return () => {
+      const focusInside = panel.current?.contains(document.activeElement) || document.activeElement === document.body;
+      const bell = opener instanceof HTMLElement && opener.isConnected ? opener : document.querySelector<HTMLElement>('.notice-opener');
+      if (focusInside) bell?.focus();
+    };
+  }, []);
+
+  // The detail and the list replace each other: focus follows to the new view's heading.
+  const shownId = shown ? String(shown.id) : '';
+  const viewChanged = useRef(false);
+  useEffect(() => {
+    if (!viewChanged.current) {
+      viewChanged.current = true;
+      return;
+    }
+    (shownId !== '' ? detailHeading.current : heading.current)?.focus();
+  }, [shownId]);
 
   const open = async (notice: Notice) => {
     if (busy) return;
@@ -52,10 +78,17 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   };
 
   return (
-    <aside className="notice-panel" aria-label="通知中心">
+    <aside
+      ref={panel} className="notice-panel" aria-label="通知中心"
+      onKeyDown={(event) => {
+        if (event.key !== 'Escape') return;
+        event.preventDefault();
+        onClose();
+      }}
+    >
       <div className="notice-panel-header">
         <div>
-          <h2>通知中心</h2>
+          <h2 ref={heading} tabIndex={-1}>通知中心</h2>
           <span>{unreadCount(notices)} 条未读</span>
         </div>
         <button type="button" className="dialog-close" aria-label="关闭通知中心" onClick={onClose}>×</button>
@@ -65,7 +98,7 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
           <article className="notice-detail">
             <button type="button" className="notice-back" onClick={() => setShown(null)}>← 返回通知列表</button>
             {noticeType(shown) !== '' && <span className="tag">{noticeType(shown)}</span>}
-            <h3>{noticeTitle(shown)}</h3>
+            <h3 ref={detailHeading} tabIndex={-1}>{noticeTitle(shown)}</h3>
             <p className="muted notice-detail-date">{noticeDate(shown)}</p>
             <p className="notice-detail-content">{noticeContent(shown)}</p>
             <button type="button" className="btn-danger notice-delete" disabled={busy} onClick={() => void remove(shown)}>
@@ -79,9 +112,12 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
             {notices.map((notice) => (
               <li key={String(notice.id)}>
                 <button type="button" className="notice-row" onClick={() => void open(notice)}>
-                  <span className={notice.is_read === false ? 'notice-row-dot notice-row-dot-unread' : 'notice-row-dot'} />
+                  <span className={notice.is_read === false ? 'notice-row-dot notice-row-dot-unread' : 'notice-row-dot'} aria-hidden="true" />
                   <span className="notice-row-body">
-                    <strong>{noticeTitle(notice)}</strong>
+                    <strong>
+                      {notice.is_read === false && <span className="notice-row-unread">未读</span>}
+                      {noticeTitle(notice)}
+                    </strong>
                     <span className="notice-row-content">{noticeContent(notice)}</span>
                     <small className="muted">{noticeDate(notice)}</small>
                   </span>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { noticeDate, unreadCount } from './noticeRules';
+import { noticeButtonName, noticeDate, unreadCount } from './noticeRules';
 
 describe('notice rules', () => {
   it.each([
@@ -13,5 +13,13 @@ describe('notice rules', () => {
 
   it('counts only notices explicitly unread', () => {
     expect(unreadCount([{ id: 1, is_read: false }, { id: 2, is_read: true }, { id: 3 }, { id: 4, is_read: false }])).toBe(2);
+  });
+
+  it.each([
+    [true, 3, '通知中心，3 条未读'],
+    [false, 3, '通知中心'],
+    [true, 0, '通知中心'],
+  ])('the bell with its dot %s and %i unread is named %j', (dot, unread, name) => {
+    expect(noticeButtonName(dot, unread)).toBe(name);
   });
 });

@@ -16,3 +16,8 @@ export function unreadCount(notices: readonly Notice[]): number {
 export const noticeTitle = (notice: Notice) => text(notice.title);
 export const noticeContent = (notice: Notice) => text(notice.content);
 export const noticeType = (notice: Notice) => text(notice.notice_type);
+
+/** The bell's name says what its red dot shows, for those who cannot see the dot. */
+export function noticeButtonName(dotShown: boolean, unread: number): string {
+  return dotShown && unread > 0 ? `通知中心，${unread} 条未读` : '通知中心';
+}
