@@ -6,6 +6,7 @@
 
 #if LUMORA_HAVE_AI
 #include "ai/feature_source.hpp"
+#include "ai/text/utf8.hpp"
 #include "ai_services.hpp"
 #endif
 
@@ -15,19 +16,29 @@ namespace {
 
 constexpr const char* kJobGone = "岗位不存在";
 
+// What a job keeps, in characters; JD recognition answers within the same bounds.
+constexpr std::size_t kTitleChars = 200;
+constexpr std::size_t kCompanyChars = 200;
+constexpr std::size_t kShortFieldChars = 100;
+constexpr std::size_t kJdChars = 50000;
+constexpr std::size_t kRecognizableJdChars = 20000;
+constexpr std::size_t kDescriptionChars = 10000;
+constexpr std::size_t kListItems = 200;
+constexpr std::size_t kListItemChars = 2000;
+
 std::expected<JobFields, ApiError> read_job_fields(const Json& body, bool creating) {
   BodyFields f(body);
   JobFields job;
-  if (creating || f.has("title")) job.title = f.required_text("title", "岗位名称", "请输入岗位名称", 200);
-  job.company = f.text("company", "公司名称", 200);
-  job.salary = f.text("salary", "薪资范围", 100);
-  job.experience = f.text("experience", "经验要求", 100);
-  job.education = f.text("education", "学历要求", 100);
-  if (creating || f.has("jd_text")) job.jd_text = f.required_text("jd_text", "岗位 JD", "请输入完整岗位 JD", 50000);
-  job.ai_description = f.text("ai_description", "岗位描述", 10000);
-  job.responsibilities = f.text_list("responsibilities", "岗位职责");
-  job.requirements = f.text_list("requirements", "任职要求");
-  job.skills = f.text_list("skills", "技能关键词");
+  if (creating || f.has("title")) job.title = f.required_text("title", "岗位名称", "请输入岗位名称", kTitleChars);
+  job.company = f.text("company", "公司名称", kCompanyChars);
+  job.salary = f.text("salary", "薪资范围", kShortFieldChars);
+  job.experience = f.text("experience", "经验要求", kShortFieldChars);
+  job.education = f.text("education", "学历要求", kShortFieldChars);
+  if (creating || f.has("jd_text")) job.jd_text = f.required_text("jd_text", "岗位 JD", "请输入完整岗位 JD", kJdChars);
+  job.ai_description = f.text("ai_description", "岗位描述", kDescriptionChars);
+  job.responsibilities = f.text_list("responsibilities", "岗位职责", kListItems, kListItemChars);
+  job.requirements = f.text_list("requirements", "任职要求", kListItems, kListItemChars);
+  job.skills = f.text_list("skills", "技能关键词", kListItems, kListItemChars);
   if (creating) job.source = f.text("source", "来源", 50);
   if (!f.ok()) return std::unexpected(f.error());
   return job;
@@ -70,14 +81,44 @@ std::expected<Json, ApiError> remove(AppContext& ctx, const httplib::Request& re
 #if LUMORA_HAVE_AI
 constexpr std::size_t kHistoryTurns = 20;  // earlier turns add cost, not much context
 
+// A recognition answer cut to what a job keeps, so that saving it as it stands is never refused:
+// the user is charged for a result the service will store.
+void keep_within_job_limits(Json& recognized) {
+  if (!recognized.is_object()) return;
+  const auto cut_text = [&](const char* key, std::size_t max_chars) {
+    auto it = recognized.find(key);
+    if (it != recognized.end() && it->is_string()) *it = ai::text::truncateChars(it->get<std::string>(), max_chars);
+  };
+  cut_text("title", kTitleChars);
+  cut_text("company", kCompanyChars);
+  cut_text("salary", kShortFieldChars);
+  cut_text("experience", kShortFieldChars);
+  cut_text("jd_text", kJdChars);
+  cut_text("description", kDescriptionChars);
+  cut_text("ai_description", kDescriptionChars);
+  for (const char* key : {"responsibilities", "requirements", "skills"}) {
+    auto it = recognized.find(key);
+    if (it == recognized.end() || !it->is_array()) continue;
+    Json kept = Json::array();
+    for (const auto& item : *it) {
+      if (kept.size() == kListItems) break;
+      if (item.is_string()) kept.push_back(ai::text::truncateChars(item.get<std::string>(), kListItemChars));
+      else if (item.is_number()) kept.push_back(item.dump());
+    }
+    *it = std::move(kept);
+  }
+}
+
 std::expected<Json, ApiError> recognize_jd(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto body = parse_json_object(req);
   if (!body) return std::unexpected(body.error());
   BodyFields f(*body);
-  auto jd = f.required_text("jd_text", "岗位 JD", "请先粘贴岗位 JD", 20000);
+  auto jd = f.required_text("jd_text", "岗位 JD", "请先粘贴岗位 JD", kRecognizableJdChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  return charged_answer(ctx, user, ai::feature_source::kJdOrganize, ai_services(ctx).engine->recognizeJd(*jd));
+  auto recognized = ai_services(ctx).engine->recognizeJd(*jd);
+  if (recognized) keep_within_job_limits(recognized->data);
+  return charged_answer(ctx, user, ai::feature_source::kJdOrganize, std::move(recognized));
 }
 
 // The chat history as the engine takes it: {role, content} texts, the latest turns only.

@@ -60,6 +60,22 @@ TEST(AiRoutes, JdRecognitionFillsTheJobAndIsCounted) {
   EXPECT_GT(sourceTotal(s.get("analyses/token-usage/").data(), "jd_organize"), 0);
 }
 
+TEST(AiRoutes, ARecognisedLongJdIsStoredAsItStands) {
+  Signed s;
+  // A long posting of one-line requirements, as copied from a careers page: more items than a job keeps.
+  std::string jd = "高级Java开发工程师\n任职要求：\n";
+  for (int i = 1; i <= 320; ++i) jd += std::to_string(i) + ". 熟悉分布式系统第" + std::to_string(i) + "项能力；\n";
+  auto recognized = s.post("jobs/recognize-jd/", Json{{"jd_text", jd}});
+  ASSERT_EQ(recognized.status, 200) << recognized.msg();
+  Json body = recognized.data();
+  EXPECT_LE(body["requirements"].size(), 200u);
+  EXPECT_GE(body["requirements"].size(), 150u);  // the long list was read, then cut, not dropped
+  body.erase("description");
+  body["source"] = "paste";
+  auto saved = s.post("jobs/", body);
+  EXPECT_EQ(saved.status, 200) << saved.msg();
+}
+
 TEST(AiRoutes, VoiceInterviewTurnsSpeechAndBackgroundReview) {
   Signed s;
   auto interview = s.post("interviews/", Json{{"job", s.job}, {"interview_type", "voice"}});
@@ -123,6 +139,8 @@ TEST(AiRoutes, TextInterviewHasNoSpeechAndTranscriptionNeedsAProvider) {
   const std::string wav = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(28, '\0');
   auto heard = s.post("interviews/" + id + "/transcribe/", Json{{"audio_base64", base64_encode(wav)}});
   EXPECT_EQ(heard.status, 503);
+  // The health answer says so beforehand, so the client can start in text.
+  EXPECT_EQ(s.get("health/").data()["transcription"], false);
   EXPECT_NE(heard.msg().find("语音识别服务未配置"), std::string::npos);
   auto garbage = s.post("interviews/" + id + "/transcribe/", Json{{"audio_base64", "bm90IGF1ZGlv"}});
   EXPECT_EQ(garbage.status, 400);
