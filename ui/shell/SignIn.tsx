@@ -21,6 +21,8 @@ export function SignIn({ onSignedIn }: { onSignedIn: () => void }) {
   const [countdown, setCountdown] = useState(0);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState('');
+  const codeAvailable = canRequestCode(phone, countdown);
+  const signInAvailable = canSignIn(phone, code, busy);
 
   // One steady one-second tick while the countdown runs.
   const counting = countdown > 0;
@@ -89,22 +91,24 @@ export function SignIn({ onSignedIn }: { onSignedIn: () => void }) {
             onKeyDown={submitOnEnter}
           />
         </label>
-        <label className="sign-in-field">
-          <span>验证码</span>
+        {/* The label names the field alone: wrapped round the code button it would also carry the countdown. */}
+        <div className="sign-in-field">
+          <label htmlFor="sign-in-code">验证码</label>
           <div className="sign-in-code-row">
             <input
-              type="text" inputMode="numeric" autoComplete="one-time-code" placeholder="6 位验证码" value={code}
+              id="sign-in-code" type="text" inputMode="numeric" autoComplete="one-time-code" placeholder="6 位验证码" value={code}
               onChange={(event) => setCode(digitsOnly(event.target.value, CODE_DIGITS))}
               onKeyDown={submitOnEnter}
             />
+            {/* Unavailable, not disabled, during the countdown: the focus stays on it after a press. */}
             <button
               type="button" className="btn-secondary sign-in-code-button"
-              disabled={!canRequestCode(phone, countdown)} onClick={() => void requestCode()}
+              aria-disabled={!codeAvailable || undefined} onClick={() => void requestCode()}
             >
               {codeButtonText(countdown)}
             </button>
           </div>
-        </label>
+        </div>
         <label className="sign-in-agreement">
           <input type="checkbox" checked={agreed} onChange={(event) => setAgreed(event.target.checked)} />
           <span>我已阅读并同意用户协议和隐私政策</span>
@@ -112,7 +116,7 @@ export function SignIn({ onSignedIn }: { onSignedIn: () => void }) {
         {error !== '' && <p className="sign-in-error" role="alert">{error}</p>}
         <button
           type="button" className="btn-primary sign-in-submit"
-          disabled={!canSignIn(phone, code, busy)} onClick={() => void submit()}
+          aria-disabled={!signInAvailable || undefined} aria-busy={busy || undefined} onClick={() => void submit()}
         >
           {busy ? '正在登录…' : '手机号登录'}
         </button>

@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'react';
 import { clockTime } from '../../../core/display';
 import type { Job } from '../../practice/jobs/job';
 import { CameraView } from '../device/CameraView';
@@ -46,6 +47,12 @@ function ImmersivePanel({ busy, elapsed }: { busy: boolean; elapsed: number }) {
 
 export function InterviewRoom(props: InterviewRoomProps) {
   const { mode, busy, subtitles, elapsed } = props;
+  const footer = useRef<HTMLElement>(null);
+  // The room replaces the start button, which took the focus with it: the answer box (or the
+  // talk button) takes it, ready for the first answer.
+  useEffect(() => {
+    footer.current?.querySelector<HTMLElement>('textarea, .interview-talk')?.focus();
+  }, []);
   const transcript = <TranscriptView entries={props.transcript} busy={busy} mode={mode} />;
   let stage;
   if (mode === 'video') {
@@ -86,7 +93,7 @@ export function InterviewRoom(props: InterviewRoomProps) {
         </div>
       </header>
       <div className="interview-stage">{stage}</div>
-      <footer className="interview-room-footer">
+      <footer className="interview-room-footer" ref={footer}>
         {mode === 'text' ? (
           <AnswerBox busy={busy} onSend={props.onSendText} />
         ) : (

@@ -6,6 +6,7 @@ import { PermissionDialog } from '../device/PermissionDialog';
 import { RoomIcon } from './icons';
 import { MODE_CARDS, type InterviewMode } from './interview';
 import { jobOptionLabel, needsDeviceCheck } from './interviewRules';
+import { modeAfterKey } from './modeCardKeys';
 
 export interface SetupViewProps {
   jobs: readonly Job[];
@@ -43,12 +44,24 @@ export function SetupView(props: SetupViewProps) {
             </select>
           }
         />
-        <div className="interview-mode-cards" role="radiogroup" aria-label="面试形式">
+        <div
+          className="interview-mode-cards" role="radiogroup" aria-label="面试形式"
+          onKeyDown={(event) => {
+            const next = modeAfterKey(mode, event.key);
+            if (next === null) return;
+            event.preventDefault();
+            if (busy) return;
+            props.onChooseMode(next);
+            event.currentTarget.querySelector<HTMLElement>(`[data-mode="${next}"]`)?.focus();
+          }}
+        >
+          {/* One Tab stop for the group, on the chosen card; arrows move the choice. */}
           {MODE_CARDS.map((card) => (
             <button
-              key={card.mode} type="button" role="radio" aria-checked={card.mode === mode} disabled={busy}
+              key={card.mode} type="button" role="radio" aria-checked={card.mode === mode} data-mode={card.mode}
+              tabIndex={card.mode === mode ? 0 : -1} aria-disabled={busy || undefined}
               className={card.mode === mode ? 'interview-mode-card interview-mode-card-chosen' : 'interview-mode-card'}
-              onClick={() => props.onChooseMode(card.mode)}
+              onClick={() => { if (!busy) props.onChooseMode(card.mode); }}
             >
               <span className="interview-mode-title">{card.title}</span>
               <span className="interview-mode-text">{card.text}</span>

@@ -11,7 +11,8 @@ export function TranscriptView({ entries, busy, mode }: { entries: readonly Tran
     void end.current?.scrollIntoView?.({ block: 'end' });
   }, [entries, busy]);
   return (
-    <div className="interview-transcript" aria-live="polite">
+    // A log announces each new turn; it scrolls, so it takes focus for the arrow keys.
+    <div className="interview-transcript" role="log" aria-label="面试对话" tabIndex={0}>
       {entries.map((entry, i) => (
         <div key={i} className={entry.role === 'assistant' ? 'interview-turn interview-turn-ai' : 'interview-turn interview-turn-user'}>
           <span className="interview-speaker">{speakerLabel(entry.role)}</span>
