@@ -100,10 +100,24 @@ void on_box_response(GtkDialog* dialog, gint response, gpointer data) {
 }
 
 void show_box(GtkWindow* parent, const std::string& text, bool confirm, SharedReply reply) {
+  // The buttons are labelled here, not by GTK's stock sets: those are translated by the system's
+  // locale and read "Yes"/"No"/"OK" on a machine without a Chinese one.
   GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             confirm ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
-                                             confirm ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", text.c_str());
+                                             confirm ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE,
+                                             "%s", text.c_str());
+  if (confirm) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "否", GTK_RESPONSE_NO);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "是", GTK_RESPONSE_YES);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+  } else {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  }
   gtk_window_set_title(GTK_WINDOW(dialog), gtk_window_get_title(parent));
+  // Over the middle of the window that asks, not wherever the pointer happens to be.
+  gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
   auto* request = new BoxRequest{std::move(reply), confirm};
   // The request goes with the dialog, also when the main window takes it down unanswered.
   g_signal_connect_data(dialog, "response", G_CALLBACK(on_box_response), request, nullptr, GConnectFlags(0));
