@@ -9,6 +9,8 @@ export const StoreKeys = {
   autoVoice: 'kavel.autoVoice',
   questionAnalysis: (id: string) => `kavel.question.analysis.${id}`,
   selectedJob: 'kavel.selectedJob',
+  /** The running interview's id, mode and counter, so a run the window lost can be taken up again. */
+  interviewRun: 'kavel.interviewRun',
 } as const;
 export type PreferenceKey = typeof StoreKeys.notifications | typeof StoreKeys.haptics | typeof StoreKeys.autoVoice;
 

@@ -32,12 +32,30 @@ export function peakOf(samples: ArrayLike<number>, peak = 0): number {
 
 export const heardSound = (peak: number): boolean => peak >= PASS_PEAK;
 
-/** A refused permission is named by the platform in one of two ways; everything else shows as it comes. */
-export function failureMessage(error: unknown): string {
+export const NO_MICROPHONE = '未检测到麦克风，请连接麦克风后重试';
+export const NO_CAMERA_OR_MICROPHONE = '未检测到摄像头或麦克风，请连接设备后重试';
+export const DEVICE_BUSY = '摄像头或麦克风正被其他程序占用，请关闭占用的程序后重试';
+export const CAPTURE_UNSUPPORTED = '当前环境不支持使用摄像头或麦克风';
+export const DEVICE_FAILED = '无法打开摄像头或麦克风，请检查设备连接后重试';
+
+const HAS_CHINESE = /[\u4e00-\u9fff]/;
+
+/**
+ * The user reads Chinese: platform errors become one of our texts by their name. Without any
+ * device WebKit reports a constraint error ("Invalid constraint"), so that counts as no device.
+ * A refused permission is named in one of two ways. Our own failures (already Chinese) pass as
+ * they are.
+ */
+export function failureMessage(error: unknown, mode: InterviewMode = 'voice'): string {
   const name = typeof error === 'object' && error !== null && 'name' in error ? String((error as { name: unknown }).name) : '';
   const message = error instanceof Error || (typeof error === 'object' && error !== null && 'message' in error)
     ? String((error as { message: unknown }).message)
     : String(error);
-  if (message.includes('denied') || name.includes('NotAllowed')) return PERMISSION_REFUSED;
-  return message;
+  if (message.includes('denied') || name.includes('NotAllowed') || name === 'SecurityError') return PERMISSION_REFUSED;
+  if (['NotFoundError', 'DevicesNotFoundError', 'OverconstrainedError', 'ConstraintNotSatisfiedError'].includes(name)) {
+    return mode === 'video' ? NO_CAMERA_OR_MICROPHONE : NO_MICROPHONE;
+  }
+  if (['NotReadableError', 'TrackStartError', 'AbortError'].includes(name)) return DEVICE_BUSY;
+  if (name === 'TypeError' || name === 'NotSupportedError') return CAPTURE_UNSUPPORTED;
+  return HAS_CHINESE.test(message) ? message : DEVICE_FAILED;
 }

@@ -1,3 +1,4 @@
+import { guardedPress } from '../../../core/actions/useInFlight';
 import { Dialog } from '../../../core/display';
 
 export interface EndDialogProps {
@@ -11,9 +12,9 @@ export function EndDialog({ busy, onFinish, onContinue, onDelete }: EndDialogPro
   return (
     <Dialog title="结束本次模拟面试？" onClose={onContinue} className="interview-end-dialog">
       <div className="dialog-actions interview-end-actions">
-        <button type="button" className="btn-primary" disabled={busy} onClick={onFinish}>结束并生成复盘</button>
+        <button type="button" className="btn-primary" {...guardedPress(busy, onFinish)}>结束并生成复盘</button>
         <button type="button" className="btn-secondary" onClick={onContinue}>继续面试</button>
-        <button type="button" className="btn-danger" disabled={busy} onClick={onDelete}>删除此次面试</button>
+        <button type="button" className="btn-danger" {...guardedPress(busy, onDelete)}>删除此次面试</button>
       </div>
     </Dialog>
   );

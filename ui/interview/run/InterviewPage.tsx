@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { useInFlight } from '../../../core/actions/useInFlight';
 import { Events, raise } from '../../../core/events/bus';
 import { confirmBox, setFullscreen } from '../../../core/host/bridge';
+import { persistentStore, StoreKeys } from '../../../core/store/stores';
 import { readSelectedJob } from '../../practice/selectedJob';
 import type { PageContext } from '../../shell/pageContext';
 import { startRecording, type Recording } from '../audio/recorder';
@@ -11,24 +13,26 @@ import { failureMessage } from '../device/deviceRules';
 import { stopStream } from '../device/mediaCapture';
 import { setFullWindowMode } from './fullWindowMode';
 import { DEFAULT_MODE, type CreatedInterview, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
-import { createInterview, deleteInterview, finishInterview, replyTurn, transcribeAnswer } from './interviewService';
+import {
+  createInterview, deleteInterview, finishInterview, finishKeptInterview, replyTurn, transcribeAnswer, transcriptionAvailable,
+} from './interviewService';
 import { InterviewRoom } from './InterviewRoom';
 import { EndDialog } from './EndDialog';
 import { startBlocker, startQuestion, subtitlesFor } from './interviewRules';
+import { leftoverRun, readStoredRun, storedRunText, type LeftoverRun } from './leftoverRun';
+import { LeftoverOffer } from './LeftoverOffer';
 import { SetupView } from './SetupView';
 import './interview.css';
 
-const errorText = (failure: unknown): string =>
-  failure instanceof Error ? failure.message : typeof failure === 'object' && failure !== null && 'message' in failure
-    ? String((failure as { message: unknown }).message) : String(failure);
-
 const EMPTY_RECORDING = '录音内容为空，请按住按钮说话后再松开';
+
+const forgetStoredRun = () => persistentStore.remove(StoreKeys.interviewRun);
 
 /**
  * The mock interview: setup, the room and the end of a run. One busy flag serialises the device
  * check, the start, every turn and every transcription; refs mirror what asynchronous flows read.
  */
-export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
+export function InterviewPage({ jobs, interviews, reload, fail, go }: PageContext) {
   const [chosenJob, setChosenJob] = useState(() => readSelectedJob(jobs));
   const [mode, setMode] = useState<InterviewMode>(DEFAULT_MODE);
   const [checkPassed, setCheckPassed] = useState(false);
@@ -43,6 +47,11 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
   const [recording, setRecording] = useState(false);
   const [cameraStream, setCameraStreamState] = useState<MediaStream | null>(null);
   const [permissionText, setPermissionText] = useState('');
+  // Whether voice answers can be transcribed; null until the service has said (or when it does not).
+  const [transcription, setTranscription] = useState<boolean | null>(null);
+  const leftoverGuard = useInFlight<'resume' | 'finish'>();
+  // Deleting does not set busy (the run goes on if it fails), so it has a guard of its own.
+  const removal = useInFlight();
 
   const activeId = useRef('');
   const busyRef = useRef(false);
@@ -53,12 +62,16 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
   const opening = useRef(false);
   const cameraRef = useRef<MediaStream | null>(null);
   const mounted = useRef(true);
+  const modeChosen = useRef(false);
+  const keptMode = useRef<InterviewMode>(DEFAULT_MODE);
   subtitlesRef.current = subtitles;
 
   const setBusy = (on: boolean) => {
     busyRef.current = on;
     setBusyState(on);
   };
+  const keepRun = (id: string) =>
+    persistentStore.write(StoreKeys.interviewRun, storedRunText({ id, mode: keptMode.current, elapsed: elapsedRef.current }));
   const showTranscript = (entries: TranscriptEntry[]) => {
     transcriptRef.current = entries;
     setTranscript(entries);
@@ -74,16 +87,32 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
     if (chosenJob === '' && jobs.length > 0) setChosenJob(readSelectedJob(jobs));
   }, [jobs, chosenJob]);
 
-  // The counter lives exactly as long as the active interview.
+  // The counter lives exactly as long as the active interview. Each tick is also kept on the
+  // computer, so a run the window loses can be taken up again with its time.
   const runningId = active === null ? '' : String(active.id);
   useEffect(() => {
     if (runningId === '') return;
     const timer = window.setInterval(() => {
       elapsedRef.current += 1;
       setElapsed(elapsedRef.current);
+      if (activeId.current === runningId) keepRun(runningId);
     }, 1000);
     return () => window.clearInterval(timer);
   }, [runningId]);
+
+  // Without transcription every voice answer would fail: the page opens in text, unless the user
+  // has already chosen.
+  useEffect(() => {
+    let current = true;
+    void transcriptionAvailable().then((available) => {
+      if (!current) return;
+      setTranscription(available);
+      if (available === false && !modeChosen.current) applyMode('text');
+    });
+    return () => {
+      current = false;
+    };
+  }, []);
 
   // Taken down (page switch, sign-out, window close): nothing of the capture stays open, and the
   // shell gets its sidebar back. Speech already playing plays to its end.
@@ -128,6 +157,8 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
       elapsedRef.current = 0;
       setElapsed(0);
       setActive(created.value);
+      keptMode.current = runMode;
+      keepRun(id);
       raise(Events.interviewActive, { id });
       const opening = await replyTurn(id, '', 0);
       if (opening.ok) await applyReply(opening.value, runMode);
@@ -162,6 +193,7 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
     setFullWindowMode(false);
     setCameraStream(null);
     raise(Events.interviewActive, { id: '' });
+    forgetStoredRun();
     activeId.current = '';
     setActive(null);
     showTranscript([]);
@@ -190,7 +222,7 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
     }
   };
 
-  const remove = async () => {
+  const remove = () => removal.run('run', async () => {
     const id = activeId.current;
     if (id === '' || busyRef.current) return;
     const result = await deleteInterview(id);
@@ -201,15 +233,61 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
     setEndOpen(false);
     endOfRunReset();
     await reload();
-  };
+  });
 
-  const chooseMode = (next: InterviewMode) => {
+  const applyMode = (next: InterviewMode) => {
     setCameraStream(null);
     setMode(next);
     setCheckPassed(next === 'text');
     setPermissionText('');
     setSubtitles(subtitlesFor(next));
   };
+  const chooseMode = (next: InterviewMode) => {
+    // Voice and video answer by voice: not offered while the service cannot transcribe.
+    if (next !== 'text' && transcription === false) return;
+    modeChosen.current = true;
+    applyMode(next);
+  };
+
+  /** Takes up a run the window lost: its transcript from the service, its counter from the computer. */
+  const resumeLeftover = (run: LeftoverRun) => leftoverGuard.run('resume', async () => {
+    if (busyRef.current || activeId.current !== '') return;
+    setBusy(true);
+    try {
+      applyMode(run.mode);
+      if (jobs.some((job) => String(job.id) === run.job)) setChosenJob(run.job);
+      activeId.current = run.id;
+      keptMode.current = run.mode;
+      showTranscript(run.transcript);
+      setPending('');
+      elapsedRef.current = run.elapsed;
+      setElapsed(run.elapsed);
+      setActive(run.record);
+      keepRun(run.id);
+      raise(Events.interviewActive, { id: run.id });
+      // Lost before the interviewer's first question: ask for it now.
+      if (run.transcript.length === 0) {
+        const opening = await replyTurn(run.id, '', run.elapsed);
+        if (opening.ok) await applyReply(opening.value, run.mode);
+        else fail(opening.error);
+      }
+    } finally {
+      if (mounted.current) setBusy(false);
+    }
+  });
+
+  /** Ends a lost run with what the service holds of it, and shows its review. */
+  const finishLeftover = (run: LeftoverRun) => leftoverGuard.run('finish', async () => {
+    if (busyRef.current) return;
+    const result = await finishKeptInterview(run.id, run.elapsed);
+    if (!result.ok) {
+      fail(result.error);
+      return;
+    }
+    forgetStoredRun();
+    await reload();
+    go('records');
+  });
 
   const deviceCheck = async () => {
     if (mode === 'text') {
@@ -230,7 +308,7 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
       setCameraStream(stream);
       setCheckPassed(true);
     } catch (failure) {
-      const message = failureMessage(failure);
+      const message = failureMessage(failure, mode);
       if (!mounted.current) return;
       setPermissionText(message);
       fail(`设备检测失败：${message}`);
@@ -263,7 +341,7 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
       recorder.current = started;
       setRecording(true);
     } catch (failure) {
-      const message = errorText(failure);
+      const message = failureMessage(failure);
       setPermissionText(message);
       fail(`无法使用麦克风：${message}`);
     } finally {
@@ -300,7 +378,8 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
   const chooseJob = useCallback((id: string) => setChosenJob(id), []);
 
   if (active === null) {
-    return (
+    const leftover = leftoverRun(interviews, readStoredRun(persistentStore.read(StoreKeys.interviewRun)), '', transcription);
+    const setup = (
       <SetupView
         jobs={jobs} chosenJob={chosenJob} onChooseJob={chooseJob} mode={mode} onChooseMode={chooseMode}
         busy={busy} checkPassed={mode === 'text' || checkPassed} cameraStream={cameraStream}
@@ -308,6 +387,16 @@ export function InterviewPage({ jobs, reload, fail, go }: PageContext) {
         permissionText={permissionText} onClosePermission={() => setPermissionText('')}
         onRetryPermission={() => { setPermissionText(''); void deviceCheck(); }}
       />
+    );
+    if (!leftover) return setup;
+    return (
+      <div className="interview-with-leftover">
+        <LeftoverOffer
+          run={leftover} running={leftoverGuard.running}
+          onResume={() => void resumeLeftover(leftover)} onFinish={() => void finishLeftover(leftover)}
+        />
+        {setup}
+      </div>
     );
   }
   return (

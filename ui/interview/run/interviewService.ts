@@ -1,4 +1,4 @@
-import { del, post } from '../../../core/api/client';
+import { del, get, post } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
 import { ANSWER_DETAIL, PLANNED_MINUTES, type CreatedInterview, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
 import { readReply } from './interviewRules';
@@ -29,6 +29,19 @@ export async function replyTurn(id: string, answer: string, elapsedSeconds: numb
 
 export function finishInterview(id: string, transcript: TranscriptEntry[], durationSeconds: number): Promise<Result<unknown>> {
   return post(path(id, 'finish/'), { transcript, duration_seconds: durationSeconds });
+}
+
+/** Ends a run with what the service holds of it: a run taken up from an earlier window. */
+export function finishKeptInterview(id: string, durationSeconds: number): Promise<Result<unknown>> {
+  return post(path(id, 'finish/'), { duration_seconds: durationSeconds });
+}
+
+/** Whether the service can transcribe voice answers; null when it does not say (an older service). */
+export async function transcriptionAvailable(): Promise<boolean | null> {
+  const result = await get<{ transcription?: unknown }>('health/');
+  if (!result.ok) return null;
+  const flag = result.value?.transcription;
+  return typeof flag === 'boolean' ? flag : null;
 }
 
 export function deleteInterview(id: string): Promise<Result<unknown>> {
