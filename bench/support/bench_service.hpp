@@ -22,6 +22,9 @@ class BenchService {
     dir_ = ::mkdtemp(pattern.data());
     lumora::ServiceConfig config;
     config.data_dir = dir_ / "data";
+#ifdef LUMORA_SERVICE_BINARY
+    config.document_reader = LUMORA_SERVICE_BINARY;
+#endif
     ::setenv("LUMORA_AI_BASE_URL", "", 1);
     auto ctx = lumora::open_app_context(config);
     if (!ctx) {

@@ -1,5 +1,7 @@
 #include "app_context.hpp"
 
+#include "document_reader.hpp"
+
 #include <sys/stat.h>
 
 #include <system_error>
@@ -21,8 +23,10 @@ std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const S
   auto db = Database::open(config.data_dir / "lumora.db");
   if (!db) return std::unexpected(db.error());
 
+  ServiceConfig settled = config;
+  if (settled.document_reader.empty()) settled.document_reader = own_executable();
   return std::unique_ptr<AppContext>(new AppContext{
-      config,
+      std::move(settled),
       std::move(*db),
       TokenSigner(*secret),
       std::make_unique<OutboxSmsSink>(config.data_dir / kSmsOutboxFileName),

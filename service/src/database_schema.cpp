@@ -1,14 +1,17 @@
 #include "database_schema.hpp"
 
 #include <array>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lumora {
 
 namespace {
 
 // Append new steps at the end; never edit a step that has shipped.
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     R"sql(
 CREATE TABLE users (
   -- AUTOINCREMENT: a removed account's id is never given to someone else, so its old
@@ -152,7 +155,61 @@ CREATE TABLE sign_in_failures (
 CREATE INDEX sign_in_failures_by_mobile ON sign_in_failures(mobile, failed_at);
 CREATE INDEX sign_in_failures_by_time ON sign_in_failures(failed_at);
 )sql",
+    // Ids of user-owned records are never given out twice: a background result addressed to a
+    // removed record must not land in someone else's newer one. Each table is rebuilt with
+    // AUTOINCREMENT, keeping its rows and ids (see rebuild_with_autoincrement).
+    "REBUILD jobs resumes questions interviews analyses notices feedbacks resume_optimizations ai_usage",
 };
+
+std::vector<std::string> words_after(std::string_view text, std::string_view head) {
+  std::vector<std::string> words;
+  std::string_view rest = text.substr(head.size());
+  while (!rest.empty()) {
+    const auto start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    const auto end = rest.find(' ');
+    words.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  }
+  return words;
+}
+
+// The table as it was created, with its primary key made AUTOINCREMENT and the rows copied under
+// the same ids; its indexes are created again. Foreign keys are off meanwhile (see migrate_schema).
+void rebuild_with_autoincrement(const Database::Lease& db, const std::string& table) {
+  std::string create;
+  std::vector<std::string> indexes;
+  {
+    auto row = db.prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL");
+    row.bind_all(table);
+    while (row.step()) {
+      if (row.text(0) == "table") create = row.text(1);
+      else indexes.push_back(row.text(1));
+    }
+  }
+  constexpr std::string_view key = "id INTEGER PRIMARY KEY,";
+  const auto at = create.find(key);
+  if (create.empty() || at == std::string::npos) throw std::runtime_error("数据库结构无法升级：" + table);
+  create.replace(at, key.size(), "id INTEGER PRIMARY KEY AUTOINCREMENT,");
+  const std::string fresh = table + "_rebuilt";
+  const auto name_at = create.find(table);
+  create.replace(name_at, table.size(), fresh);
+  db.exec(create);
+  db.exec("INSERT INTO " + fresh + " SELECT * FROM " + table);
+  db.exec("DROP TABLE " + table);
+  db.exec("ALTER TABLE " + fresh + " RENAME TO " + table);
+  for (const auto& index : indexes) db.exec(index);
+}
+
+void apply_step(const Database::Lease& db, std::string_view step) {
+  constexpr std::string_view rebuild = "REBUILD";
+  if (step.substr(0, rebuild.size()) != rebuild) {
+    db.exec(std::string(step));
+    return;
+  }
+  for (const auto& table : words_after(step, rebuild)) rebuild_with_autoincrement(db, table);
+}
 
 }  // namespace
 
@@ -162,12 +219,18 @@ void migrate_schema(const Database::Lease& db) {
     auto version = db.prepare("PRAGMA user_version");
     if (version.step()) applied = static_cast<std::size_t>(version.integer(0));
   }
+  if (applied >= kMigrations.size()) return;
+  // Rebuilding a table drops the old one, which with foreign keys on would clear or cascade
+  // into the rows that point at it. The switch only takes effect outside a transaction.
+  db.exec("PRAGMA foreign_keys=OFF");
   for (std::size_t step = applied; step < kMigrations.size(); ++step) {
     Transaction tx(db);
-    db.exec(kMigrations[step]);
+    apply_step(db, kMigrations[step]);
+    if (db.prepare("PRAGMA foreign_key_check").step()) throw std::runtime_error("数据库升级后外键不一致");
     db.exec("PRAGMA user_version = " + std::to_string(step + 1));
     tx.commit();
   }
+  db.exec("PRAGMA foreign_keys=ON");
 }
 
 }  // namespace lumora

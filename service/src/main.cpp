@@ -10,6 +10,7 @@
 
 #include "admin_commands.hpp"
 #include "app_context.hpp"
+#include "document_reader.hpp"
 #include "pending_work.hpp"
 #include "service_config.hpp"
 #include "service_server.hpp"
@@ -17,6 +18,9 @@
 int main(int argc, char** argv) {
   using namespace lumora;
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The service starts itself this way to read an uploaded file under limits.
+  if (!args.empty() && args[0] == kDocumentReaderCommand)
+    return run_document_reader(std::vector<std::string>(args.begin() + 1, args.end()));
   auto cl = parse_command_line(args);
   if (!cl) {
     std::cerr << cl.error() << "\n" << usage_text();

@@ -19,7 +19,7 @@ void requeue_pending_work(AppContext& ctx) {
   }
   for (const auto& r : reviews) on_interview_finished(ctx, r.user_id, r.interview_id);
   for (const auto& p : pictures) {
-    if (auto file = ctx.media.resume_path(p.stored_name)) read_picture_text_later(ctx, p.resume_id, *file);
+    if (auto file = ctx.media.resume_path(p.ref.stored_name)) read_text_later(ctx, p.ref, *file, p.file_type);
   }
   if (!reviews.empty() || !pictures.empty())
     std::cout << "继续未完成的后台任务：复盘 " << reviews.size() << " 个，图片简历 " << pictures.size() << " 份"

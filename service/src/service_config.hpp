@@ -19,6 +19,9 @@ struct ServiceConfig {
   // The configuration file that was read (empty: none), and its AI provider settings.
   std::filesystem::path config_file;
   nlohmann::ordered_json ai_settings = nlohmann::ordered_json::object();
+  // The program started to read uploaded files (this service's own executable unless a test
+  // names the built service).
+  std::filesystem::path document_reader;
 };
 
 // What the command line asked for: serve, or run an operator subcommand on the data directory.

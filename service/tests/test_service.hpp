@@ -36,6 +36,10 @@ class TestService {
     dir_ = ::mkdtemp(pattern);
     ServiceConfig config;
     config.data_dir = dir_ / "data";
+#ifdef LUMORA_SERVICE_BINARY
+    // Uploaded files are read by the service's own executable, not by this test program.
+    config.document_reader = LUMORA_SERVICE_BINARY;
+#endif
     auto opened = open_app_context(config, [this] { return now_.load(); });
     if (!opened) throw std::runtime_error(opened.error());
     ctx_ = std::move(*opened);

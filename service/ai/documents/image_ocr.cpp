@@ -34,6 +34,25 @@ std::mutex& ocrMutex() {
 
 bool cjkOrPunct(char32_t c) { return text::isCjk(c) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF); }
 
+// Tesseract on decoded pixels; the text with the spacing it puts between Chinese characters removed.
+std::expected<std::string, std::string> recognise(Pix* pix) {
+    std::lock_guard lock(ocrMutex());
+    std::unique_ptr<tesseract::TessBaseAPI, ApiDeleter> api(new tesseract::TessBaseAPI());
+    if (api->Init(nullptr, "chi_sim+eng", tesseract::OEM_LSTM_ONLY) != 0)
+        return std::unexpected(std::string("文字识别引擎不可用（缺少 chi_sim 语言数据）"));
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    api->SetImage(pix);
+    // A picture that keeps the recogniser busy this long is not a readable resume.
+    tesseract::ETEXT_DESC monitor;
+    monitor.set_deadline_msecs(kOcrDeadlineMs);
+    if (api->Recognize(&monitor) != 0) return std::unexpected(std::string("图片文字识别超时或失败，请上传更清晰的图片"));
+    std::unique_ptr<char, TextDeleter> raw(api->GetUTF8Text());
+    if (!raw) return std::unexpected(std::string("图片文字识别失败"));
+    std::string tidy;
+    for (const auto& line : text::splitLines(raw.get())) tidy += joinCjkSpacing(line) + "\n";
+    return text::trim(tidy);
+}
+
 }  // namespace
 
 std::string joinCjkSpacing(std::string_view input) {
@@ -71,21 +90,24 @@ std::expected<std::string, std::string> imageText(std::string_view bytes) {
         pixReadMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size()));
     if (!pix) return std::unexpected(std::string("图片无法读取，请上传清晰的 PNG 或 JPG 文件"));
 
-    std::lock_guard lock(ocrMutex());
-    std::unique_ptr<tesseract::TessBaseAPI, ApiDeleter> api(new tesseract::TessBaseAPI());
-    if (api->Init(nullptr, "chi_sim+eng", tesseract::OEM_LSTM_ONLY) != 0)
-        return std::unexpected(std::string("文字识别引擎不可用（缺少 chi_sim 语言数据）"));
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    api->SetImage(pix.get());
-    // A picture that keeps the recogniser busy this long is not a readable resume.
-    tesseract::ETEXT_DESC monitor;
-    monitor.set_deadline_msecs(kOcrDeadlineMs);
-    if (api->Recognize(&monitor) != 0) return std::unexpected(std::string("图片文字识别超时或失败，请上传更清晰的图片"));
-    std::unique_ptr<char, TextDeleter> raw(api->GetUTF8Text());
-    if (!raw) return std::unexpected(std::string("图片文字识别失败"));
-    std::string tidy;
-    for (const auto& line : text::splitLines(raw.get())) tidy += joinCjkSpacing(line) + "\n";
-    return text::trim(tidy);
+    return recognise(pix.get());
+}
+
+}  // namespace lumora::ai
+
+namespace lumora::ai {
+
+std::expected<std::string, std::string> grayText(const unsigned char* rows, int width, int height, int stride) {
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPicturePixels)
+        return std::unexpected(std::string("页面尺寸过大，无法识别文字"));
+    std::unique_ptr<Pix, PixDeleter> pix(pixCreate(width, height, 8));
+    if (!pix) return std::unexpected(std::string("页面无法识别文字"));
+    for (int y = 0; y < height; ++y) {
+        l_uint32* line = pixGetData(pix.get()) + static_cast<std::ptrdiff_t>(y) * pixGetWpl(pix.get());
+        const unsigned char* source = rows + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) SET_DATA_BYTE(line, x, source[x]);
+    }
+    return recognise(pix.get());
 }
 
 }  // namespace lumora::ai

@@ -19,6 +19,9 @@ std::optional<long long> picturePixels(std::string_view image_bytes);
 // the request thread.
 std::expected<std::string, std::string> imageText(std::string_view image_bytes);
 
+// Text of an 8-bit grey page (a rendered scan), rows `stride` bytes apart.
+std::expected<std::string, std::string> grayText(const unsigned char* rows, int width, int height, int stride);
+
 // Tesseract separates Chinese characters with spaces; readers do not.
 std::string joinCjkSpacing(std::string_view text);
 

@@ -117,23 +117,24 @@ std::optional<Json> save_online_resume(const Database::Lease& db, std::int64_t u
   return find_resume(db, user_id, id);
 }
 
-void set_resume_text(const Database::Lease& db, std::int64_t resume_id, const std::string& text,
+void set_resume_text(const Database::Lease& db, const ResumeFileRef& ref, const std::string& text,
                      const std::string& status, std::int64_t now, const std::optional<std::string>& only_if_text) {
-  std::string sql = "UPDATE resumes SET parsed_text = ?, status = ?, updated_at = ? WHERE id = ?";
+  std::string sql =
+      "UPDATE resumes SET parsed_text = ?, status = ?, updated_at = ? WHERE id = ? AND user_id = ? AND stored_name = ?";
   if (only_if_text) sql += " AND parsed_text = ?";
   auto update = db.prepare(sql);
-  update.bind_all(text, status, now, resume_id);
-  if (only_if_text) update.bind(5, *only_if_text);
+  update.bind_all(text, status, now, ref.resume_id, ref.user_id, ref.stored_name);
+  if (only_if_text) update.bind(7, *only_if_text);
   update.run();
 }
 
 std::vector<PendingResumeText> resumes_with_text(const Database::Lease& db, const std::string& placeholder) {
   auto row = db.prepare(
-      "SELECT id, stored_name, file_type FROM resumes WHERE parsed_text = ? AND stored_name IS NOT NULL "
+      "SELECT user_id, id, stored_name, file_type FROM resumes WHERE parsed_text = ? AND stored_name IS NOT NULL "
       "ORDER BY id");
   row.bind_all(placeholder);
   std::vector<PendingResumeText> pending;
-  while (row.step()) pending.push_back({row.integer(0), row.text(1), row.text(2)});
+  while (row.step()) pending.push_back({{row.integer(0), row.integer(1), row.text(2)}, row.text(3)});
   return pending;
 }
 

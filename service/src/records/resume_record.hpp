@@ -35,15 +35,23 @@ std::optional<Json> update_resume_profile(const Database::Lease& db, std::int64_
 std::optional<Json> save_online_resume(const Database::Lease& db, std::int64_t user_id, const Json& profile,
                                        std::int64_t now);
 
-// Text read from the stored file. With `only_if_text` set the write happens only while the
-// resume still holds exactly that text (a placeholder), so it never overwrites the user's.
-void set_resume_text(const Database::Lease& db, std::int64_t resume_id, const std::string& text,
+// The resume a file's text belongs to: the owner, the record and the exact stored file.
+struct ResumeFileRef {
+  std::int64_t user_id = 0;
+  std::int64_t resume_id = 0;
+  std::string stored_name;
+};
+
+// Text read from the stored file; written only while the record still holds that very file of
+// that user (a newer upload or another account never receives it). With `only_if_text` set the
+// write also needs the resume to hold exactly that text (a placeholder), so it never overwrites
+// the user's.
+void set_resume_text(const Database::Lease& db, const ResumeFileRef& ref, const std::string& text,
                      const std::string& status, std::int64_t now,
                      const std::optional<std::string>& only_if_text = std::nullopt);
 
 struct PendingResumeText {
-  std::int64_t resume_id = 0;
-  std::string stored_name;
+  ResumeFileRef ref;
   std::string file_type;
 };
 // Resumes whose text is still the given placeholder (their reading was cut short).

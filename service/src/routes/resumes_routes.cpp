@@ -74,7 +74,7 @@ std::expected<Json, ApiError> upload_resume(AppContext& ctx, const httplib::Requ
   }
   for (const auto& old : upload.replaced_files) ctx.media.remove_resume(old);
 
-  on_resume_stored(ctx, upload.resume_id, *ctx.media.resume_path(*stored), file_type);
+  on_resume_stored(ctx, {user, upload.resume_id, *stored}, *ctx.media.resume_path(*stored), file_type);
   auto record = find_resume(ctx.db->connection(), user, upload.resume_id);
   // Replaced by a newer upload meanwhile.
   if (!record) return std::unexpected(ApiError::not_found(kResumeGone));
