@@ -382,7 +382,7 @@ export function InterviewPage({ jobs, interviews, reload, fail, go }: PageContex
     const setup = (
       <SetupView
         jobs={jobs} chosenJob={chosenJob} onChooseJob={chooseJob} mode={mode} onChooseMode={chooseMode}
-        busy={busy} checkPassed={mode === 'text' || checkPassed} cameraStream={cameraStream}
+        busy={busy} voiceOff={transcription === false} checkPassed={mode === 'text' || checkPassed} cameraStream={cameraStream}
         onCheck={() => void deviceCheck()} onStart={() => void start()}
         permissionText={permissionText} onClosePermission={() => setPermissionText('')}
         onRetryPermission={() => { setPermissionText(''); void deviceCheck(); }}

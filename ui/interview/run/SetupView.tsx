@@ -1,3 +1,4 @@
+import { guardedPress } from '../../../core/actions/useInFlight';
 import { PanelTitle } from '../../../core/display';
 import type { Job } from '../../practice/jobs/job';
 import { CameraView } from '../device/CameraView';
@@ -15,6 +16,8 @@ export interface SetupViewProps {
   mode: InterviewMode;
   onChooseMode: (mode: InterviewMode) => void;
   busy: boolean;
+  /** The service cannot transcribe: voice and video are off, and say why. */
+  voiceOff: boolean;
   checkPassed: boolean;
   cameraStream: MediaStream | null;
   onCheck: () => void;
@@ -50,23 +53,27 @@ export function SetupView(props: SetupViewProps) {
             const next = modeAfterKey(mode, event.key);
             if (next === null) return;
             event.preventDefault();
-            if (busy) return;
+            if (busy || (props.voiceOff && next !== 'text')) return;
             props.onChooseMode(next);
             event.currentTarget.querySelector<HTMLElement>(`[data-mode="${next}"]`)?.focus();
           }}
         >
           {/* One Tab stop for the group, on the chosen card; arrows move the choice. */}
-          {MODE_CARDS.map((card) => (
-            <button
-              key={card.mode} type="button" role="radio" aria-checked={card.mode === mode} data-mode={card.mode}
-              tabIndex={card.mode === mode ? 0 : -1} aria-disabled={busy || undefined}
-              className={card.mode === mode ? 'interview-mode-card interview-mode-card-chosen' : 'interview-mode-card'}
-              onClick={() => { if (!busy) props.onChooseMode(card.mode); }}
-            >
-              <span className="interview-mode-title">{card.title}</span>
-              <span className="interview-mode-text">{card.text}</span>
-            </button>
-          ))}
+          {MODE_CARDS.map((card) => {
+            const off = props.voiceOff && card.mode !== 'text';
+            return (
+              <button
+                key={card.mode} type="button" role="radio" aria-checked={card.mode === mode} data-mode={card.mode}
+                tabIndex={card.mode === mode ? 0 : -1} aria-disabled={busy || off || undefined}
+                className={`interview-mode-card${card.mode === mode ? ' interview-mode-card-chosen' : ''}${off ? ' interview-mode-card-off' : ''}`}
+                onClick={() => { if (!busy && !off) props.onChooseMode(card.mode); }}
+              >
+                <span className="interview-mode-title">{card.title}</span>
+                <span className="interview-mode-text">{card.text}</span>
+                {off && <span className="interview-mode-off">语音识别服务未配置，暂不能语音作答</span>}
+              </button>
+            );
+          })}
         </div>
         {checked && <p className="interview-device-hint">{deviceHint(mode)}</p>}
         {checked && mode === 'video' && checkPassed && props.cameraStream && (
@@ -77,13 +84,16 @@ export function SetupView(props: SetupViewProps) {
         <div className="interview-setup-actions">
           {checked && (
             <button
-              type="button" disabled={busy} onClick={props.onCheck}
+              type="button" {...guardedPress(false, props.onCheck, busy)}
               className={checkPassed ? 'btn-secondary interview-check interview-check-passed' : 'btn-secondary interview-check'}
             >
               {deviceButtonText(mode, checkPassed, busy)}
             </button>
           )}
-          <button type="button" className="btn-primary interview-start" disabled={busy || (checked && !checkPassed)} onClick={props.onStart}>
+          <button
+            type="button" className="btn-primary interview-start" disabled={!busy && checked && !checkPassed}
+            {...guardedPress(false, props.onStart, busy)}
+          >
             {busy ? '正在准备…' : '开始模拟面试'}
           </button>
         </div>
