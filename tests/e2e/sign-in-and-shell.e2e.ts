@@ -189,7 +189,7 @@ describe('main shell', () => {
     await page.close();
   });
 
-  it('the toast clears itself after 3 seconds and its close button clears it at once', async () => {
+  it('a failure toast with its 重新加载 stays until closed; a success clears after 3 seconds, not while hovered', async () => {
     const page = await stack.openApp({ clock: true });
     await stack.signIn(page, freshMobile());
     await page.route('**/api/app/analyses/', (route) =>
@@ -197,15 +197,27 @@ describe('main shell', () => {
     await page.reload();
     const toast = page.locator('.toast');
     await toast.getByText('分析服务繁忙').waitFor();
-    await page.clock.runFor(2000);
-    expect(await toast.count()).toBe(1);
-    await page.clock.runFor(1100);
-    await toast.waitFor({ state: 'detached' });
-
-    await page.reload();
-    await toast.getByText('分析服务繁忙').waitFor();
+    await page.clock.runFor(10_000);
+    expect(await toast.getByRole('button', { name: '重新加载' }).count()).toBe(1);
     await toast.getByRole('button', { name: '关闭提示' }).click();
     expect(await toast.count()).toBe(0);
+    await page.unroute('**/api/app/analyses/');
+
+    await nav(page, '我的简历').click();
+    await page.getByRole('button', { name: '人工优化简历' }).click();
+    await page.getByPlaceholder('请输入微信号').fill('chenxiao_pm');
+    await page.getByPlaceholder('请描述目标岗位、当前问题和希望重点优化的内容…').fill('希望突出数据分析能力');
+    await page.getByRole('button', { name: '提交优化需求' }).click();
+    const success = page.locator('.toast-success');
+    await success.getByText('提交成功，专业顾问将尽快联系你').waitFor();
+    await success.hover();
+    await page.clock.runFor(5000);
+    expect(await success.count()).toBe(1);
+    await page.mouse.move(5, 700);
+    await page.clock.runFor(2000);
+    expect(await success.count()).toBe(1);
+    await page.clock.runFor(1100);
+    await success.waitFor({ state: 'detached' });
     await page.close();
   });
 

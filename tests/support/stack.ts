@@ -3,7 +3,7 @@ import { rm } from 'node:fs/promises';
 import { startService, readSmsCode, type RunningService } from './service-process';
 import { buildInterface } from './web-build';
 import { serveDirectory, type StaticSite } from './static-server';
-import { launchChromium, type BrowserSession } from './chromium';
+import { FAKE_MEDIA_FLAGS, launchChromium, type BrowserSession } from './chromium';
 
 /** Everything a browser suite needs: the real service, the interface built against it, Chromium. */
 export interface Stack {
@@ -29,11 +29,18 @@ export interface Stack {
   stop(): Promise<void>;
 }
 
-export async function startStack(): Promise<Stack> {
-  const service = await startService();
+export interface StackOptions {
+  /** Added to the service's environment (a fake transcription provider, for instance). */
+  serviceEnv?: Record<string, string>;
+  /** Chromium with its fake camera and microphone. */
+  fakeMedia?: boolean;
+}
+
+export async function startStack(options: StackOptions = {}): Promise<Stack> {
+  const service = await startService(0, options.serviceEnv);
   const webDir = await buildInterface(service.baseUrl);
   const site = await serveDirectory(webDir);
-  const browser = await launchChromium();
+  const browser = await launchChromium(undefined, options.fakeMedia ? FAKE_MEDIA_FLAGS : []);
 
   const api = async <T>(token: string | null, method: string, path: string, body?: unknown): Promise<T> => {
     const response = await fetch(service.baseUrl + path, {
