@@ -26,6 +26,14 @@ export function shortDateTime(value: string | null | undefined): string {
   return `${pad2(date.getMonth() + 1)}/${pad2(date.getDate())} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
 }
 
+/** "2026-03-07 09:05" in local time, for what is kept outside the app; an unreadable value as given. */
+export function fullDateTime(value: string | null | undefined): string {
+  if (!value) return '';
+  const date = parseDateTime(value);
+  if (!date) return value;
+  return `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
+}
+
 const wholeSeconds = (seconds: number) => (Number.isFinite(seconds) ? Math.max(0, Math.floor(seconds)) : 0);
 
 /** 125 → "2分5秒". */

@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { useInFlight } from '../../../core/actions/useInFlight';
 import { EmptyView, Pager, PanelTitle, ScoreRing, StatCard, pageItems } from '../../../core/display';
 import { confirmBox, showMessage } from '../../../core/host/bridge';
 import { Icon } from '../../shell/icons';
@@ -6,7 +7,7 @@ import type { PageContext } from '../../shell/pageContext';
 import { RECORDS_PAGE_SIZE, type InterviewRecord } from './interviewRecord';
 import { clampPage, recordCounts, rowLine, scoreOf, statusText, titleText } from './recordsRules';
 import { deleteInterview } from './recordsService';
-import { exportMarkdown } from './reviewExport';
+import { exportMarkdown, exportNotice } from './reviewExport';
 import { ReviewDialog } from './ReviewDialog';
 import { reviewFileName, reviewMarkdown } from './reviewMarkdown';
 import './records.css';
@@ -15,8 +16,10 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
   const records = interviews as InterviewRecord[];
   const [page, setPage] = useState(1);
   const [open, setOpen] = useState<InterviewRecord | null>(null);
-  const [deleting, setDeleting] = useState(false);
-  const [exporting, setExporting] = useState(false);
+  const deletion = useInFlight();
+  const exporter = useInFlight();
+  // Where the last export of the open review went; shown inside the review.
+  const [exportNote, setExportNote] = useState('');
   const counts = recordCounts(records, analyses, questions);
 
   // A page left past the end by a deletion moves back to the last page that has records.
@@ -26,31 +29,28 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
   }, [shownPage, page]);
   const rows = pageItems(records, shownPage, RECORDS_PAGE_SIZE);
 
-  const remove = async (record: InterviewRecord) => {
-    if (!(await confirmBox('确定删除该记录吗？'))) return;
-    setDeleting(true);
-    try {
-      const result = await deleteInterview(String(record.id));
-      if (!result.ok) {
-        fail(result.error);
-        return;
-      }
-      setOpen(null);
-      await reload();
-    } finally {
-      setDeleting(false);
-    }
+  const openReview = (record: InterviewRecord | null) => {
+    setExportNote('');
+    setOpen(record);
   };
 
-  const exportReview = async (record: InterviewRecord) => {
-    setExporting(true);
-    try {
-      const result = await exportMarkdown(reviewFileName(record), reviewMarkdown(record));
-      if (!result.ok) await showMessage(result.error);
-    } finally {
-      setExporting(false);
+  const remove = (record: InterviewRecord) => deletion.run('run', async () => {
+    if (!(await confirmBox('确定删除该记录吗？'))) return;
+    const result = await deleteInterview(String(record.id));
+    if (!result.ok) {
+      fail(result.error);
+      return;
     }
-  };
+    openReview(null);
+    await reload();
+  });
+
+  const exportReview = (record: InterviewRecord) => exporter.run('run', async () => {
+    setExportNote('');
+    const result = await exportMarkdown(reviewFileName(record), reviewMarkdown(record));
+    if (!result.ok) await showMessage(result.error);
+    else setExportNote(exportNotice(result.value));
+  });
 
   return (
     <div className="records-page">
@@ -69,7 +69,7 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
             <ul className="records-list">
               {rows.map((record) => (
                 <li key={String(record.id)}>
-                  <button type="button" className="records-row" onClick={() => setOpen(record)}>
+                  <button type="button" className="records-row" onClick={() => openReview(record)}>
                     <ScoreRing score={scoreOf(record)} compact />
                     <span className="records-row-body">
                       <strong>{titleText(record)}</strong>
@@ -87,8 +87,8 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
       </div>
       {open && (
         <ReviewDialog
-          record={open} deleting={deleting} exporting={exporting}
-          onDelete={() => void remove(open)} onExport={() => void exportReview(open)} onClose={() => setOpen(null)}
+          record={open} deleting={deletion.running !== null} exporting={exporter.running !== null} exportNote={exportNote}
+          onDelete={() => void remove(open)} onExport={() => void exportReview(open)} onClose={() => openReview(null)}
         />
       )}
     </div>

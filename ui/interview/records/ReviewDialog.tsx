@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { guardedPress } from '../../../core/actions/useInFlight';
 import {
   BulletList, DetailSection, Dialog, MarkdownLite, RadarChart, ScoreRing, StatCard,
 } from '../../../core/display';
@@ -13,13 +14,15 @@ export interface ReviewDialogProps {
   record: InterviewRecord;
   deleting: boolean;
   exporting: boolean;
+  /** Where the last export went, or empty. */
+  exportNote: string;
   onDelete: () => void;
   onExport: () => void;
   onClose: () => void;
 }
 
 /** The review of one run, as it was when the dialog opened. */
-export function ReviewDialog({ record, deleting, exporting, onDelete, onExport, onClose }: ReviewDialogProps) {
+export function ReviewDialog({ record, deleting, exporting, exportNote, onDelete, onExport, onClose }: ReviewDialogProps) {
   const [transcriptOpen, setTranscriptOpen] = useState(false);
   const review = readReview(record);
   const { entries, answers } = transcriptCounts(record);
@@ -32,19 +35,20 @@ export function ReviewDialog({ record, deleting, exporting, onDelete, onExport, 
           <p className="muted">{headLine(record)}</p>
         </div>
         <div className="records-review-actions">
-          <button type="button" className="btn-secondary" disabled={exporting} onClick={onExport}>
+          <button type="button" className="btn-secondary" {...guardedPress(false, onExport, exporting)}>
             {exporting ? '导出中…' : '导出 Markdown'}
           </button>
           {/* The print dialog also saves as PDF, without any printer installed. */}
           <button type="button" className="btn-secondary" onClick={() => window.print()}>打印 / PDF</button>
           <button
             type="button" className="btn-danger records-delete" title="删除记录" aria-label="删除记录"
-            disabled={deleting} onClick={onDelete}
+            {...guardedPress(false, onDelete, deleting)}
           >
             <Icon name="trash" size={16} />
           </button>
         </div>
       </div>
+      <p className="records-export-note" role="status">{exportNote}</p>
       <div className="records-stats">
         <StatCard label="综合评分" value={scoreOf(record)} />
         <StatCard label="面试时长" value={durationText(record)} />

@@ -92,7 +92,7 @@ describe('review reading', () => {
 describe('review export', () => {
   it('writes every section, the delivery and the transcript, and falls back for missing parts', () => {
     const full = reviewMarkdown(record({
-      job_title: '数据分析师', score: 78, duration_seconds: 754,
+      job_title: '数据分析师', score: 78, duration_seconds: 754, create_datetime: '2026-03-07 09:05:00',
       transcript: [{ role: 'assistant', content: '请介绍一下自己' }, { role: 'user', content: '我做了三年\n数据分析' }],
       review: {
         dimensions: [{ title: '专业能力', score: 80, analysis: '覆盖 3/5 个关键词' }],
@@ -100,7 +100,7 @@ describe('review export', () => {
         delivery: { chars_per_minute: 180, filler_count: 2, fillers: [{ word: '然后', count: 2 }], short_answers: 1, long_answers: 0, tips: ['少用“然后”'] },
       },
     }));
-    for (const piece of ['# 面试复盘：数据分析师', '综合评分：78', '面试时长：12分34秒', '**专业能力 · 80**：覆盖 3/5 个关键词',
+    for (const piece of ['# 面试复盘：数据分析师', '面试时间：2026-03-07 09:05', '综合评分：78', '面试时长：12分34秒', '**专业能力 · 80**：覆盖 3/5 个关键词',
       '## 总体评价', '整体表现良好。', '## 表达节奏', '平均语速：180 字/分钟', '然后×2', '- 少用“然后”',
       '## 表现亮点', '- 结构清晰', '## 提升建议', '暂无真实分析内容', '**面试官**：', '**我**：', '我做了三年\n数据分析']) {
       expect(full).toContain(piece);

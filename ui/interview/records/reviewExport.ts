@@ -12,8 +12,15 @@ type HostWithSave = { dialog: { save?: (options: SaveDialogOptions) => Promise<s
 
 const failure = (reason: unknown) => (typeof reason === 'string' ? reason : reason instanceof Error ? reason.message : String(reason));
 
-/** "saved" when written, "cancelled" when the user chose no place, or the failure text. */
-export type ExportOutcome = 'saved' | 'cancelled';
+/** Where the file went (a path in the desktop app, the download's name in a browser), or nowhere. */
+export type ExportOutcome = { kind: 'saved'; path: string } | { kind: 'downloaded'; name: string } | { kind: 'cancelled' };
+
+/** The line the review shows once an export has ended; empty when the user chose no place. */
+export function exportNotice(outcome: ExportOutcome): string {
+  if (outcome.kind === 'saved') return `已保存到 ${outcome.path}`;
+  if (outcome.kind === 'downloaded') return `已下载：${outcome.name}`;
+  return '';
+}
 
 export async function exportMarkdown(fileName: string, text: string): Promise<Result<ExportOutcome>> {
   const host = hostObject() as (HostWithSave & object) | undefined;
@@ -28,9 +35,9 @@ export async function exportMarkdown(fileName: string, text: string): Promise<Re
   } catch (reason) {
     return err(`导出失败：${failure(reason)}`);
   }
-  if (typeof path !== 'string' || path === '') return ok('cancelled');
+  if (typeof path !== 'string' || path === '') return ok({ kind: 'cancelled' });
   const written = await invokeCommand('write_export_file', { path, text });
-  return written.ok ? ok('saved') : err(written.error);
+  return written.ok ? ok({ kind: 'saved', path }) : err(written.error);
 }
 
 function downloadInBrowser(fileName: string, text: string): Result<ExportOutcome> {
@@ -45,7 +52,7 @@ function downloadInBrowser(fileName: string, text: string): Result<ExportOutcome
     link.remove();
     // The download has taken its copy once the click returned; a later revoke keeps slow browsers safe.
     window.setTimeout(() => URL.revokeObjectURL(url), 10_000);
-    return ok('saved');
+    return ok({ kind: 'downloaded', name: fileName });
   } catch (reason) {
     return err(`导出失败：${failure(reason)}`);
   }

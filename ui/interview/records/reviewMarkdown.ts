@@ -1,4 +1,5 @@
 import { shortDateTime } from '../../../core/display';
+import { fullDateTime } from '../../../core/display/timeForms';
 import type { InterviewRecord } from './interviewRecord';
 import { SUMMARY_PENDING } from './interviewRecord';
 import { deliveryFacts } from './deliveryRules';
@@ -16,7 +17,8 @@ const list = (items: readonly string[]) =>
 export function reviewMarkdown(record: InterviewRecord): string {
   const review = readReview(record);
   const { entries, answers } = transcriptCounts(record);
-  const date = shortDateTime(typeof record.create_datetime === 'string' ? record.create_datetime : '');
+  // A saved file outlives the year it was made in: its date carries the year.
+  const date = fullDateTime(typeof record.create_datetime === 'string' ? record.create_datetime : '');
   const lines: string[] = [
     `# 面试复盘：${titleText(record)}`,
     '',
