@@ -29,6 +29,14 @@ void add_first_filter(GtkFileChooser* chooser, const nlohmann::json& options) {
   gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
 }
 
+// Exports start in the user's documents folder (the home folder where there is none), not in
+// whatever folder the program was started from.
+void start_in_documents(GtkFileChooser* chooser) {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  const char* folder = documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
+  if (folder != nullptr) gtk_file_chooser_set_current_folder(chooser, folder);
+}
+
 struct SaveRequest {
   GObjectPtr<GtkFileChooserNative> dialog;
   SignalConnection response;
@@ -61,6 +69,7 @@ void Dialogs::save(const nlohmann::json& options, SharedReply reply) {
   gtk_file_chooser_set_local_only(chooser, TRUE);
   // The command replaces what is there, so the dialog asks before an existing file is chosen.
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  start_in_documents(chooser);
   if (const std::string name = text_member(options, "defaultName"); !name.empty())
     gtk_file_chooser_set_current_name(chooser, name.c_str());
   add_first_filter(chooser, options);
