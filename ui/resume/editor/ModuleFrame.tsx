@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import type { MouseEvent, ReactNode } from 'react';
 
 interface Props {
   moduleKey: string;
@@ -18,6 +18,14 @@ interface Props {
 /** One module of the editor: its head with the frame operations, and its body while open. */
 export function ModuleFrame(props: Props) {
   const { moduleKey, title, subtitle, action, on, folded, first, last, onMove, onFold, onSwitch, children } = props;
+  // The arrows stay focusable at the ends (a disabled button drops the focus), and the moved
+  // module takes its pressed arrow along: the move itself takes the focus off it.
+  const move = (step: -1 | 1, blocked: boolean) => (event: MouseEvent<HTMLButtonElement>) => {
+    if (blocked) return;
+    const button = event.currentTarget;
+    onMove(step);
+    requestAnimationFrame(() => button.focus());
+  };
   return (
     <section className={`editor-module${on ? '' : ' editor-module-off'}`} data-module={moduleKey} aria-label={title}>
       <header className="editor-module-head">
@@ -27,9 +35,9 @@ export function ModuleFrame(props: Props) {
         </div>
         <div className="editor-module-tools">
           {on && action}
-          <button type="button" className="editor-tool" title="上移" aria-label="上移" disabled={first} onClick={() => onMove(-1)}>↑</button>
-          <button type="button" className="editor-tool" title="下移" aria-label="下移" disabled={last} onClick={() => onMove(1)}>↓</button>
-          <button type="button" className="editor-tool" disabled={!on} onClick={onFold}>{folded ? '展开' : '收起'}</button>
+          <button type="button" className="editor-tool" title="上移" aria-label="上移" aria-disabled={first || undefined} onClick={move(-1, first)}>↑</button>
+          <button type="button" className="editor-tool" title="下移" aria-label="下移" aria-disabled={last || undefined} onClick={move(1, last)}>↓</button>
+          <button type="button" className="editor-tool" disabled={!on} aria-expanded={on ? !folded : undefined} onClick={onFold}>{folded ? '展开' : '收起'}</button>
           <button
             type="button" role="switch" aria-checked={on} aria-label={`${title}开关`}
             className={`editor-switch${on ? ' editor-switch-on' : ''}`} onClick={onSwitch}
