@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { post } from '../../core/api/client';
 import { authenticated, clear as clearSignIn, token, user } from '../../core/auth/session';
 import { DialogNoticeContext, LoadingView, useAnyDialogOpen } from '../../core/display';
@@ -14,6 +14,8 @@ import { SkipLink } from './SkipLink';
 import { LeaveDialog } from './LeaveDialog';
 import { pageTitle } from './navigation';
 import { NoticeCentre } from './notices/NoticeCentre';
+import { fetchNotices } from './notices/noticesService';
+import { useNoticeRefresh } from './notices/useNoticeRefresh';
 import { unreadCount } from './notices/noticeRules';
 import { focusPageHeading } from './pageFocus';
 import type { PageContext } from './pageContext';
@@ -85,6 +87,21 @@ export function App() {
       setFirstLoadDone(true);
     }
   }, []);
+
+  // Notices alone, between data reloads; a failure here says nothing, the next reload will.
+  const refreshNotices = useCallback(async () => {
+    if (token() === '') return;
+    const owner = accountKey(user());
+    const result = await fetchNotices();
+    if (result.ok && owner === accountKey(user())) setLists((current) => ({ ...current, notices: result.value }));
+  }, []);
+  useNoticeRefresh(signedIn, noticeOpen, refreshNotices);
+
+  // Each page opens at its top, not at the scroll position the previous page was left at.
+  const pageArea = useRef<HTMLElement>(null);
+  useLayoutEffect(() => {
+    if (pageArea.current) pageArea.current.scrollTop = 0;
+  }, [currentPage]);
 
   const fail = useCallback((text: string) => setToast({ text, tone: 'failure' }), []);
   const notify = useCallback((text: string) => setToast({ text, tone: 'success' }), []);
@@ -241,7 +258,7 @@ export function App() {
           />
         )}
         {!dialogOpen && toastView}
-        <main className="page-area" id="page-area" tabIndex={-1}>
+        <main className="page-area" id="page-area" tabIndex={-1} ref={pageArea}>
           {loading && !firstLoadDone && lists.jobs.length === 0 ? (
             <LoadingView />
           ) : (

@@ -10,3 +10,10 @@ export function fetchNotice(id: string): Promise<Result<Notice>> {
 export function deleteNotice(id: string): Promise<Result<unknown>> {
   return del(`notices/${encodeURIComponent(id)}/`);
 }
+
+/** The notice list alone, for refreshing it between data reloads; a payload that is not a list holds none. */
+export async function fetchNotices(): Promise<Result<Notice[]>> {
+  const result = await get<unknown>('notices/');
+  if (!result.ok) return result;
+  return { ok: true, value: Array.isArray(result.value) ? (result.value as Notice[]) : [] };
+}
