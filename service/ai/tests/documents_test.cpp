@@ -35,7 +35,8 @@ TEST(PdfText, DamagedFileIsAClearError) {
 
 TEST(ImageOcr, RecognisesChineseTextInAPng) {
     const auto font = std::filesystem::path("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
-    if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+    // A test dependency (scripts/lib.sh installs it): a missing font must fail the run, not pass it quietly.
+    ASSERT_TRUE(std::filesystem::exists(font)) << "fonts-wqy-zenhei is missing: apt-get install fonts-wqy-zenhei";
     char pattern[] = "/tmp/lumora-ocr-XXXXXX";
     const std::filesystem::path dir = ::mkdtemp(pattern);
     const auto png = dir / "resume.png";

@@ -246,7 +246,8 @@ TEST(AiRoutes, UploadedPdfAndPictureGetTheirText) {
   EXPECT_NE(uploaded.body["data"]["parsed_text"].get<std::string>().find("北京邮电大学"), std::string::npos);
 
   const auto font = std::filesystem::path("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
-  if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+  // A test dependency (scripts/lib.sh installs it): a missing font must fail the run, not pass it quietly.
+  ASSERT_TRUE(std::filesystem::exists(font)) << "fonts-wqy-zenhei is missing: apt-get install fonts-wqy-zenhei";
   const auto png = s.service.data_dir().parent_path() / "resume.png";
   const std::string command = "convert -background white -fill black -font " + font.string() +
                               " -pointsize 36 label:'姓名：李娜 电话：13900001111 求职意向：产品经理' " + png.string();
