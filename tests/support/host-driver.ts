@@ -312,6 +312,19 @@ export class HostSession {
     await this.call('POST', `/element/${await this.find(css)}/value`, { text });
   }
 
+  /**
+   * Real key presses through the driver, in order, each pressed and released; a press given as
+   * [modifier, key] holds the modifier (WebDriver codes: KEYS.tab, KEYS.shift…).
+   */
+  async pressKeys(...presses: (string | [string, string])[]): Promise<void> {
+    const actions = presses.flatMap((press) => {
+      const [modifier, key] = typeof press === 'string' ? [null, press] : press;
+      const tap = [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }];
+      return modifier ? [{ type: 'keyDown', value: modifier }, ...tap, { type: 'keyUp', value: modifier }] : tap;
+    });
+    await this.call('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  }
+
   async text(css: string): Promise<string> {
     return (await this.call('GET', `/element/${await this.find(css)}/text`)) as string;
   }
@@ -396,3 +409,6 @@ async function request(base: string, method: string, route: string, body?: unkno
 }
 
 export const startHost = (options?: HostOptions) => HostSession.start(options);
+
+/** WebDriver's codes for the keys the suites press. */
+export const KEYS = { tab: '\uE004', enter: '\uE007', escape: '\uE00C', shift: '\uE008', space: ' ' } as const;
