@@ -52,6 +52,15 @@ std::expected<ConfigFile, std::string> read_config_file(const std::filesystem::p
         hosts.push_back(host.get<std::string>());
       }
       config.public_hosts = std::move(hosts);
+    } else if (key == "allowed_origins") {
+      if (!value.is_array()) return std::unexpected(where(file, key) + " 应为网页来源列表");
+      std::vector<std::string> origins;
+      for (const auto& origin : value) {
+        if (!origin.is_string() || origin.get<std::string>().empty())
+          return std::unexpected(where(file, key) + " 应为网页来源列表");
+        origins.push_back(origin.get<std::string>());
+      }
+      config.allowed_origins = std::move(origins);
     } else if (key == "ai") {
       if (!value.is_object()) return std::unexpected(where(file, key) + " 应为对象");
       config.ai = value;

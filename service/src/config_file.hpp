@@ -16,6 +16,7 @@ struct ConfigFile {
   std::optional<std::string> listen_address;
   std::optional<int> port;
   std::optional<std::vector<std::string>> public_hosts;
+  std::optional<std::vector<std::string>> allowed_origins;
   // The "ai" member, handed to the AI engine's settings as it is.
   nlohmann::ordered_json ai = nlohmann::ordered_json::object();
 };

@@ -1,30 +1,28 @@
 #include "cors.hpp"
 
+#include <algorithm>
+
 namespace lumora {
 
 namespace {
-bool is_local_http_origin(std::string_view origin) {
-  for (std::string_view host : {std::string_view("http://127.0.0.1"), std::string_view("http://localhost")}) {
-    if (origin.substr(0, host.size()) != host) continue;
-    auto rest = origin.substr(host.size());
-    if (rest.empty()) return true;
-    if (rest[0] != ':' || rest.size() < 2 || rest.size() > 6) return false;
-    for (char c : rest.substr(1)) {
-      if (c < '0' || c > '9') return false;
-    }
-    return true;
-  }
-  return false;
+constexpr std::string_view kWindowOrigin = "lumora://app";
+
+// Origins compare without a trailing slash a configuration may carry.
+std::string_view without_slash(std::string_view origin) {
+  while (!origin.empty() && origin.back() == '/') origin.remove_suffix(1);
+  return origin;
 }
 }  // namespace
 
-bool is_allowed_origin(std::string_view origin) {
-  return origin == "lumora://app" || is_local_http_origin(origin);
+bool is_allowed_origin(std::string_view origin, const std::vector<std::string>& configured) {
+  if (origin == kWindowOrigin) return true;
+  return std::any_of(configured.begin(), configured.end(),
+                     [&](const std::string& allowed) { return without_slash(allowed) == origin; });
 }
 
-void apply_cors(const httplib::Request& req, httplib::Response& res) {
+void apply_cors(const httplib::Request& req, httplib::Response& res, const std::vector<std::string>& configured) {
   const std::string origin = req.get_header_value("Origin");
-  if (origin.empty() || !is_allowed_origin(origin)) return;
+  if (origin.empty() || !is_allowed_origin(origin, configured)) return;
   if (res.has_header("Access-Control-Allow-Origin")) return;
   res.set_header("Access-Control-Allow-Origin", origin);
   res.set_header("Vary", "Origin");

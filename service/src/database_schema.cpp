@@ -11,7 +11,7 @@ namespace lumora {
 namespace {
 
 // Append new steps at the end; never edit a step that has shipped.
-constexpr std::array<const char*, 3> kMigrations = {
+constexpr std::array<const char*, 4> kMigrations = {
     R"sql(
 CREATE TABLE users (
   -- AUTOINCREMENT: a removed account's id is never given to someone else, so its old
@@ -159,6 +159,8 @@ CREATE INDEX sign_in_failures_by_time ON sign_in_failures(failed_at);
     // removed record must not land in someone else's newer one. Each table is rebuilt with
     // AUTOINCREMENT, keeping its rows and ids (see rebuild_with_autoincrement).
     "REBUILD jobs resumes questions interviews analyses notices feedbacks resume_optimizations ai_usage",
+    // Signing out ends every token issued before it: tokens carry the count they were issued under.
+    "ALTER TABLE users ADD COLUMN token_generation INTEGER NOT NULL DEFAULT 0;",
 };
 
 std::vector<std::string> words_after(std::string_view text, std::string_view head) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cors.hpp"
+
 namespace lumora {
 
 namespace {
@@ -62,6 +64,22 @@ std::optional<HostPort> split_host(std::string_view header) {
   return hp;
 }
 
+// The media type without parameters, lower-cased: "application/json; charset=utf-8" -> "application/json".
+std::string media_type(std::string_view content_type) {
+  auto type = lower(content_type.substr(0, content_type.find(';')));
+  type.erase(0, type.find_first_not_of(" \t"));
+  type.erase(type.find_last_not_of(" \t") + 1);
+  return type;
+}
+
+bool sends_body(const httplib::Request& req) {
+  return req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+}
+
+bool declares_empty_body(const httplib::Request& req) {
+  return !req.has_header("Content-Length") || req.get_header_value("Content-Length") == "0";
+}
+
 }  // namespace
 
 bool is_allowed_host(std::string_view host_header, int port, const std::vector<std::string>& public_hosts) {
@@ -80,6 +98,14 @@ bool is_allowed_host(std::string_view host_header, int port, const std::vector<s
 std::optional<ApiError> refuse_request_head(const httplib::Request& req, const RequestLimits& limits) {
   if (!is_allowed_host(req.get_header_value("Host"), limits.port, limits.public_hosts))
     return ApiError{421, codes::bad_request, "请求的主机名不被本服务接受", {}};
+  if (req.has_header("Origin") && !is_allowed_origin(req.get_header_value("Origin"), limits.allowed_origins))
+    return ApiError{403, codes::bad_request, "该网页无权访问本服务", {}};
+  if (sends_body(req)) {
+    const auto type = media_type(req.get_header_value("Content-Type"));
+    const bool accepted = type == "application/json" || type == "multipart/form-data" ||
+                          (type.empty() && declares_empty_body(req));
+    if (!accepted) return ApiError{415, codes::bad_request, "请求内容须为 JSON", {}};
+  }
   if (req.has_header("Content-Encoding")) {
     const auto encoding = lower(req.get_header_value("Content-Encoding"));
     if (encoding != "identity") return ApiError{415, codes::bad_request, "不支持压缩的请求内容，请直接发送原始数据", {}};

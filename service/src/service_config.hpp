@@ -16,6 +16,9 @@ struct ServiceConfig {
   // Host names under which the service is reached when run for others (behind a proxy or on a
   // network address); loopback names are always accepted.
   std::vector<std::string> public_hosts;
+  // Web page origins (scheme://host[:port]) allowed to call the service besides the desktop
+  // window's own, such as a development server.
+  std::vector<std::string> allowed_origins;
   // The configuration file that was read (empty: none), and its AI provider settings.
   std::filesystem::path config_file;
   nlohmann::ordered_json ai_settings = nlohmann::ordered_json::object();

@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
+
 #include <iostream>
 
 #include "cors.hpp"
@@ -57,13 +59,17 @@ ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
   http_.set_read_timeout(5, 0);
   http_.set_write_timeout(10, 0);
   http_.set_payload_max_length(kPayloadLimit);
+  // The library's own options add SO_REUSEPORT, under which a second service on the same port
+  // starts silently and takes half the connections. SO_REUSEADDR alone still lets a restart
+  // bind while old connections linger, and never lets two listeners share the port.
   http_.set_socket_options([this](socket_t sock) {
-    httplib::default_socket_options(sock);
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     listen_fd_ = sock;
   });
 
   http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    apply_cors(req, res);
+    apply_cors(req, res, limits_.allowed_origins);
     // Runs before the body is read: refusals here never buffer it.
     if (auto refusal = refuse_request_head(req, limits_)) {
       res.set_header("Connection", "close");
@@ -84,12 +90,12 @@ ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
 
   // Errors raised by the HTTP layer itself (unknown path, oversized body) get the envelope too;
   // answers a handler already wrote are left alone.
-  http_.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-    apply_cors(req, res);
+  http_.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+    apply_cors(req, res, limits_.allowed_origins);
     if (res.body.empty()) fail(res, res.status, error_code(res.status), error_text(res.status));
   });
 
-  http_.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+  http_.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
     try {
       if (ep) std::rethrow_exception(ep);
     } catch (const std::exception& e) {
@@ -97,19 +103,22 @@ ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
     } catch (...) {
       std::cerr << "请求处理失败 " << req.method << " " << req.path << std::endl;
     }
-    apply_cors(req, res);
+    apply_cors(req, res, limits_.allowed_origins);
     fail(res, 500, codes::internal, "服务内部错误，请稍后重试");
   });
 
   limits_.public_hosts = ctx_.config.public_hosts;
+  limits_.allowed_origins = ctx_.config.allowed_origins;
   limits_.max_body = kPayloadLimit;
   register_all_routes(http_, ctx_);
 }
 
 std::expected<int, std::string> ServiceServer::bind(const std::string& address, int port) {
+  errno = 0;
   int bound = port == 0 ? http_.bind_to_any_port(address) : (http_.bind_to_port(address, port) ? port : -1);
   if (bound <= 0) {
-    return std::unexpected("无法在 " + address + ":" + std::to_string(port) + " 上监听（端口可能已被占用）");
+    if (errno == EADDRINUSE) return std::unexpected("端口 " + std::to_string(port) + " 已被占用");
+    return std::unexpected("无法在 " + address + ":" + std::to_string(port) + " 上监听");
   }
   // The HTTP library listens with a backlog of 5: bursts of connections overflowed the queue
   // and waited for SYN retransmits. Linux lets a bound socket listen again with a new backlog.

@@ -24,15 +24,21 @@ std::string TokenSigner::sign(std::string_view signing_input) const {
   return base64url_encode(hmac_sha256(secret_, signing_input));
 }
 
-std::string TokenSigner::issue(std::int64_t user_id, std::int64_t now) const {
+std::string TokenSigner::issue(std::int64_t user_id, std::int64_t now, std::int64_t generation) const {
   nlohmann::ordered_json header = {{"alg", "HS256"}, {"typ", "JWT"}};
   nlohmann::ordered_json payload = {
-      {"user_id", user_id}, {"iat", now}, {"exp", now + kLifetimeSeconds}};
+      {"user_id", user_id}, {"iat", now}, {"exp", now + kLifetimeSeconds}, {"gen", generation}};
   std::string input = base64url_encode(header.dump()) + "." + base64url_encode(payload.dump());
   return input + "." + sign(input);
 }
 
 std::expected<std::int64_t, TokenError> TokenSigner::verify(std::string_view token, std::int64_t now) const {
+  auto read = claims(token, now);
+  if (!read) return std::unexpected(read.error());
+  return read->user_id;
+}
+
+std::expected<TokenClaims, TokenError> TokenSigner::claims(std::string_view token, std::int64_t now) const {
   auto first = token.find('.');
   if (first == std::string_view::npos) return std::unexpected(TokenError::malformed);
   auto second = token.find('.', first + 1);
@@ -62,7 +68,13 @@ std::expected<std::int64_t, TokenError> TokenSigner::verify(std::string_view tok
     return std::unexpected(TokenError::malformed);
   }
   if (payload["exp"].get<std::int64_t>() <= now) return std::unexpected(TokenError::expired);
-  return payload["user_id"].get<std::int64_t>();
+  TokenClaims read{payload["user_id"].get<std::int64_t>(), 0};
+  // Tokens issued before sign-out existed carry no generation: they count as the first.
+  if (payload.contains("gen")) {
+    if (!payload["gen"].is_number_integer()) return std::unexpected(TokenError::malformed);
+    read.generation = payload["gen"].get<std::int64_t>();
+  }
+  return read;
 }
 
 std::string TokenSigner::fingerprint(std::string_view purpose, std::string_view value) const {

@@ -8,6 +8,12 @@ namespace lumora {
 
 enum class TokenError { malformed, bad_signature, expired };
 
+struct TokenClaims {
+  std::int64_t user_id = 0;
+  // The user's sign-out count when the token was issued: signing out ends every older token.
+  std::int64_t generation = 0;
+};
+
 // HS256 access tokens carrying the user id and an expiry seven days ahead.
 class TokenSigner {
  public:
@@ -15,7 +21,9 @@ class TokenSigner {
 
   explicit TokenSigner(std::string secret) : secret_(std::move(secret)) {}
 
-  std::string issue(std::int64_t user_id, std::int64_t now) const;
+  std::string issue(std::int64_t user_id, std::int64_t now, std::int64_t generation = 0) const;
+  std::expected<TokenClaims, TokenError> claims(std::string_view token, std::int64_t now) const;
+  // The user id of a well-signed, unexpired token.
   std::expected<std::int64_t, TokenError> verify(std::string_view token, std::int64_t now) const;
 
   // Keyed hash (hex) for values kept only as a fingerprint, such as SMS codes.

@@ -23,6 +23,19 @@ bool user_exists(const Database::Lease& db, std::int64_t user_id) {
   return stmt.step();
 }
 
+std::optional<std::int64_t> user_token_generation(const Database::Lease& db, std::int64_t user_id) {
+  auto stmt = db.prepare("SELECT token_generation FROM users WHERE id = ?");
+  stmt.bind_all(user_id);
+  if (!stmt.step()) return std::nullopt;
+  return stmt.integer(0);
+}
+
+std::int64_t end_user_sessions(const Database::Lease& db, std::int64_t user_id) {
+  auto stmt = db.prepare("UPDATE users SET token_generation = token_generation + 1 WHERE id = ? RETURNING token_generation");
+  stmt.bind_all(user_id);
+  return stmt.step() ? stmt.integer(0) : 0;
+}
+
 std::int64_t user_for_mobile(const Database::Lease& db, const std::string& mobile, std::int64_t now) {
   db.prepare("INSERT INTO users (mobile, created_at) VALUES (?, ?) ON CONFLICT(mobile) DO NOTHING")
       .bind_all(mobile, now)

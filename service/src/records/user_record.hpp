@@ -11,6 +11,10 @@ namespace lumora {
 // id, mobile, nickname, gender, email, province, city — the members the profile reads.
 std::optional<Json> find_user(const Database::Lease& db, std::int64_t user_id);
 bool user_exists(const Database::Lease& db, std::int64_t user_id);
+// The user's sign-out count (tokens carry it); nothing when the user does not exist.
+std::optional<std::int64_t> user_token_generation(const Database::Lease& db, std::int64_t user_id);
+// Ends every token issued so far; gives the new generation.
+std::int64_t end_user_sessions(const Database::Lease& db, std::int64_t user_id);
 // The user with this number, created on first sign-in.
 std::int64_t user_for_mobile(const Database::Lease& db, const std::string& mobile, std::int64_t now);
 

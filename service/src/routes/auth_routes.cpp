@@ -16,6 +16,13 @@ std::expected<std::string, ApiError> mobile_member(const Json& body) {
   return it->get<std::string>();
 }
 
+// Ends every token of the account, copies included.
+std::expected<Json, ApiError> sign_out(AppContext& ctx, const httplib::Request&, std::int64_t user) {
+  const auto generation = end_user_sessions(ctx.db->connection(), user);
+  ctx.known_users->add(user, generation);
+  return Json::object();
+}
+
 }  // namespace
 
 void register_auth_routes(httplib::Server& server, AppContext& ctx) {
@@ -47,10 +54,13 @@ void register_auth_routes(httplib::Server& server, AppContext& ctx) {
     auto user = find_user(db, *user_id);
     if (!user) return fail(res, ApiError::internal("登录失败，请稍后重试"));
     Json answer;
-    answer["token"] = Json{{"access", ctx.tokens.issue(*user_id, ctx.now())}};
+    const auto generation = user_token_generation(db, *user_id).value_or(0);
+    answer["token"] = Json{{"access", ctx.tokens.issue(*user_id, ctx.now(), generation)}};
     for (auto& [key, value] : user->items()) answer[key] = value;
     ok(res, answer);
   });
+
+  signed_in_route(server, ctx, Verb::post, "logout/", sign_out);
 }
 
 }  // namespace lumora
