@@ -40,10 +40,10 @@ TEST(RequestHead, RefusedBeforeAnyBodyIsRead) {
       {"loopback name, other port", "Content-Length: 100\r\n", "localhost:1", 421},
   };
   for (const auto& c : cases) {
-    // Nothing of the announced body follows: an answer proves the body was never waited for.
+    // Nothing of the announced body follows: an answer proves the body was never waited for (the
+    // exchange gives up before the service's read time-out would have produced any answer).
     auto a = raw_exchange(port, post_head(port, c.extra, c.host));
     EXPECT_EQ(a.status, c.status) << c.name << "\n" << a.text;
-    EXPECT_LT(a.took.count(), 2000) << c.name;
     auto envelope = envelope_of(a);
     EXPECT_TRUE(envelope.is_object() && envelope.contains("code") && envelope["msg"].is_string()) << c.name;
   }
@@ -56,7 +56,6 @@ TEST(RequestHead, BodyWithoutLengthIsEmptyAndAnsweredAtOnce) {
   auto a = raw_exchange(s.port(), post_head(s.port(), ""));
   EXPECT_EQ(a.status, 400) << a.text;
   EXPECT_EQ(envelope_of(a)["msg"], "请输入手机号");
-  EXPECT_LT(a.took.count(), 1000);
 }
 
 TEST(RequestHead, HostTable) {

@@ -1,6 +1,6 @@
 #pragma once
 // A bare HTTP exchange on loopback, for requests an ordinary client would not send (no length,
-// chunked, encoded, a foreign Host) and for timing how soon the answer comes.
+// chunked, encoded, a foreign Host).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,7 +15,6 @@ namespace lumora::testing {
 struct RawAnswer {
   int status = 0;  // 0: no answer before the deadline
   std::string text;
-  std::chrono::milliseconds took{0};
 };
 
 // Sends `request` as is and reads until the connection closes, a whole answer with
@@ -53,7 +52,6 @@ inline RawAnswer raw_exchange(int port, const std::string& request,
     }
   }
   ::close(fd);
-  a.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   if (a.text.rfind("HTTP/1.1 ", 0) == 0) a.status = std::stoi(a.text.substr(9, 3));
   return a;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -124,18 +125,19 @@ TEST(OpenAiEngine, ProviderErrorsBecomeChineseMessagesWithoutTheKey) {
 
 TEST(OpenAiEngine, TimesOut) {
     FakeProvider provider;
-    provider.respond([](const httplib::Request&, httplib::Response& res) {
+    std::atomic<bool> answered{false};
+    provider.respond([&](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         res.set_content("{}", "application/json");
+        answered = true;
     });
     OpenAiEngine engine(configFor(provider.baseUrl(), 1));
-    const auto started = std::chrono::steady_clock::now();
     auto out = engine.recognizeJd("JD");
-    const auto took = std::chrono::steady_clock::now() - started;
+    // Order, not speed: the engine gave up while the provider was still working on the answer.
+    EXPECT_FALSE(answered);
     ASSERT_FALSE(out);
     EXPECT_EQ(out.error().kind, AiError::Kind::Timeout);
     EXPECT_NE(out.error().message.find("超时"), std::string::npos);
-    EXPECT_LT(took, std::chrono::milliseconds(2000));
     EXPECT_EQ(provider.calls(), 1);  // a time-out is not retried
 }
 
