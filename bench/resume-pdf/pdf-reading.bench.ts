@@ -34,7 +34,8 @@ beforeAll(async () => {
   });
   await writeFile(path.join(out, 'resume-30.pdf'), buildPdf(Array.from({ length: 30 }, (_, i) => resumeLikePage(i + 1))));
   await writeFile(path.join(out, 'document-45.pdf'), buildPdf(Array.from({ length: 45 }, (_, i) => resumeLikePage(i + 1))));
-  site = await serveDirectory(out);
+  // A bench page of its own, not the interface build: it has no policy file to serve.
+  site = await serveDirectory(out, { contentPolicy: false });
   browser = await launchChromium();
   page = await browser.context.newPage();
   await page.goto(site.url);
