@@ -1,5 +1,6 @@
 #include "dialogs_linux.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -170,7 +171,8 @@ void Dialogs::message(const std::string& text, SharedReply reply) {
 void Dialogs::confirm(const std::string& text, SharedReply reply) {
   if (hooks_.dialog_log) {
     append_test_line(*hooks_.dialog_log, "confirm\t" + text);
-    reply->value(hooks_.confirm_answer);
+    const auto& answers = hooks_.confirm_answers;
+    reply->value(answers.empty() ? true : answers[std::min(confirms_answered_++, answers.size() - 1)]);
     return;
   }
   show_box(parent_, text, true, std::move(reply));

@@ -31,6 +31,7 @@ class Dialogs {
   GtkWindow* parent_;
   CommandGateway& commands_;
   const TestHooks& hooks_;
+  std::size_t confirms_answered_ = 0;  // test build: which of the hooks' answers comes next
 };
 
 }  // namespace lumora::host

@@ -1,5 +1,6 @@
 #include "test_hooks_linux.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -32,8 +33,16 @@ TestHooks read_test_hooks(int argc, char** argv) {
   hooks.pick_file = path_from_env("LUMORA_TEST_PICK_FILE");
   hooks.save_file = path_from_env("LUMORA_TEST_SAVE_FILE");
   hooks.dialog_log = path_from_env("LUMORA_TEST_DIALOG_LOG");
-  const char* answer = std::getenv("LUMORA_TEST_CONFIRM");
-  hooks.confirm_answer = !(answer && std::string(answer) == "no");
+  // "yes", "no", or a comma list such as "yes,no" for a flow that asks more than once.
+  if (const char* answers = std::getenv("LUMORA_TEST_CONFIRM"); answers && *answers) {
+    hooks.confirm_answers.clear();
+    std::string list = answers;
+    for (std::size_t start = 0; start <= list.size();) {
+      const std::size_t end = std::min(list.find(',', start), list.size());
+      hooks.confirm_answers.push_back(list.substr(start, end - start) != "no");
+      start = end + 1;
+    }
+  }
   hooks.exit_status_file = path_from_env("LUMORA_TEST_EXIT_STATUS_FILE");
   hooks.mock_capture_devices = true;
   hooks.first_paint_file = path_from_env("LUMORA_TEST_FIRST_PAINT_FILE");

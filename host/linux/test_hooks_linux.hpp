@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumora::host {
 
@@ -18,7 +19,8 @@ struct TestHooks {
   std::optional<std::filesystem::path> pick_file;       // the open-file dialog answers this, unshown
   std::optional<std::filesystem::path> save_file;       // the save dialog answers this, unshown
   std::optional<std::filesystem::path> dialog_log;      // message and confirm texts recorded, unshown
-  bool confirm_answer = true;                           // what an unshown confirm box answers
+  // What unshown confirm boxes answer, in turn; the last answer stays for every later box.
+  std::vector<bool> confirm_answers{true};
   std::optional<std::filesystem::path> exit_status_file;
   bool mock_capture_devices = false;
   std::optional<std::filesystem::path> first_paint_file;  // for the start-up benchmark

@@ -150,8 +150,8 @@ export function launchProduct(): Promise<ProductHost> {
 export interface HostOptions {
   /** Path the open-file dialog answers with (unshown) in the test build. */
   pickFile?: string;
-  /** What unshown confirm boxes answer; default yes. */
-  confirm?: 'yes' | 'no';
+  /** What unshown confirm boxes answer, in turn (the last one stays); default yes. */
+  confirm?: 'yes' | 'no' | readonly ('yes' | 'no')[];
   /** Further environment for the host (for example LUMORA_API_BASE is build-time, not here). */
   env?: Record<string, string>;
   /** Runs on this HOME (a profile of an earlier run) and leaves it in place when stopped. */
@@ -226,7 +226,7 @@ export class HostSession {
       LUMORA_TEST_OPENED_LOG: path.join(profile.home, 'opened.log'),
       LUMORA_TEST_DIALOG_LOG: path.join(profile.home, 'dialogs.log'),
       LUMORA_TEST_EXIT_STATUS_FILE: path.join(profile.home, 'exit-status'),
-      LUMORA_TEST_CONFIRM: options.confirm ?? 'yes',
+      LUMORA_TEST_CONFIRM: [options.confirm ?? 'yes'].flat().join(','),
       ...(options.pickFile ? { LUMORA_TEST_PICK_FILE: options.pickFile } : {}),
       ...options.env,
     };
