@@ -4,6 +4,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startHost, type HostSession } from '../support/host-driver';
 import { signInOnScreen, startBuiltInService, until } from '../support/host-app';
 import type { RunningService } from '../support/service-process';
+import { AUTOSAVE_DELAY_MS } from '../../ui/resume/editor/editorRules';
 
 let service: RunningService;
 let host: HostSession | undefined;
@@ -26,8 +27,13 @@ describe('resume editor inside the desktop host', () => {
       const response = await fetch(`${service.baseUrl}resumes/`, { headers: { Authorization: `JWT ${token}` } });
       return (await response.json() as { data: { parsed_data?: { name?: string } }[] }).data;
     };
+    // The page's timers of the autosave's length never fire from here on: whatever is stored
+    // below was stored by the flush on close, not by the autosave running first.
+    await host.execute(`
+      const realSetTimeout = window.setTimeout.bind(window);
+      window.setTimeout = (handler, delay, ...rest) => (delay === ${AUTOSAVE_DELAY_MS} ? 0 : realSetTimeout(handler, delay, ...rest));
+      return null;`);
     await host.type('input[placeholder="请输入姓名"]', '韩梅梅');
-    // Well inside the autosave delay: nothing is stored yet when the close request comes.
     expect(await stored()).toHaveLength(0);
     await host.requestClose();
     expect(await host.waitForExit()).toBe(0);
