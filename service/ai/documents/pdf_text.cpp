@@ -1,5 +1,6 @@
 #include "ai/documents/pdf_text.hpp"
 
+#include "ai/documents/page_layout.hpp"
 #include "ai/text/utf8.hpp"
 
 #include <poppler-document.h>
@@ -21,27 +22,18 @@ std::expected<std::string, std::string> pdfText(std::string_view bytes) {
     for (int i = 0; i < pages; ++i) {
         std::unique_ptr<poppler::page> page(doc->create_page(i));
         if (!page) continue;
-        const auto utf8 = page->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
-        if (!out.empty()) out += "\n";
-        out.append(utf8.begin(), utf8.end());
-    }
-    // Layout text pads columns with runs of spaces; keep lines, drop the padding.
-    std::string tidy;
-    for (const auto& line : text::splitLines(out)) {
-        std::string collapsed;
-        bool space = false;
-        for (char c : line) {
-            if (c == ' ') {
-                if (!space) collapsed += ' ';
-                space = true;
-            } else {
-                collapsed += c;
-                space = false;
-            }
+        // Words with their positions, not the layout text: columns are found from where words
+        // stand, which runs of padding spaces only hint at.
+        std::vector<WordBox> words;
+        for (const auto& box : page->text_list()) {
+            const auto utf8 = box.text().to_utf8();
+            const auto r = box.bbox();
+            words.push_back({std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom(), box.has_space_after()});
         }
-        tidy += collapsed + "\n";
+        if (i > 0) out += "\n";
+        out += pageTextFromWords(std::move(words));
     }
-    return text::trim(tidy);
+    return text::trim(out);
 }
 
 }  // namespace lumora::ai

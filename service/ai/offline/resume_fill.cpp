@@ -5,10 +5,12 @@
 #include "ai/offline/resume_layout.hpp"
 #include "ai/text/utf8.hpp"
 
+#include <re2/re2.h>
+
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -204,31 +206,39 @@ Json entriesOf(Block block, const std::vector<std::string>& lines) {
 }
 
 std::string workYearsOption(std::string_view text_in) {
-    static const std::regex years("(\\d{1,2})\\s*年(?:以上|工作经验|经验)?");
-    const std::string s(text_in);
-    std::smatch m;
     if (text::containsAny(text_in, {"应届", "在校"})) return "应届/在校";
-    if (!std::regex_search(s, m, years)) return {};
-    const int y = std::stoi(m[1].str());
-    if (y < 1) return "1年以内";
-    if (y < 3) return "1-3年";
-    if (y < 5) return "3-5年";
-    if (y < 10) return "5-10年";
-    return "10年以上";
+    // A number of one or two digits, then 年: "4年", "10 年以上"; the 19 of "2019年" is no count of years.
+    for (std::size_t i = 0; i < text_in.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text_in[i])) || (i > 0 && std::isdigit(static_cast<unsigned char>(text_in[i - 1]))))
+            continue;
+        std::size_t j = i;
+        while (j < text_in.size() && std::isdigit(static_cast<unsigned char>(text_in[j]))) ++j;
+        if (j - i > 2) continue;
+        std::size_t k = j;
+        while (k < text_in.size() && text_in[k] == ' ' && k - j < 4) ++k;
+        if (text_in.substr(k, std::string_view("年").size()) != "年") continue;
+        const int y = std::stoi(std::string(text_in.substr(i, j - i)));
+        if (y < 1) return "1年以内";
+        if (y < 3) return "1-3年";
+        if (y < 5) return "3-5年";
+        if (y < 10) return "5-10年";
+        return "10年以上";
+    }
+    return {};
 }
 
+// RE2 runs in linear time, whatever the text: no user text goes through a backtracking matcher.
 std::string findMobile(std::string_view all) {
-    static const std::regex mobile("(?:\\+?86[\\s-]?)?(1[3-9]\\d)[\\s-]?(\\d{4})[\\s-]?(\\d{4})(?!\\d)");
-    const std::string s(all);
-    std::smatch m;
-    return std::regex_search(s, m, mobile) ? m[1].str() + m[2].str() + m[3].str() : std::string();
+    // Digits on either side mean a longer number (an ID card, an order number), not a mobile.
+    static const RE2 mobile(R"((?:^|[^\d])(?:\+?86[ -]?)?(1[3-9]\d)[ -]?(\d{4})[ -]?(\d{4})(?:$|[^\d]))");
+    std::string a, b, c;
+    return RE2::PartialMatch(all, mobile, &a, &b, &c) ? a + b + c : std::string();
 }
 
 std::string findEmail(std::string_view all) {
-    static const std::regex email(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,})");
-    const std::string s(all);
-    std::smatch m;
-    return std::regex_search(s, m, email) ? m[0].str() : std::string();
+    static const RE2 email(R"(([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))");
+    std::string found;
+    return RE2::PartialMatch(all, email, &found) ? found : std::string();
 }
 
 // A person's name: two to four Chinese characters that are no heading, title or job word.
@@ -262,20 +272,15 @@ std::string findGender(const std::vector<std::string>& head_lines) {
 std::string findBirthdate(const std::vector<std::string>& head_lines) {
     auto v = labelled(head_lines, {"出生年月", "出生日期", "生日"});
     if (!v) return {};
-    static const std::regex full("((?:19|20)\\d{2})\\s*(?:\\.|-|/|年)\\s*(\\d{1,2})(?:\\s*(?:\\.|-|/|月)\\s*(\\d{1,2}))?");
-    std::smatch m;
-    if (!std::regex_search(*v, m, full)) return *v;
+    static const RE2 full(R"(((?:19|20)\d{2})\s*(?:\.|-|/|年)\s*(\d{1,2})(?:\s*(?:\.|-|/|月)\s*(\d{1,2}))?)");
+    std::string year, month, day;
+    if (!RE2::PartialMatch(*v, full, &year, &month, &day)) return *v;
     auto two = [](std::string d) {
         if (d.size() == 1) d.insert(d.begin(), '0');
         return d;
     };
-    std::string out = m[1].str();
-    out += '-';
-    out += two(m[2].str());
-    if (m[3].matched) {
-        out += '-';
-        out += two(m[3].str());
-    }
+    std::string out = year + "-" + two(month);
+    if (!day.empty()) out += "-" + two(day);
     return out;
 }
 

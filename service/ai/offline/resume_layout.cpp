@@ -3,8 +3,9 @@
 #include "ai/offline/resume_dates.hpp"
 #include "ai/text/utf8.hpp"
 
+#include <re2/re2.h>
+
 #include <algorithm>
-#include <regex>
 
 namespace lumora::ai::offline {
 namespace {
@@ -162,10 +163,8 @@ std::vector<std::string> unjoin(const std::string& line) {
 std::optional<std::string> headingWord(std::string_view line) {
     std::string s = text::trim(line);
     if (text::charCount(s) > 30) return std::nullopt;
-    // Alternations, not classes: the pattern works on bytes and these characters are several.
-    static const std::regex numbering(
-        R"(^(?:(?:一|二|三|四|五|六|七|八|九|十)+\s*(?:、|\.|．)|(?:\(|（)(?:一|二|三|四|五|六|七|八|九|十)(?:\)|）)|0?\d\s*(?:、|\.|．)?)\s*)");
-    s = std::regex_replace(s, numbering, "", std::regex_constants::format_first_only);
+    static const RE2 numbering(R"(^(?:[一二三四五六七八九十]+\s*[、.．]|[(（][一二三四五六七八九十][)）]|0?\d\s*[、.．]?)\s*)");
+    RE2::Replace(&s, numbering, "");
     for (std::string_view deco : {"【", "】", "[", "]", "#", "*", "■", "●", "◆", "▶", "|", "｜", "—", "=", "_", "/", "：", ":"})
         s = text::replaceAll(s, deco, " ");
     s = text::trim(s);

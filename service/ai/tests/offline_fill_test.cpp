@@ -201,6 +201,26 @@ TEST_P(SmartFillLayouts, ReadsTheFactsAndInventsNothing) {
 INSTANTIATE_TEST_SUITE_P(Layouts, SmartFillLayouts, ::testing::ValuesIn(layouts()),
                          [](const auto& info) { return "layout" + std::to_string(info.index); });
 
+// Pasted or extracted text can be anything: each of these is read in linear time and yields no
+// made-up facts (a backtracking matcher overflowed its stack on the second row).
+TEST(SmartFillHostileText, LongDegenerateInputsAreReadWithoutHarm) {
+    std::string repeated_dates;
+    while (repeated_dates.size() < 200000) repeated_dates += "2019.09 - ";
+    std::string phone_like;
+    while (phone_like.size() < 200000) phone_like += "13800138000";
+    std::string cjk;
+    while (cjk.size() < 200000) cjk += "简";
+    for (const std::string& input : {std::string(200000, 'a'), "1" + std::string(199999, ' '),
+                                     "2019" + std::string(45000, ' ') + "年" + std::string(150000, '9'),
+                                     std::string(100000, '@') + std::string(100000, '.'), repeated_dates, phone_like, cjk,
+                                     "姓名：" + std::string(200000, 'x')}) {
+        const Json p = offline::fillProfileFromText(input);
+        EXPECT_FALSE(p.contains("mobile")) << input.substr(0, 20);
+        EXPECT_FALSE(p.contains("email")) << input.substr(0, 20);
+        EXPECT_LT(p.dump().size(), input.size() + 1000) << input.substr(0, 20);
+    }
+}
+
 TEST(ResumeDates, ReadsTheUsualForms) {
     struct Row {
         const char* line;
