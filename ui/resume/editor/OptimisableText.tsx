@@ -1,4 +1,5 @@
 import { useRef, useState } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { showMessage } from '../../../core/host/bridge';
 import { Icon } from '../../shell/icons';
 import { textBoxRows } from './editorRules';
@@ -13,21 +14,17 @@ interface Props {
 
 /** A multi-line box with an AI rewrite whose suggestion the user takes over on purpose. */
 export function OptimisableText({ value, placeholder, label, onChange }: Props) {
-  const [running, setRunning] = useState(false);
+  const guard = useInFlight();
+  const running = guard.running !== null;
   const [suggestion, setSuggestion] = useState<string | null>(null);
   const frame = useRef<HTMLDivElement>(null);
 
-  const optimize = async () => {
+  const optimize = () => guard.run('run', async () => {
     setSuggestion(null);
-    setRunning(true);
-    try {
-      const result = await optimizeText(value);
-      if (result.ok) setSuggestion(result.value);
-      else await showMessage(`AI 优化失败：${result.error}`);
-    } finally {
-      setRunning(false);
-    }
-  };
+    const result = await optimizeText(value);
+    if (result.ok) setSuggestion(result.value);
+    else await showMessage(`AI 优化失败：${result.error}`);
+  });
 
   // The panel belongs to the box: once the focus has settled outside box, button and panel, it closes.
   const closeWhenFocusLeaves = () => {
@@ -43,8 +40,8 @@ export function OptimisableText({ value, placeholder, label, onChange }: Props) 
         rows={textBoxRows(value)} onChange={(event) => onChange(event.target.value)}
       />
       <button
-        type="button" className="btn-secondary editor-ai-button" disabled={running || value.trim() === ''}
-        onClick={() => void optimize()}
+        type="button" className="btn-secondary editor-ai-button" disabled={!running && value.trim() === ''}
+        {...guardedPress(false, () => void optimize(), running)}
       >
         <Icon name="sparkle" size={15} />{running ? '优化中…' : 'AI 一键优化'}
       </button>
