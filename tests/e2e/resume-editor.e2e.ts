@@ -285,7 +285,8 @@ describe('online resume editor', () => {
     await status(page).getByText(/^已自动保存 /).waitFor();
     expect(body(requests.at(-1)!)).toMatchObject({ name: '张伟', target_title: 'Java开发工程师', email: 'zhangwei@example.com' });
 
-    // The page's fill stores the answer as the whole profile and rebuilds the editor from it.
+    // The page's fill puts the answer into the stored profile and rebuilds the editor from it; what
+    // a file cannot hold (module order, switches, custom fields) stays.
     const before = requests.length;
     await page.getByRole('button', { name: '解析并填充' }).click();
     await expect.poll(() => requests.length).toBe(before + 1);
@@ -293,7 +294,7 @@ describe('online resume editor', () => {
     await status(page).getByText('所有内容实时保存').waitFor();
     const sent = requests.at(-1)!.postDataJSON() as { parsed_data: Record<string, unknown>; parsed_text: string };
     expect(sent.parsed_data).toMatchObject({ name: '张伟' });
-    expect(sent.parsed_data).not.toHaveProperty('module_order');
+    expect(sent.parsed_data).toHaveProperty('module_order');
     expect(sent.parsed_text).toContain('北京邮电大学');
     expect(await page.getByPlaceholder('请输入姓名').inputValue()).toBe('张伟');
     await page.waitForTimeout(1200);

@@ -14,12 +14,14 @@ function UploadIcon() {
 export interface ResumeFileCardProps {
   resume: ResumeRecord | undefined;
   busy: boolean;
+  /** The service is still recognising the file's text. */
+  reading: boolean;
   onPreview: () => void;
   onSmartFill: () => void;
   onUpload: () => void;
 }
 
-export function ResumeFileCard({ resume, busy, onPreview, onSmartFill, onUpload }: ResumeFileCardProps) {
+export function ResumeFileCard({ resume, busy, reading, onPreview, onSmartFill, onUpload }: ResumeFileCardProps) {
   return (
     <section className="panel resume-file-card">
       <div className="resume-file-heading">
@@ -29,6 +31,7 @@ export function ResumeFileCard({ resume, busy, onPreview, onSmartFill, onUpload 
             <div className="resume-file-text">
               <h3 className="resume-file-name">{resume.name}</h3>
               <p className="resume-file-status">解析状态：{parseStatusText(resume.status)}</p>
+              {reading && <p className="resume-file-reading" aria-live="polite">正在识别图片文字…</p>}
             </div>
           </>
         ) : (

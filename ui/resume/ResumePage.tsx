@@ -5,7 +5,8 @@ import type { ResumeRecord } from './resume';
 import { ResumeFileCard } from './ResumeFileCard';
 import { sendResumeFile } from './resumeIntake';
 import { preloadPdfReader } from './pdf/pdfReader';
-import { hasFile, isPdfResume } from './resumeRules';
+import { PENDING_TEXT_POLL_MS, hasFile, isPdfResume, textPending } from './resumeRules';
+import { fetchNewestResumeText } from './resumeService';
 import { ResumePreview } from './ResumePreview';
 import { ResumeServices } from './ResumeServices';
 import { fillStoredProfile } from './editor/pageSmartFill';
@@ -47,6 +48,22 @@ export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
     if (pdfOnFile) preloadPdfReader();
   }, [pdfOnFile]);
 
+  // A picture or a scan is read in the background: the page looks again until the text is there,
+  // so a fill right after needs no manual reload.
+  const reading = textPending(resume);
+  useEffect(() => {
+    if (!reading) return undefined;
+    let asking = false;
+    const timer = setInterval(() => {
+      if (asking) return;
+      asking = true;
+      void fetchNewestResumeText().then(async (text) => {
+        if (text.ok && !text.value.includes('等待OCR')) await reload();
+      }).finally(() => { asking = false; });
+    }, PENDING_TEXT_POLL_MS);
+    return () => clearInterval(timer);
+  }, [reading, reload]);
+
   const upload = async () => {
     const picked = await pickResumeFile();
     if (!picked.ok) return fail(picked.error);
@@ -81,7 +98,7 @@ export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
 
       <div className="resume-panels">
         <ResumeFileCard
-          resume={resume} busy={busy}
+          resume={resume} busy={busy} reading={reading}
           onPreview={() => setOverlay('preview')}
           onSmartFill={() => void smartFill()}
           onUpload={() => void upload()}

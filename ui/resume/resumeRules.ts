@@ -52,6 +52,12 @@ export function parseStatusText(status: unknown): string {
   return value === '' ? '待解析' : value;
 }
 
+/** The service is still reading the file's text (a picture or a scan, recognised in the background). */
+export const textPending = (record: ResumeRecord | undefined): boolean => textOf(record?.parsed_text).includes('等待OCR');
+
+/** How often the page asks whether a pending reading has ended. */
+export const PENDING_TEXT_POLL_MS = 3000;
+
 export const hasFile = (record: ResumeRecord | undefined): boolean => textOf(record?.file_url) !== '';
 
 /** Title of the preview window. */

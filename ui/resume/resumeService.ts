@@ -1,4 +1,4 @@
-import { post } from '../../core/api/client';
+import { get, post } from '../../core/api/client';
 import type { Result } from '../../core/result';
 import { uploadFileType } from './resumeRules';
 
@@ -11,4 +11,13 @@ export function uploadResume(file: File): Promise<Result<unknown>> {
   form.append('name', file.name);
   form.append('file_type', uploadFileType(file.name));
   return post('resumes/', form);
+}
+
+/** The first record's stored text, for noticing that a reading in the background has ended. */
+export async function fetchNewestResumeText(): Promise<Result<string>> {
+  const list = await get<unknown>('resumes/');
+  if (!list.ok) return list;
+  const first: unknown = Array.isArray(list.value) ? list.value[0] : undefined;
+  const text = typeof first === 'object' && first !== null ? (first as { parsed_text?: unknown }).parsed_text : undefined;
+  return { ok: true, value: typeof text === 'string' ? text : '' };
 }

@@ -26,14 +26,13 @@ std::string rewriteResumeText(std::string_view input) {
     }
     if (points.empty()) return {};
     std::string out;
-    bool has_numbers = false;
-    for (const auto& p : points) {
-        out += "- " + p + "\n";
-        has_numbers = has_numbers || text::measure(p).numbers > 0;
-    }
-    out += has_numbers ? "（离线规则优化：已整理为要点格式，未改动事实内容）"
-                       : "（离线规则优化：已整理为要点格式；建议补充可量化的真实成果）";
+    for (const auto& p : points) out += (out.empty() ? "- " : "\n- ") + p;
     return out;
+}
+
+std::string rewriteNote(std::string_view rewritten) {
+    return text::measure(rewritten).numbers > 0 ? "离线规则优化：已整理为要点格式，未改动事实内容"
+                                                : "离线规则优化：已整理为要点格式；建议补充可量化的真实成果";
 }
 
 Json rewriteProfileSections(const Json& profile) {
@@ -46,6 +45,9 @@ Json rewriteProfileSections(const Json& profile) {
         Json s = Json::object();
         s["title"] = textAt(section, "title");
         s["content"] = rewriteResumeText(textAt(section, "content"));
+        // The note about how the text was made stays beside it: the content is what the user
+        // takes over into the resume, word for word.
+        s["note"] = rewriteNote(s["content"].get<std::string>());
         sections.push_back(std::move(s));
     }
     Json out = Json::object();

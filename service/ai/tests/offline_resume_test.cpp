@@ -55,7 +55,10 @@ TEST(ProfileRewrite, MakesPointsWithoutAddingFacts) {
     EXPECT_EQ(out["sections"][0]["title"], "详细内容");
     EXPECT_NE(content.find("- 负责订单系统的开发"), std::string::npos);
     EXPECT_NE(content.find("- 优化了接口性能"), std::string::npos);
-    EXPECT_NE(content.find("离线"), std::string::npos);
+    // The note stays out of the text the user takes over.
+    EXPECT_EQ(content.find("离线"), std::string::npos);
+    EXPECT_EQ(content.find("（"), std::string::npos);
+    EXPECT_NE(out["sections"][0]["note"].get<std::string>().find("离线"), std::string::npos);
     EXPECT_EQ(content.find("%"), std::string::npos);  // no numbers appear from nowhere
 }
 

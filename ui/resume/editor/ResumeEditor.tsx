@@ -29,22 +29,27 @@ export interface ResumeEditorProps extends Pick<PageContext, 'resumes' | 'reload
 
 const owner = (): string => textOf(user()?.mobile);
 
-/** The resume page's text of the uploaded file: the PDF's own text first, the stored text as fallback. */
+/**
+ * The text of the uploaded file: the PDF's own text first, the stored text when the PDF gives too
+ * little. When the file cannot be fetched or read, the stored text still serves; only without
+ * one does the fill end with the failure.
+ */
 async function resumeText(record: ResumeRecord): Promise<{ ok: true; text: string } | { ok: false; error: string }> {
   let text = '';
+  let failure = '';
   if (isPdfResume(record) && textOf(record.file_url) !== '') {
     const [{ loadResumeBytes }, { extractPdfText }] = await Promise.all([import('../pdf/loadResumeBytes'), import('../pdf/pdfText')]);
     const bytes = await loadResumeBytes(record);
-    if (!bytes.ok) return { ok: false, error: bytes.error };
-    const extracted = await extractPdfText(bytes.value);
-    if (!extracted.ok) return { ok: false, error: extracted.error };
-    text = extracted.value;
+    const extracted = bytes.ok ? await extractPdfText(bytes.value) : bytes;
+    if (extracted.ok) text = extracted.value;
+    else failure = extracted.error;
   }
   if (!longEnough(text)) {
     const stored = usableParsedText(record.parsed_text);
     if (stored !== '') text = stored;
   }
-  return longEnough(text) ? { ok: true, text } : { ok: false, error: NOT_ENOUGH_TEXT };
+  if (longEnough(text)) return { ok: true, text };
+  return { ok: false, error: failure || NOT_ENOUGH_TEXT };
 }
 
 export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEditorProps) {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { addTag, choiceValue, dateControlValue, moveModule, removeTag, savedStatus, textBoxRows } from './editorRules';
+import { addTag, choiceValue, dateControlValue, keptValueNote, moveModule, removeTag, savedStatus, textBoxRows } from './editorRules';
 import { DEFAULT_MODULE_ORDER, GENDER_OPTIONS, readProfile, type ResumeProfile } from './profileModel';
-import { hasFillContent, longEnough, mergeFillAnswer, usableParsedText } from './smartFillRules';
+import { hasFillContent, longEnough, mergeFillAnswer, profileAfterPageFill, usableParsedText } from './smartFillRules';
 
 describe('module order', () => {
   it.each([
@@ -36,6 +36,16 @@ describe('tags and small rules', () => {
     expect([choiceValue('女', GENDER_OPTIONS), choiceValue('保密', GENDER_OPTIONS)]).toEqual(['女', '']);
   });
 
+  it.each([
+    ['2014-09', '', '已识别：2014-09'],
+    ['至今', '', '至今'],
+    ['Present', '', 'Present'],
+    ['2020-05-01', '2020-05-01', ''],
+    ['', '', ''],
+  ])('a control showing %j as %j notes %j beside it', (value, shown, note) => {
+    expect(keptValueNote(value, shown)).toBe(note);
+  });
+
   it('writes the save time on the 24-hour clock', () => {
     expect(savedStatus('auto', new Date(2026, 0, 2, 14, 5))).toBe('已自动保存 14:05');
     expect(savedStatus('manual', new Date(2026, 0, 2, 9, 7))).toBe('手动保存成功 09:07');
@@ -60,6 +70,23 @@ describe('smart fill in the editor', () => {
     expect(merged.honors).toEqual(['PMP']);
     expect(merged.custom_fields).toEqual([{ id: 'c', title: '博客', value: 'x' }]);
     expect(merged.module_settings.honors).toBe(false);
+  });
+
+  it('the page fill puts in what the file supplied and keeps what a file cannot hold', () => {
+    const stored = {
+      name: '张三', avatar: 'data:image/png;base64,AAAA', expected_salary: '20K', custom_fields: [{ id: 'c', title: '博客', value: 'x' }],
+      module_settings: { honors: false }, module_collapsed: { work: true }, module_order: ['basic', 'target'],
+      work: [{ name: '旧公司' }], experience: [{ company: '更旧的公司' }], title: '旧岗位',
+    };
+    const next = profileAfterPageFill(stored, {
+      name: '李四', target_title: '产品经理', work: [{ name: '远山科技' }], education: [], summary: '',
+    });
+    expect(next).toEqual({
+      name: '李四', avatar: 'data:image/png;base64,AAAA', expected_salary: '20K', custom_fields: stored.custom_fields,
+      module_settings: { honors: false }, module_collapsed: { work: true }, module_order: ['basic', 'target'],
+      work: [{ name: '远山科技' }], target_title: '产品经理',
+    });
+    expect(profileAfterPageFill(null, { name: '李四' })).toEqual({ name: '李四' });
   });
 
   it('replaces the tags only with a list', () => {

@@ -47,5 +47,18 @@ export const CUSTOM_FIELD_DELETE_PROMPT = '确定删除这个自定义字段吗�
 /** A full YYYY-MM-DD date for the date control; anything else shows no date (and stays stored). */
 export const dateControlValue = (value: string): string => (/^\d{4}-\d{2}-\d{2}$/.test(value) ? value : '');
 
+const OPEN_END_WORDS = ['至今', '现在', '目前', '今', 'present', 'now'];
+
+/**
+ * What a control that shows nothing says about the value it keeps: "已识别：2014-09" for a date
+ * the control cannot show, the word itself for an open end ("至今"), nothing when the control
+ * shows the value or there is none. Without it a filled value would look lost.
+ */
+export function keptValueNote(value: string, shown: string): string {
+  const kept = value.trim();
+  if (kept === '' || shown !== '') return '';
+  return OPEN_END_WORDS.includes(kept.toLowerCase()) ? kept : `已识别：${kept}`;
+}
+
 /** The option for a choice control; a stored value outside the options shows the empty choice. */
 export const choiceValue = (value: string, options: readonly string[]): string => (options.includes(value) ? value : '');

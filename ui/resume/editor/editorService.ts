@@ -1,4 +1,4 @@
-import { post } from '../../../core/api/client';
+import { get, post } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
 import { isRecord, type ResumeProfile } from './profileModel';
 
@@ -40,4 +40,12 @@ export function smartFill(text: string): Promise<Result<unknown>> {
 /** Replaces the stored profile with a fill answer, keeping the text it was read from. */
 export function storeFilledProfile(resumeId: string, answer: unknown, text: string): Promise<Result<unknown>> {
   return post(`resumes/${encodeURIComponent(resumeId)}/update-profile/`, { parsed_data: answer, parsed_text: text });
+}
+
+/** The stored profile of the resume with this id, read afresh; an empty record when it has none. */
+export async function fetchStoredProfile(resumeId: string): Promise<Result<unknown>> {
+  const list = await get<unknown>('resumes/');
+  if (!list.ok) return list;
+  const record: unknown = Array.isArray(list.value) ? list.value.find((r) => isRecord(r) && String(r.id) === resumeId) : undefined;
+  return ok(isRecord(record) && isRecord(record.parsed_data) ? record.parsed_data : {});
 }

@@ -2,13 +2,13 @@ import { user } from '../../../core/auth/session';
 import { err, ok, type Result } from '../../../core/result';
 import type { ResumeRecord } from '../resume';
 import { isPdfResume } from '../resumeRules';
-import { smartFill, storeFilledProfile } from './editorService';
+import { fetchStoredProfile, smartFill, storeFilledProfile } from './editorService';
 import { textOf } from './profileModel';
 import { profileSaver } from './profileSaver';
-import { OCR_PENDING_MARK, fillFailure, hasFillContent, longEnough } from './smartFillRules';
+import { OCR_PENDING_MARK, fillFailure, hasFillContent, longEnough, profileAfterPageFill } from './smartFillRules';
 
-// The resume page's "解析并填充": the stored text first, the PDF's own text as fallback, and the
-// answer stored as the whole profile.
+// The resume page's "解析并填充": the stored text first, the PDF's own text as fallback, and what
+// the answer supplies put into the stored profile (what a file cannot hold stays).
 
 export const PICTURE_NEEDS_OCR = 'PNG/JPG 图片需要 OCR 服务识别，当前文件尚未返回有效文字';
 export const NO_FILE_ADDRESS = '简历文件地址不存在，请重新上传';
@@ -39,9 +39,15 @@ export async function fillStoredProfile(record: ResumeRecord, reload: () => Prom
     const answer = await smartFill(text.value);
     if (!answer.ok) return err(fillFailure(answer.error));
     if (!hasFillContent(answer.value)) return err(fillFailure(EMPTY_PAGE_FILL_ANSWER));
-    const filled = answer.value;
-    const stored = await profileSaver.replaceStored(textOf(user()?.mobile), filled, () =>
-      storeFilledProfile(String(record.id), filled, text.value));
+    const answered = answer.value;
+    let filled: Record<string, unknown> = answered;
+    // The profile as stored once the editor's saves have ended, not as of the last reload.
+    const stored = await profileSaver.replaceStored(textOf(user()?.mobile), () => filled, async () => {
+      const current = await fetchStoredProfile(String(record.id));
+      if (!current.ok) return current;
+      filled = profileAfterPageFill(current.value, answered);
+      return storeFilledProfile(String(record.id), filled, text.value);
+    });
     if (!stored.ok) return err(fillFailure(stored.error));
     await reload();
     return ok(undefined);

@@ -60,7 +60,7 @@ describe('profile saves', () => {
     const running = saver.save('u', { profile: form('甲'), generation: 0, resumeId: () => '9', reload });
     const waiting = saver.save('u', { profile: form('乙'), generation: 0, resumeId: () => '9', reload });
     const writes: string[] = [];
-    const replaced = saver.replaceStored('u', { name: '填充' }, async () => { writes.push('fill'); return ok(null); });
+    const replaced = saver.replaceStored('u', () => ({ name: '填充' }), async () => { writes.push('fill'); return ok(null); });
     await service.release();
     expect(await replaced).toEqual(ok(null));
     expect(await waiting).toEqual(ok(undefined));
@@ -75,7 +75,7 @@ describe('profile saves', () => {
   it('let waiting saves go on when the replacement fails, and report a failed save', async () => {
     const service = fakeService();
     const saver = new ProfileSaver({ ...service.send, updateProfile: async () => err('网络不可用') });
-    const failed = await saver.replaceStored('u', {}, async () => err('服务异常'));
+    const failed = await saver.replaceStored('u', () => ({}), async () => err('服务异常'));
     expect(failed).toEqual(err('服务异常'));
     expect(await saver.save('u', { profile: form('甲'), generation: 0, resumeId: () => '9', reload })).toEqual(err('网络不可用'));
   });

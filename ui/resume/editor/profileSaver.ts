@@ -129,7 +129,7 @@ export class ProfileSaver {
    * running save and before any waiting one. When it succeeds, what the editors had not stored yet is
    * dropped with them: the user asked for the replacement.
    */
-  async replaceStored<T>(owner: string, profile: unknown, write: () => Promise<Result<T>>): Promise<Result<T>> {
+  async replaceStored<T>(owner: string, profile: () => unknown, write: () => Promise<Result<T>>): Promise<Result<T>> {
     this.forUser(owner);
     this.holding = true;
     let result: Result<T>;
@@ -143,7 +143,7 @@ export class ProfileSaver {
       this.epoch += 1;
       this.draft = null;
       this.setStatus(this.epoch, INITIAL_STATUS);
-      this.knownStored = canonicalJson(profile);
+      this.knownStored = canonicalJson(profile());
       const dropped = this.waiting;
       this.waiting = null;
       dropped?.settle.forEach((resolve) => resolve(ok(undefined)));

@@ -37,6 +37,27 @@ function firstNonEmpty(answer: Record<string, unknown>, keys: readonly string[])
   return undefined;
 }
 
+/** Keys of the profile that name one thing in several ways: an answer's key replaces all of them. */
+const KEY_FAMILIES: readonly (readonly string[])[] = [
+  ...Object.values(ALTERNATIVE_KEYS),
+  ANSWER_KEYS.avatar, ANSWER_KEYS.target_title,
+];
+
+/**
+ * The profile the page's fill stores: the stored profile with what the file supplied put in.
+ * A file cannot hold the photo, the custom fields, the module switches, folds and order, or
+ * anything the answer leaves empty, so those stay as the user had them.
+ */
+export function profileAfterPageFill(stored: unknown, answer: Record<string, unknown>): Record<string, unknown> {
+  const supplied = Object.entries(answer).filter(([, value]) => !isEmptyValue(value) && !(Array.isArray(value) && value.length === 0));
+  const next: Record<string, unknown> = isRecord(stored) ? { ...stored } : {};
+  for (const family of KEY_FAMILIES) {
+    if (supplied.some(([key]) => family.includes(key))) for (const key of family) delete next[key];
+  }
+  for (const [key, value] of supplied) next[key] = value;
+  return next;
+}
+
 /**
  * The answer merged into the working form: values the answer carries replace, everything else
  * (custom fields, module state, fields the answer leaves empty) stays.

@@ -76,6 +76,7 @@ describe('choosing the job and the record', () => {
     ['the run store wins', '12', jobs, '12'],
     ['else the first job', null, jobs, '11'],
     ['else none', null, [], ''],
+    ['a deleted job in the run store counts as none', '77', jobs, '11'],
   ])('initial selection: %s', (_case, stored, list, expected) => {
     expect(initialSelection(stored, list)).toBe(expected);
   });
@@ -84,6 +85,8 @@ describe('choosing the job and the record', () => {
     expect(effectiveSelection('', jobs)).toBe('11');
     expect(effectiveSelection('12', jobs)).toBe('12');
     expect(effectiveSelection('', [])).toBe('');
+    // The chosen job was deleted since: "新建分析" must not send it.
+    expect(effectiveSelection('12', jobs.filter((job) => job.id !== 12))).toBe('11');
   });
 
   it.each<[string, readonly AnalysisRecord[], string, number | null]>([

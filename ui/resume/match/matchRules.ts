@@ -76,14 +76,19 @@ export function readMatchReport(record: AnalysisRecord): MatchReport {
 
 const idText = (id: unknown): string => (id === undefined || id === null ? '' : String(id));
 
-/** The job the page starts with: the run store's choice, else the first job, else none (''). */
+const inList = (id: string, jobs: readonly Job[]): boolean => jobs.some((job) => idText(job.id) === id);
+
+/**
+ * The job the page starts with: the run store's choice while it still names a job of the list,
+ * else the first job, else none (''). A deleted job is no selection, as on the practice pages.
+ */
 export function initialSelection(stored: string | null, jobs: readonly Job[]): string {
-  return stored || idText(jobs[0]?.id);
+  return stored && inList(stored, jobs) ? stored : idText(jobs[0]?.id);
 }
 
-/** While none is selected, the first job of the list is. */
+/** While none is selected, or the selected job has been deleted since, the first job of the list is. */
 export function effectiveSelection(selected: string, jobs: readonly Job[]): string {
-  return selected || idText(jobs[0]?.id);
+  return selected && inList(selected, jobs) ? selected : idText(jobs[0]?.id);
 }
 
 export function jobOptionLabel(job: Job): string {

@@ -4,11 +4,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { buildPdf, chineseTextAt, EMPTY_MARKED_CONTENT, GREY_BOX, resumeLikePage, textAt } from '../../../tests/support/pdf-builder';
 import { extractPdfText } from './pdfText';
 
-// Node runs the reader's compatibility build; browsers get the regular one.
-vi.mock('pdfjs-dist', () => import('pdfjs-dist/legacy/build/pdf.mjs'));
-
 describe('PDF text', () => {
-  it('joins items with a space and pages with a line feed; an empty page is an empty line', async () => {
+  it('keeps the lines of a page, joins items of a line with a space and pages with a line feed', async () => {
     const bytes = buildPdf([
       [textAt('Zhang Wei', 72, 760), textAt('Product Manager', 72, 700)].join('\n'),
       GREY_BOX,
@@ -16,7 +13,8 @@ describe('PDF text', () => {
       [textAt('Skills', 72, 760), EMPTY_MARKED_CONTENT, textAt('', 72, 730), textAt('SQL (advanced)', 72, 700)].join('\n'),
     ]);
     const text = await extractPdfText(bytes);
-    expect(text).toEqual({ ok: true, value: 'Zhang Wei Product Manager\n\nSkills  SQL (advanced)' });
+    // An empty page is an empty line; the empty item of the last page ends its first line.
+    expect(text).toEqual({ ok: true, value: 'Zhang Wei\nProduct Manager\n\nSkills \nSQL (advanced)' });
     // The caller's bytes are not handed over to the reader.
     expect(bytes[0]).toBe(0x25);
   });
