@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { EmptyView } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
 import { Icon } from '../icons';
@@ -17,7 +18,6 @@ export interface NoticeCentreProps {
 /** The side panel of notices: the list, or one notice in full. Closing forgets the open notice. */
 export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   const [shown, setShown] = useState<Notice | null>(null);
-  const [busy, setBusy] = useState(false);
   const panel = useRef<HTMLElement>(null);
   const heading = useRef<HTMLHeadingElement>(null);
   const detailHeading = useRef<HTMLHeadingElement>(null);
@@ -45,37 +45,30 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
     (shownId !== '' ? detailHeading.current : heading.current)?.focus();
   }, [shownId]);
 
-  const open = async (notice: Notice) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      const result = await fetchNotice(String(notice.id));
-      if (!result.ok) {
-        await showMessage(result.error);
-        return;
-      }
-      setShown(result.value && typeof result.value === 'object' ? result.value : notice);
-      await reload();
-    } finally {
-      setBusy(false);
-    }
-  };
+  // One guard for opening and deleting: a second press (or a press on the other) waits its turn.
+  const { running, run } = useInFlight<'open' | 'remove'>();
+  const busy = running !== null;
 
-  const remove = async (notice: Notice) => {
-    setBusy(true);
-    try {
-      const result = await deleteNotice(String(notice.id));
-      if (!result.ok) {
-        // The detail stays open so the user can try again.
-        await showMessage(result.error);
-        return;
-      }
-      setShown(null);
-      await reload();
-    } finally {
-      setBusy(false);
+  const open = (notice: Notice) => run('open', async () => {
+    const result = await fetchNotice(String(notice.id));
+    if (!result.ok) {
+      await showMessage(result.error);
+      return;
     }
-  };
+    setShown(result.value && typeof result.value === 'object' ? result.value : notice);
+    await reload();
+  });
+
+  const remove = (notice: Notice) => run('remove', async () => {
+    const result = await deleteNotice(String(notice.id));
+    if (!result.ok) {
+      // The detail stays open so the user can try again.
+      await showMessage(result.error);
+      return;
+    }
+    setShown(null);
+    await reload();
+  });
 
   return (
     <aside
@@ -101,7 +94,7 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
             <h3 ref={detailHeading} tabIndex={-1}>{noticeTitle(shown)}</h3>
             <p className="muted notice-detail-date">{noticeDate(shown)}</p>
             <p className="notice-detail-content">{noticeContent(shown)}</p>
-            <button type="button" className="btn-danger notice-delete" disabled={busy} onClick={() => void remove(shown)}>
+            <button type="button" className="btn-danger notice-delete" {...guardedPress(busy, () => void remove(shown), running === 'remove')}>
               <Icon name="trash" size={16} />删除通知
             </button>
           </article>
