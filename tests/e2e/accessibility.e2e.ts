@@ -9,10 +9,12 @@ import { adminCommand } from '../support/admin-command';
 import { auditPage } from '../support/axe';
 import { seedFinishedInterview, seedJob } from '../support/interview-seed';
 import { focusInDialog, focusedName, tabTo } from '../support/keyboard';
+import { buildPdf, resumeLikePage } from '../support/pdf-builder';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
+// Transcription counts as configured (voice modes are offered); nothing here reaches it.
+beforeAll(async () => { stack = await startStack({ serviceEnv: { LUMORA_ASR_BASE_URL: 'http://127.0.0.1:9/v1' } }); });
 afterAll(async () => { await stack?.stop(); });
 
 const PROFILE = {
@@ -131,16 +133,54 @@ describe('accessibility audit in Chromium', () => {
     await page.close();
   });
 
+  it('finds nothing in the interview dialogs and the resume preview', async () => {
+    const { page } = await seededUser();
+    const dialog = page.getByRole('dialog');
+    const findings: Record<string, string[]> = {};
+    const audit = async (name: string) => {
+      await dialog.waitFor();
+      await expect.poll(() => focusInDialog(page)).toBe(true);
+      const found = await auditPage(page);
+      if (found.length > 0) findings[name] = found;
+      await page.keyboard.press('Escape');
+      await dialog.waitFor({ state: 'detached' });
+    };
+
+    await nav(page, '我的简历').click();
+    const chooser = page.waitForEvent('filechooser');
+    await page.locator('.resume-upload-button').click();
+    await (await chooser).setFiles({ name: '陈晓-简历.pdf', mimeType: 'application/pdf', buffer: Buffer.from(buildPdf([resumeLikePage(1)])) });
+    await page.getByRole('button', { name: '预览' }).click();
+    await audit('简历预览');
+
+    // Chromium here has no camera or microphone: the check fails into the permission dialog.
+    await nav(page, '模拟面试').click();
+    await page.getByRole('radio', { name: /语音面试/ }).click();
+    await page.getByRole('button', { name: '检测麦克风与扬声器' }).click();
+    await audit('需要设备权限');
+    await page.getByRole('radio', { name: /对话面试/ }).click();
+    await page.getByRole('button', { name: '开始模拟面试' }).click();
+    await page.getByText('对话模拟面试进行中').waitFor();
+    await page.getByRole('button', { name: '结束面试' }).click();
+    await audit('结束本次模拟面试');
+    await nav(page, '岗位管理').click();
+    await audit('结束当前模拟面试');
+    expect(await pageTitle(page)).toBe('模拟面试');
+    expect(findings).toEqual({});
+    await page.close();
+  });
+
   it('keeps a failure in view inside the open dialog, and a success looks like one', async () => {
     const { page } = await seededUser();
     await nav(page, '我的简历').click();
     await page.getByRole('button', { name: '人工优化简历' }).click();
     const form = page.getByRole('dialog', { name: '人工优化简历' });
+    await form.getByPlaceholder('请输入便于联系的手机号').fill('13800138000');
     await form.getByPlaceholder('请输入微信号').fill('   ');
     await form.getByRole('button', { name: '提交优化需求' }).click();
     // The message is drawn inside the dialog, not under its layer.
     await form.getByRole('alert').getByText('请填写联系微信').waitFor();
-    expect(await form.getByText('联系微信').locator('.required-mark').count()).toBe(1);
+    expect(await form.locator('.optimization-label', { hasText: '联系微信' }).locator('.required-mark').count()).toBe(1);
     await form.getByPlaceholder('请输入微信号').fill('chenxiao_pm');
     await form.getByPlaceholder('请描述目标岗位、当前问题和希望重点优化的内容…').fill('希望突出数据分析能力');
     await form.getByRole('button', { name: '提交优化需求' }).click();

@@ -162,11 +162,11 @@ describe('keyboard only', () => {
     await expect.poll(() => talk.textContent(), { timeout: 30_000 }).toBe('按住说话');
 
     const before = transcriptions;
-    await page.keyboard.down(' ');
+    await page.keyboard.down('Space');
     await expect.poll(() => talk.textContent()).toBe('松开结束录音');
     // Long enough for whole blocks of sound to arrive.
     await page.waitForTimeout(1200);
-    await page.keyboard.up(' ');
+    await page.keyboard.up('Space');
     await expect.poll(() => transcriptions).toBe(before + 1);
     await expect.poll(() => talk.textContent(), { timeout: 30_000 }).toBe('按住说话');
     expect(await focusedName(page)).toContain('按住说话');
