@@ -52,7 +52,7 @@ int main() {
   Figures transfer, base64, json_array;
   std::size_t base64_chars = 0, json_chars = 0;
   {
-    CommandDispatcher dispatcher(picked);
+    CommandDispatcher dispatcher(picked, server.url());
     for (int round = 0; round < kRounds; ++round) {
       std::promise<CommandOutcome> answer;
       const auto started = Clock::now();

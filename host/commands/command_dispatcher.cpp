@@ -18,9 +18,10 @@ constexpr std::string_view kWriteExportFile = "write_export_file";
 
 }  // namespace
 
-CommandDispatcher::CommandDispatcher(PickedFiles& picked)
+CommandDispatcher::CommandDispatcher(PickedFiles& picked, std::string_view service_base)
     : picked_(picked) {
   init_curl_once();  // here, on the main thread, before any worker exists
+  download_route_.trusted_origin = http_origin(service_base).value_or("");
 }
 
 CommandDispatcher::~CommandDispatcher() = default;
@@ -34,8 +35,8 @@ void CommandDispatcher::dispatch(std::string_view name, const nlohmann::json& ar
   if (name == kDownloadRemoteFile) {
     auto url = text_argument(args, "url", kDownloadRemoteFile);
     if (!url) return done(std::unexpected(std::move(url.error())));
-    downloads_.start([url = std::move(*url), done = std::move(done)](std::stop_token stop) {
-      done(download_remote_file(url, stop));
+    downloads_.start([this, url = std::move(*url), done = std::move(done)](std::stop_token stop) {
+      done(download_remote_file(url, download_route_, stop));
     });
     return;
   }

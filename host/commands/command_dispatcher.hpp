@@ -8,13 +8,16 @@
 #include "picked_files.hpp"
 #include "save_targets.hpp"
 #include "concurrent_tasks.hpp"
+#include "download_policy.hpp"
 
 namespace lumora::commands {
 
 // Runs the page's command calls: `read_selected_file` and `download_remote_file`.
 class CommandDispatcher {
  public:
-  explicit CommandDispatcher(PickedFiles& picked);
+  // `service_base`: the service the window talks to; its resume files may be downloaded from this
+  // machine or network, nothing else may.
+  explicit CommandDispatcher(PickedFiles& picked, std::string_view service_base = {});
   // Stops running downloads (they answer with a failure) and waits for them.
   ~CommandDispatcher();
   CommandDispatcher(const CommandDispatcher&) = delete;
@@ -31,6 +34,7 @@ class CommandDispatcher {
  private:
   PickedFiles& picked_;
   SaveTargets save_targets_;
+  DownloadRoute download_route_;
   ConcurrentTasks downloads_;
 };
 

@@ -24,6 +24,7 @@ constexpr std::string_view kStatusText = "简历文件服务返回 ";
 constexpr std::string_view kReadFailedText = "读取简历文件失败：";
 constexpr std::string_view kStoppedError = "下载已取消";
 constexpr std::string_view kInternalRedirectError = "文件地址被转到本机或内网地址，已拒绝";
+constexpr std::string_view kInternalAddressError = "文件地址指向本机或内网地址，已拒绝";
 
 
 // Case-sensitive on the text exactly as the page sent it.
@@ -50,7 +51,9 @@ struct Transfer {
   bool too_large = false;
   bool stalled = false;
   bool stopped = false;
-  std::optional<bool> first_was_internal;  // set when the first request goes out
+  const DownloadRoute* route = nullptr;
+  bool to_trusted_origin = false;  // the address asked for is the route's trusted origin
+  int requests = 0;                // requests sent so far, redirects included
   bool refused_address = false;
 };
 
@@ -58,8 +61,8 @@ struct Transfer {
 int on_request_ready(void* user, char* primary_ip, char*, int, int) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::string_view ip = primary_ip ? primary_ip : "";
-  if (!transfer.first_was_internal) transfer.first_was_internal = is_internal_address(ip);
-  if (may_connect(*transfer.first_was_internal, ip)) return CURL_PREREQFUNC_OK;
+  const bool first = transfer.requests++ == 0;
+  if (may_connect(first, transfer.to_trusted_origin, transfer.route->is_internal(ip))) return CURL_PREREQFUNC_OK;
   transfer.refused_address = true;
   return CURL_PREREQFUNC_ABORT;
 }
@@ -150,6 +153,9 @@ void configure(CURL* easy, const std::string& url, Transfer& transfer, char* err
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  // No proxy, whatever the environment says: the address checked before each request must be
+  // the server's own, not a proxy's.
+  curl_easy_setopt(easy, CURLOPT_PROXY, "");
   // libcurl's only default request header besides Host is "Accept: */*";
   // no cookie engine, no .netrc, and no credentials are configured.
   curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -172,7 +178,7 @@ void configure(CURL* easy, const std::string& url, Transfer& transfer, char* err
 
 }  // namespace
 
-CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
+CommandOutcome download_remote_file(std::string_view url, const DownloadRoute& route, std::stop_token stop,
                                     const DownloadLimits& limits) {
   if (!is_http_address(url)) return command_failure(kNotHttpText);
   // libcurl takes a C string: an embedded NUL would silently shorten the address.
@@ -191,6 +197,9 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
   transfer.stop = std::move(stop);
   transfer.stall_timeout = limits.stall_timeout;
   transfer.easy = easy.get();
+  transfer.route = &route;
+  const auto origin = http_origin(address);
+  transfer.to_trusted_origin = origin && !route.trusted_origin.empty() && *origin == route.trusted_origin;
   char error_buffer[CURL_ERROR_SIZE] = {};
   configure(easy.get(), address, transfer, error_buffer, limits);
 
@@ -199,7 +208,8 @@ CommandOutcome download_remote_file(std::string_view url, std::stop_token stop,
   if (transfer.refused_status != 0) return command_failure(status_text(transfer.refused_status));
   if (transfer.too_large) return command_failure(kResumeTooLargeText);
   if (transfer.stopped) return command_failure(kCannotConnectText, kStoppedError);
-  if (transfer.refused_address) return command_failure(kCannotConnectText, kInternalRedirectError);
+  if (transfer.refused_address)
+    return command_failure(kCannotConnectText, transfer.requests > 1 ? kInternalRedirectError : kInternalAddressError);
   if (transfer.stalled) {
     return command_failure(kCannotConnectText, readable(limits.stall_timeout) + "内没有收到任何数据");
   }

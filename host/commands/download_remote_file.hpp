@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "command_outcome.hpp"
+#include "download_policy.hpp"
 
 namespace lumora::commands {
 
@@ -18,9 +19,10 @@ struct DownloadLimits {
 
 // Fetches `url` with one plain GET and answers with the body's bytes. Blocks
 // the calling thread; a stop request abandons the transfer with a failure.
-// Redirects may lead to loopback, link-local or private addresses only when
-// the first address was one already (see download_policy.hpp).
-CommandOutcome download_remote_file(std::string_view url, std::stop_token stop = {},
+// Only the route's trusted origin may be on this machine or network, and never
+// after a redirect (see download_policy.hpp). No proxy is used, so the peer
+// checked is the server itself.
+CommandOutcome download_remote_file(std::string_view url, const DownloadRoute& route, std::stop_token stop = {},
                                     const DownloadLimits& limits = {});
 
 }  // namespace lumora::commands

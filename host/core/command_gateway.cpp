@@ -13,7 +13,7 @@ namespace {
 #if LUMORA_HAVE_COMMANDS
 class DispatcherGateway final : public CommandGateway {
  public:
-  DispatcherGateway() : dispatcher_(picked_) {}
+  explicit DispatcherGateway(std::string_view service_base) : dispatcher_(picked_, service_base) {}
   void dispatch(std::string_view name, const nlohmann::json& args, Done done) override {
     dispatcher_.dispatch(name, args, std::move(done));
   }
@@ -39,9 +39,9 @@ class NoCommandsGateway final : public CommandGateway {
 
 }  // namespace
 
-std::unique_ptr<CommandGateway> make_command_gateway() {
+std::unique_ptr<CommandGateway> make_command_gateway([[maybe_unused]] std::string_view service_base) {
 #if LUMORA_HAVE_COMMANDS
-  return std::make_unique<DispatcherGateway>();
+  return std::make_unique<DispatcherGateway>(service_base);
 #else
   return std::make_unique<NoCommandsGateway>();
 #endif

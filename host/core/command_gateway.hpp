@@ -30,6 +30,7 @@ class CommandGateway {
   virtual std::string remember_save_target(const std::filesystem::path& path) { return path.string(); }
 };
 
-std::unique_ptr<CommandGateway> make_command_gateway();
+// `service_base`: the service the window talks to (downloads may reach it on this machine).
+std::unique_ptr<CommandGateway> make_command_gateway(std::string_view service_base);
 
 }  // namespace lumora::host

@@ -1,5 +1,7 @@
 #include "local_service_launcher_linux.hpp"
 
+#include "listening_socket_owner_linux.hpp"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -77,6 +79,13 @@ bool local_service_answers(const LocalServiceAddress& address, std::chrono::mill
   for (addrinfo* ai = found; ai && !ok; ai = ai->ai_next) ok = connects(*ai, timeout);
   ::freeaddrinfo(found);
   return ok;
+}
+
+std::optional<std::string> foreign_service_problem(const LocalServiceAddress& address) {
+  const auto owner = listening_socket_owner(address.port);
+  if (!owner || *owner == ::geteuid()) return std::nullopt;
+  return "本机端口 " + std::to_string(address.port) + " 上的服务属于其他用户（uid " + std::to_string(*owner) +
+         "），为保护你的数据，Lumora 不会连接它。请关闭该程序后重新打开 Lumora。";
 }
 
 std::filesystem::path service_binary_beside(const std::filesystem::path& executable) {

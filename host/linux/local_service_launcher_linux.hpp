@@ -6,6 +6,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "local_service_address.hpp"
@@ -30,6 +31,11 @@ class LocalServiceProcess {
 
 // True when something accepts a TCP connection on the address within the time-out.
 bool local_service_answers(const LocalServiceAddress& address, std::chrono::milliseconds timeout);
+
+// Why the window must not talk to what answers at the address, if anything: a program of another
+// user of this computer listening there would receive the phone number, resume files and voice
+// answers meant for the user's own service.
+std::optional<std::string> foreign_service_problem(const LocalServiceAddress& address);
 
 // The service binary installed or built beside the desktop executable.
 std::filesystem::path service_binary_beside(const std::filesystem::path& executable);

@@ -28,6 +28,17 @@ int finish(const lumora::host::TestHooks& hooks, int status) {
   return status;
 }
 
+// Shown before any window exists, so it has no parent; the button reads Chinese in every locale.
+void show_startup_error(const std::string& text) {
+  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s",
+                                          text.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(box), "确定", GTK_RESPONSE_OK);
+  gtk_window_set_title(GTK_WINDOW(box), "Lumora");
+  gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +54,7 @@ int main(int argc, char** argv) {
   }
   const std::string command_key = command_key_text(*key_bytes);
   const std::vector<std::string> scripts = page_scripts("linux", command_key);
-  std::unique_ptr<CommandGateway> commands = make_command_gateway();
+  std::unique_ptr<CommandGateway> commands = make_command_gateway(hooks.service_base.value_or(LUMORA_SERVICE_BASE));
 
   std::optional<std::expected<StaticContext, std::string>> assembled;
   if (auto ran = run_on_large_stack_thread([&] { assembled.emplace(assemble_static_context()); }); !ran) {
@@ -68,6 +79,13 @@ int main(int argc, char** argv) {
   // Started from the desktop menu there is nobody to start the local service first: start it
   // here when nothing answers at the built-in loopback base, and stop it when the window ends.
   std::unique_ptr<LocalServiceProcess> local_service;
+  if (auto address = local_service_address(hooks.service_base.value_or(LUMORA_SERVICE_BASE))) {
+    if (auto problem = foreign_service_problem(*address)) {
+      std::fprintf(stderr, "Lumora：%s\n", problem->c_str());
+      show_startup_error(*problem);
+      return finish(hooks, kStartupFailed);
+    }
+  }
   if (hooks.start_local_service) {
     if (auto address = local_service_address(hooks.service_base.value_or(LUMORA_SERVICE_BASE))) {
       std::error_code ec;

@@ -1,10 +1,12 @@
 #include "web_profile_linux.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "sandbox_probe_linux.hpp"
 #include "storage_paths.hpp"
 #include "web_extension_directory.hpp"
 
@@ -54,6 +56,13 @@ std::expected<WebProfile, std::string> make_web_profile(std::string_view identif
   if (!profile.context) return std::unexpected("cannot create the web context");
   // Before any view exists, so the first web process already loads it.
   name_page_extension_directory(profile.context.get());
+  // The web process parses whatever the service and the network send: it runs confined
+  // wherever the system can confine it, and says so where it cannot.
+  if (auto unavailable = web_sandbox_unavailable()) {
+    std::fprintf(stderr, "Lumora：网页进程沙箱不可用（%s），网页进程将不受限运行\n", unavailable->c_str());
+  } else {
+    webkit_web_context_set_sandbox_enabled(profile.context.get(), TRUE);
+  }
   return profile;
 }
 

@@ -160,7 +160,9 @@ CREATE INDEX sign_in_failures_by_time ON sign_in_failures(failed_at);
     // AUTOINCREMENT, keeping its rows and ids (see rebuild_with_autoincrement).
     "REBUILD jobs resumes questions interviews analyses notices feedbacks resume_optimizations ai_usage",
     // Signing out ends every token issued before it: tokens carry the count they were issued under.
-    "ALTER TABLE users ADD COLUMN token_generation INTEGER NOT NULL DEFAULT 0;",
+    "ALTER TABLE users ADD COLUMN token_generation INTEGER NOT NULL DEFAULT 0;"
+    // All codes sent in the last hour are counted at every send.
+    "CREATE INDEX sms_codes_by_time ON sms_codes(sent_at);",
 };
 
 std::vector<std::string> words_after(std::string_view text, std::string_view head) {

@@ -73,6 +73,8 @@ std::expected<void, ApiError> send_sign_in_code(AppContext& ctx, std::string_vie
       return std::unexpected(ApiError::rate_limited("验证码发送过于频繁，请 " + std::to_string(wait) + " 秒后再试"));
     }
   }
+  if (sign_in_codes_sent_since(db, now - kHour) >= kAllCodesPerHour)
+    return std::unexpected(ApiError::rate_limited("验证码发送过于频繁，请稍后再试"));
   // A new code would be refused anyway: do not send one.
   if (auto budget = within_failure_budget(db, mobile, now); !budget) return std::unexpected(budget.error());
   auto code = random_code();

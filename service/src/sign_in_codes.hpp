@@ -18,6 +18,8 @@ inline constexpr int kCodeMaxFailures = 5;
 inline constexpr int kNumberFailuresPerHour = 10;
 inline constexpr int kNumberFailuresPerDay = 20;
 inline constexpr int kAllFailuresPerHour = 300;
+// Codes sent to all numbers together per hour: made-up numbers cannot run up the SMS bill.
+inline constexpr int kAllCodesPerHour = 1000;
 
 bool is_mobile_number(std::string_view mobile);
 

@@ -74,9 +74,9 @@ TEST(Contract, BadInputIsRefusedInChineseAndStoresNothing) {
   EXPECT_EQ(s.call("GET", "health/").status, 200);  // still serving
 }
 
-TEST(Contract, CorsForTheAppAndLocalPagesOnly) {
-  TestService s;
-  for (const std::string origin : {"lumora://app", "http://127.0.0.1:5173", "http://localhost:4173"}) {
+TEST(Contract, CorsForTheAppAndConfiguredPagesOnly) {
+  TestService s({"http://localhost:5173/"});
+  for (const std::string origin : {"lumora://app", "http://localhost:5173"}) {
     auto preflight = s.call("OPTIONS", "jobs/", "", "",
                             {{"Origin", origin}, {"Access-Control-Request-Method", "PATCH"},
                              {"Access-Control-Request-Headers", "authorization,content-type"}});
@@ -92,10 +92,18 @@ TEST(Contract, CorsForTheAppAndLocalPagesOnly) {
     EXPECT_EQ(denied.status, 401);
     EXPECT_EQ(httplib::detail::get_header_value(denied.headers, "Access-Control-Allow-Origin", 0, ""), origin);
   }
-  for (const std::string origin : {"http://evil.example", "http://127.0.0.1.evil.example", "https://localhost:1"}) {
-    auto a = s.call("GET", "health/", "", "", {{"Origin", origin}});
-    EXPECT_FALSE(a.headers.count("Access-Control-Allow-Origin")) << origin;
+  // Any page in the user's browser can reach a loopback port: other origins are refused before
+  // any work, anonymous routes and preflights included.
+  for (const std::string origin : {"http://evil.example", "http://127.0.0.1:5173", "http://localhost:4173", "null",
+                                   "http://localhost:5173.evil.example", "https://localhost:5173"}) {
+    for (const auto& [method, path] : {std::pair{"GET", "health/"}, {"OPTIONS", "jobs/"}, {"POST", "send_phone_sms_code/"}}) {
+      auto a = s.call(method, path, method == std::string("POST") ? R"({"mobile":"13800138000"})" : "", "",
+                      {{"Origin", origin}});
+      EXPECT_EQ(a.status, 403) << origin << " " << path;
+      EXPECT_FALSE(a.headers.count("Access-Control-Allow-Origin")) << origin;
+    }
   }
+  EXPECT_FALSE(std::filesystem::exists(s.data_dir() / "sms-outbox.jsonl"));
 }
 
 TEST(Contract, AgreementsNeedNoSignIn) {

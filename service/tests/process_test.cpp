@@ -173,3 +173,42 @@ TEST(Process, StopsPromptlyDuringALongReviewAndFinishesItAtTheNextStart) {
 
 }  // namespace
 }  // namespace lumora::testing
+
+namespace lumora::testing {
+namespace {
+
+TEST(Process, ASecondServiceOnATakenPortSaysSoAndLeaves) {
+  char pattern[] = "/tmp/lumora-service-port-XXXXXX";
+  std::filesystem::path dir = ::mkdtemp(pattern);
+  auto first = start_service(dir / "first");
+  ASSERT_GT(first.port, 0);
+
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  const std::string data = (dir / "second").string(), port = std::to_string(first.port);
+  const char* argv[] = {LUMORA_SERVICE_BINARY, "--data-dir", data.c_str(), "--port", port.c_str(), nullptr};
+  pid_t second = 0;
+  ASSERT_EQ(posix_spawn(&second, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(err[1]);
+  std::string said;
+  char buf[256];
+  for (ssize_t got; (got = ::read(err[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(got));
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(said.find("端口 " + port + " 已被占用"), std::string::npos) << said;
+
+  ::kill(first.pid, SIGTERM);
+  ::waitpid(first.pid, &status, 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumora::testing

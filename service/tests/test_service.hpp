@@ -31,11 +31,13 @@ struct Answer {
 
 class TestService {
  public:
-  TestService() {
+  // `allowed_origins`: web pages allowed besides the window, as the setting of that name.
+  explicit TestService(std::vector<std::string> allowed_origins = {}) {
     char pattern[] = "/tmp/lumora-service-test-XXXXXX";
     dir_ = ::mkdtemp(pattern);
     ServiceConfig config;
     config.data_dir = dir_ / "data";
+    config.allowed_origins = std::move(allowed_origins);
 #ifdef LUMORA_SERVICE_BINARY
     // Uploaded files are read by the service's own executable, not by this test program.
     config.document_reader = LUMORA_SERVICE_BINARY;

@@ -154,6 +154,8 @@ export function App() {
       if (!(await confirmBox('退出登录将结束当前模拟面试，是否继续？'))) return;
       if (!(await endActiveInterview())) return;
     }
+    // Ends the token on the service too, so a copy of it stops working; signing out never waits on it.
+    void post('logout/', {});
     clearSignIn();
     setSignedIn(false);
   };

@@ -79,7 +79,7 @@ TEST(CommandDispatcher, ReadsAPickedFileBeforeReturning) {
 TEST(CommandDispatcher, RunsSeveralDownloadsAtOnceOffTheCallingThread) {
   LoopbackFileServer server;
   PickedFiles picked;
-  CommandDispatcher dispatcher(picked);
+  CommandDispatcher dispatcher(picked, server.url("/"));
 
   constexpr int kCalls = 6;
   std::vector<std::promise<std::pair<CommandOutcome, std::thread::id>>> answers(kCalls);
@@ -107,7 +107,7 @@ TEST(CommandDispatcher, RunsSeveralDownloadsAtOnceOffTheCallingThread) {
 TEST(CommandDispatcher, ASlowDownloadHoldsUpNoOther) {
   LoopbackFileServer server;
   PickedFiles picked;
-  CommandDispatcher dispatcher(picked);
+  CommandDispatcher dispatcher(picked, server.url("/"));
   // More stalled transfers than a small pool would have threads; the quick one still answers at once.
   for (int i = 0; i < 6; ++i) dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}}, [](CommandOutcome) {});
   std::promise<CommandOutcome> quick;
@@ -126,7 +126,7 @@ TEST(CommandDispatcher, ClosingStopsEveryRunningDownloadWithAnAnswer) {
   std::vector<CommandOutcome> answers;
   std::mutex answers_mutex;
   {
-    CommandDispatcher dispatcher(picked);
+    CommandDispatcher dispatcher(picked, server.url("/"));
     for (int i = 0; i < 6; ++i) {
       dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}},
                           [&](CommandOutcome outcome) {

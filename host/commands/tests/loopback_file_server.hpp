@@ -11,13 +11,14 @@
 
 namespace lumora::commands::testing {
 
-// A resume file host on 127.0.0.1 with one route per situation a download meets.
+// A resume file host on a loopback address (127.0.0.1 unless told) with one route per situation
+// a download meets.
 class LoopbackFileServer {
  public:
   static constexpr std::size_t kLimit = 20971520;
   static constexpr std::size_t kHugeSize = 200u << 20;
 
-  LoopbackFileServer() {
+  explicit LoopbackFileServer(std::string address = "127.0.0.1") : address_(std::move(address)) {
     server_.Get("/resume.pdf", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("%PDF-1.4 tiny", "application/pdf");
     });
@@ -29,6 +30,10 @@ class LoopbackFileServer {
     server_.Get("/odd-status", [](const httplib::Request&, httplib::Response& res) { res.status = 599; });
     server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/resume.pdf", 302);
+    });
+    // Redirects to the absolute address in ?to=.
+    server_.Get("/away", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("to"), 302);
     });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/loop", 302);
@@ -89,7 +94,7 @@ class LoopbackFileServer {
       res.set_content(seen, "text/plain");
     });
 
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_.bind_to_any_port(address_);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() does nothing before the server runs, so wait for it.
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -101,12 +106,13 @@ class LoopbackFileServer {
   }
 
   std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + address_ + ":" + std::to_string(port_) + path;
   }
 
   std::size_t huge_bytes_sent() const { return huge_sent_; }
 
  private:
+  std::string address_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;

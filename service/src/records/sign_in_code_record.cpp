@@ -19,6 +19,13 @@ void store_sign_in_code(const Database::Lease& db, std::string_view mobile, cons
       .run();
 }
 
+std::int64_t sign_in_codes_sent_since(const Database::Lease& db, std::int64_t since) {
+  auto row = db.prepare("SELECT COUNT(*) FROM sms_codes WHERE sent_at >= ?");
+  row.bind_all(since);
+  row.step();
+  return row.integer(0);
+}
+
 void mark_sign_in_code_used(const Database::Lease& db, std::string_view mobile) {
   db.prepare("UPDATE sms_codes SET used = 1 WHERE mobile = ?").bind_all(mobile).run();
 }

@@ -20,6 +20,8 @@ std::optional<StoredCode> find_sign_in_code(const Database::Lease& db, std::stri
 // Replaces the number's code with a fresh one (no failures, unused).
 void store_sign_in_code(const Database::Lease& db, std::string_view mobile, const std::string& code_hash,
                         std::int64_t sent_at, std::int64_t expires_at);
+// Codes sent to any number since `since` (one row per number: its latest code).
+std::int64_t sign_in_codes_sent_since(const Database::Lease& db, std::int64_t since);
 void mark_sign_in_code_used(const Database::Lease& db, std::string_view mobile);
 
 // A wrong code: counted on the code and in the number's failure log, which outlives new codes
