@@ -2,7 +2,7 @@ import type { Page } from 'playwright-core';
 import { rm } from 'node:fs/promises';
 import { startService, readSmsCode, type RunningService } from './service-process';
 import { buildInterface } from './web-build';
-import { serveDirectory, type StaticSite } from './static-server';
+import { freeLoopbackPort, serveDirectory, type StaticSite } from './static-server';
 import { FAKE_MEDIA_FLAGS, launchChromium, type BrowserSession } from './chromium';
 
 /** Everything a browser suite needs: the real service, the interface built against it, Chromium. */
@@ -37,9 +37,11 @@ export interface StackOptions {
 }
 
 export async function startStack(options: StackOptions = {}): Promise<Stack> {
-  const service = await startService(0, options.serviceEnv);
+  // The service answers only pages of origins it was told about: the site's address comes first.
+  const sitePort = await freeLoopbackPort();
+  const service = await startService(0, { LUMORA_ALLOWED_ORIGINS: `http://127.0.0.1:${sitePort}`, ...options.serviceEnv });
   const webDir = await buildInterface(service.baseUrl);
-  const site = await serveDirectory(webDir);
+  const site = await serveDirectory(webDir, { port: sitePort });
   const browser = await launchChromium(undefined, options.fakeMedia ? FAKE_MEDIA_FLAGS : []);
 
   const api = async <T>(token: string | null, method: string, path: string, body?: unknown): Promise<T> => {

@@ -21,7 +21,7 @@ export interface StaticSite { url: string; close(): Promise<void> }
  * Every answer carries the content security policy the build wrote for the desktop host, so the
  * browser suites refuse what the window would refuse.
  */
-export async function serveDirectory(root: string, options: { contentPolicy?: boolean } = {}): Promise<StaticSite> {
+export async function serveDirectory(root: string, options: { contentPolicy?: boolean; port?: number } = {}): Promise<StaticSite> {
   const base = path.resolve(root);
   const policy = options.contentPolicy === false ? null : (await readFile(path.join(base, 'content-policy.txt'), 'utf8').catch(() => {
     throw new Error(`${base} has no content-policy.txt: not an interface build`);
@@ -36,10 +36,19 @@ export async function serveDirectory(root: string, options: { contentPolicy?: bo
     res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store', ...(policy === null ? {} : { 'Content-Security-Policy': policy }) });
     res.end(body);
   });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise<void>((resolve) => server.listen(options.port ?? 0, '127.0.0.1', resolve));
   const { port } = server.address() as AddressInfo;
   return {
     url: `http://127.0.0.1:${port}/`,
     close: () => new Promise<void>((resolve) => { server.closeAllConnections(); server.close(() => resolve()); }),
   };
+}
+
+/** A loopback port free at the moment of asking, for a site whose address must be known before it serves. */
+export async function freeLoopbackPort(): Promise<number> {
+  const probe = createServer();
+  await new Promise<void>((resolve) => probe.listen(0, '127.0.0.1', resolve));
+  const { port } = probe.address() as AddressInfo;
+  await new Promise<void>((resolve) => probe.close(() => resolve()));
+  return port;
 }
