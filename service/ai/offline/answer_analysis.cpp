@@ -24,6 +24,46 @@ std::vector<std::string> answerKeywords(const Json& question, const Json& job) {
     return keys;
 }
 
+std::string starOutline(std::string_view answer, const Experience* told, const Experience* suggested) {
+    const auto segments = starSegments(answer);
+    const auto f = measureAnswer(answer, {});
+    std::vector<std::string> parts[5];
+    for (const auto& s : segments) parts[static_cast<int>(s.part)].push_back(s.text);
+    static const char* titles[4] = {"情境（S）", "任务（T）", "行动（A）", "结果（R）"};
+    static const char* gaps[4] = {"（请补充：事情发生的背景、时间和你所在的团队）",
+                                  "（请补充：你承担的具体目标或要解决的问题）",
+                                  "（请补充：你本人采取的关键步骤，按先后顺序说明）",
+                                  "（请补充：可量化的结果，如效率提升、成本下降或用户增长的真实数据）"};
+    std::string out;
+    // What opens the answer before any part (an opinion, a preamble) stays in front, as said.
+    const auto& opening = parts[static_cast<int>(StarPart::None)];
+    if (!opening.empty()) {
+        out += "\n**开头**\n";
+        for (const auto& s : opening) out += "- " + s + "\n";
+    }
+    for (int i = 0; i < 4; ++i) {
+        out += "\n**" + std::string(titles[i]) + "**\n";
+        if (parts[i].empty() && i == 3 && told && text::measure(told->content).numbers > 0) {
+            // The resume already holds a result of this very experience: point at it, in its words.
+            for (const auto& s : text::sentences(told->content))
+                if (text::measure(s).numbers > 0) {
+                    out += "- （简历中这段经历写到：" + text::cutAtClause(s, 60) + "，可以直接用作结果）\n";
+                    break;
+                }
+        } else if (parts[i].empty() && i == 0 && !told && suggested) {
+            out += "（请补充：背景。可以用简历中的" + suggested->kind + (suggested->name.empty() ? "" : "「" + suggested->name + "」") +
+                   "作为例子，讲清当时的团队和目标）\n";
+        } else if (parts[i].empty()) {
+            out += std::string(gaps[i]) + "\n";
+        } else {
+            for (const auto& s : parts[i]) out += "- " + s + "\n";
+            if (i == 2 && f.team_only) out += "（请补充：其中你本人负责的部分，用“我”来讲）\n";
+            if (i == 3 && f.quantified == 0) out += "（请补充：能说明这个结果的真实数据）\n";
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // The resume experience the answer tells about, if any: its name or a long stretch of its text appears.
@@ -37,30 +77,7 @@ const Experience* toldExperience(const ResumeView& resume, std::string_view answ
 }
 
 std::string improvedAnswer(std::string_view answer, const AnswerFeatures& f, const Experience* told, const Experience* suggested) {
-    std::vector<std::string> parts[4];
-    for (const auto& s : text::sentences(answer)) parts[static_cast<int>(starPartOf(s))].push_back(s);
-    static const char* titles[4] = {"情境（S）", "任务（T）", "行动（A）", "结果（R）"};
-    static const char* gaps[4] = {"（请补充：事情发生的背景、时间和你所在的团队）",
-                                  "（请补充：你承担的具体目标或要解决的问题）",
-                                  "（请补充：你本人采取的关键步骤，按先后顺序说明）",
-                                  "（请补充：可量化的结果，如效率提升、成本下降或用户增长的真实数据）"};
-    std::string out = "以下按 STAR 结构重新整理了你的原话，括号处请用真实经历补充：\n";
-    for (int i = 0; i < 4; ++i) {
-        out += "\n**" + std::string(titles[i]) + "**\n";
-        if (parts[i].empty() && i == 3 && told && text::measure(told->content).numbers > 0) {
-            // The resume already holds a result of this very experience: point at it, in its words.
-            for (const auto& s : text::sentences(told->content))
-                if (text::measure(s).numbers > 0) {
-                    out += "- （简历中这段经历写到：" + text::truncateChars(s, 60) + "，可以直接用作结果）\n";
-                    break;
-                }
-        } else if (parts[i].empty() && i == 0 && !told && suggested) {
-            out += "（请补充：背景。可以用简历中的" + suggested->kind + (suggested->name.empty() ? "" : "「" + suggested->name + "」") +
-                   "作为例子，讲清当时的团队和目标）\n";
-        } else if (parts[i].empty()) out += std::string(gaps[i]) + "\n";
-        else
-            for (const auto& s : parts[i]) out += "- " + s + "\n";
-    }
+    std::string out = "以下按 STAR 结构重新整理了你的原话，括号处请用真实经历补充：\n" + starOutline(answer, told, suggested);
     if (!f.missing.empty())
         out += "\n可结合的岗位关键词：" + joinList(f.missing) + "（仅在确有相关经历时提及）\n";
     out += '\n';
@@ -187,18 +204,22 @@ Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_vie
     summary += "含 " + std::to_string(f.quantified) + " 处数字。" + verdict + "。";
 
     std::vector<std::string> strengths, suggestions;
-    if (f.length >= 100) strengths.push_back("回答篇幅充分，信息量较完整");
+    if (f.length >= 100 || (f.length >= 60 && f.star_parts >= 3)) strengths.push_back("回答信息量较完整");
+    if (const auto fact = quotableFact(answer); !fact.empty() && (f.has_result || f.quantified > 0))
+        strengths.push_back("讲到了具体的成果：“" + fact + "”");
     if (f.star_parts >= 3) strengths.push_back("能按情境、任务、行动、结果的顺序展开");
     if (f.enumerated) strengths.push_back("使用了“首先、其次”等分点表达，条理清晰");
     if (f.quantified >= 2) strengths.push_back("用数字说明了成果，说服力较强");
     if (!f.covered.empty()) strengths.push_back("结合了岗位关键词：" + joinList(f.covered));
 
-    if (f.length < 100) suggestions.push_back("回答偏短，建议展开到 150–400 字，讲清背景、做法和结果");
+    if (f.length < 60 || (f.length < 100 && f.star_parts < 3))
+        suggestions.push_back("回答偏短，建议展开到 150–400 字，讲清背景、做法和结果");
     if (f.length > 800) suggestions.push_back("回答偏长，建议压缩到 2–3 分钟能说完的篇幅，突出重点");
     if (!f.has_situation) suggestions.push_back("先交代事情的背景和你所在的团队");
     if (!f.has_task) suggestions.push_back("说明你承担的具体目标或要解决的问题");
     if (!f.has_action) suggestions.push_back("重点讲你本人采取的行动，按步骤说明");
     if (!f.has_result) suggestions.push_back("补充结果与复盘，说明带来了什么改变");
+    if (f.team_only) suggestions.push_back("多讲你本人做了什么：用“我”说明你负责的部分，而不只是“我们”");
     if (f.quantified == 0) suggestions.push_back("加入可量化的真实数据，如提升比例、用户量或节省的时间");
     if (!f.missing.empty()) suggestions.push_back("可结合岗位关键词：" + joinList(f.missing) + "（仅在确有相关经历时提及）");
     if (told) {

@@ -58,7 +58,7 @@ Ask askOf(std::string_view q, const JobView& job) {
 
 SkillFit skillFit(const JobView& job, const ResumeView& resume) {
     SkillFit f;
-    for (const auto& s : job.skills) (text::containsKeyword(resume.text, s) ? f.covered : f.missing).push_back(s);
+    for (const auto& s : job.skills) (mentionsSkill(resume.text, s) ? f.covered : f.missing).push_back(s);
     return f;
 }
 
@@ -68,7 +68,7 @@ const Experience* bestExperience(const ResumeView& resume, const std::vector<std
     for (const auto& x : resume.experiences) {
         const auto all = x.name + " " + x.role + " " + x.content;
         int hits = 0;
-        for (const auto& k : keywords) hits += text::containsKeyword(all, k) ? 2 : 0;
+        for (const auto& k : keywords) hits += mentionsSkill(all, k) ? 2 : 0;
         if (!x.name.empty() && text::contains(question, x.name)) hits += 5;
         if (!x.content.empty()) hits += 1;  // something to quote beats a bare title
         ranked.emplace_back(hits, &x);
@@ -87,7 +87,7 @@ std::string own(std::string_view what) { return "（请在这里放入你自己�
 std::string skillsOfExperience(const Experience& x, const JobView& job) {
     std::vector<std::string> used;
     for (const auto& s : job.skills)
-        if (text::containsKeyword(x.name + " " + x.content, s)) used.push_back(s);
+        if (mentionsSkill(x.name + " " + x.role + " " + x.content, s)) used.push_back(s);
     return joinList(used, 3);
 }
 
@@ -183,14 +183,19 @@ std::string salary(const DraftInput& in, const SkillFit& fit) {
 std::string skillAnswer(const DraftInput& in, const std::string& skill) {
     std::string a = "### 关于「" + skill + "」的回答结构\n";
     a += "1. **讲清要点**：两三句话说明" + skill + "解决什么问题、关键原理或方法，以及常见的坑。\n";
+    // The experience that shows the skill: its name, role or content, aliases included ("实验设计"
+    // shows A/B测试); else the resume may still list it among skills or in its summary.
     const Experience* x = nullptr;
     int seen = 0;
     for (const auto& e : in.resume.experiences)
-        if (text::containsKeyword(e.name + " " + e.content, skill) && seen++ == in.example_offset) x = &e;
+        if (mentionsSkill(e.name + " " + e.role + " " + e.content, skill) && seen++ == in.example_offset) x = &e;
     a += "2. **结合真实项目**：";
     if (x) {
         const auto fact = leadFact(*x, 60);
         a += "以" + where(*x) + "为例" + (fact.empty() ? "" : "，简历写到：" + fact) + "；说明你在其中用" + skill + "做了哪一部分。\n";
+    } else if (mentionsSkill(in.resume.text, skill)) {
+        a += "简历的技能或概述中写到了" + skill + "，但经历里还没有具体写用它做了什么：" +
+             own("一段你用" + skill + "做成的事，讲清场景和你负责的部分") + "\n";
     } else {
         a += own("你在哪个项目里用" + skill + "做了什么；简历中暂未写到" + skill + "，没有用过就如实说明掌握程度") + "\n";
     }

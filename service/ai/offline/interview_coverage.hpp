@@ -1,8 +1,11 @@
 #pragma once
-// Which of a job's points (its skills, then its duties) a candidate's answers have touched,
-// measured with the job-match keywords and skill matching. The interviewer asks about the
-// gaps, the provider prompt names them and the review lists what stayed open.
+// Which of a job's points (its skills, then its duties) and which of the resume's experiences a
+// candidate's real answers have spoken to, with the skills' aliases ("A/B 实验" = "AB测试" =
+// "实验设计"). Questions back to the interviewer, refusals and closing talk cover nothing, nor
+// does a skill named only to say it was never used. The interviewer asks about the gaps, the
+// provider prompt names them and the review lists what stayed open: all through this one reader.
 #include "ai/json.hpp"
+#include "ai/offline/resume_reading.hpp"
 
 #include <string>
 #include <vector>
@@ -10,17 +13,20 @@
 namespace lumora::ai::offline {
 
 struct JobPoint {
-    std::string name;   // the skill, or the duty line shortened for a question
+    std::string name;   // the skill, or the duty line cut at a clause boundary
     bool duty = false;
 };
 
 // Skills first (at most six), then duties (at most four), in the job's order.
 std::vector<JobPoint> jobPoints(const Json& job);
 
-// Whether the candidate's answers (all user entries joined) speak to the point.
+// Whether the answers speak to the point.
 bool answersCover(const JobPoint& point, const std::string& answers);
 
-// The user entries of a transcript joined into one text.
+// Whether the answers tell about the experience: its name, or most of its name's words.
+bool answersTellOf(const Experience& experience, const std::string& answers);
+
+// The candidate's real answers of a transcript joined into one text.
 std::string candidateAnswers(const Json& transcript);
 
 // Names of the points the answers have not touched, in point order.

@@ -4,7 +4,12 @@
 
 namespace lumora::ai::offline {
 
-// {score, review: {dimensions (five), summary, highlights, improvements}}
+// {score, review: {dimensions (five), summary, highlights, improvements, uncovered_points,
+//  answer_feedback: [{index, question, quote, score, strength, fix}],
+//  stronger_answer: {index, question, original, improved}}}. Only real answers are judged
+// (questions back, refusals and closing talk are counted apart); each dimension's comment quotes
+// what the candidate said; coverage is the interviewer's. `stronger_answer` is the weakest answer
+// rewritten from its own clauses, with brackets where a fact is missing; absent with no answer.
 Json reviewByRules(const Json& job, const Json& transcript, int duration_seconds);
 
 // How a spoken run was delivered, from the transcript alone: each user entry's text and the

@@ -26,7 +26,23 @@ void add(Rounds& rounds, std::size_t round, Draft d) {
     rounds[round].push_back(std::move(d));
 }
 
-std::string quoted(const std::string& item, std::size_t chars = 36) { return "“" + text::truncateChars(item, chars) + "”"; }
+// JD text is quoted only up to a clause boundary, never cut mid-word.
+std::string quoted(const std::string& item, std::size_t chars = 36) { return "“" + text::cutAtClause(item, chars) + "”"; }
+
+// Tools and technologies are asked about by principle and troubleshooting; business
+// skills (内容运营, 财务分析…) by method, metrics and cases.
+bool isTechnical(const std::string& skill) {
+    for (char c : skill)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return text::containsAny(skill, {"分布式", "微服务", "缓存", "数据库", "算法", "机器学习", "深度学习", "高并发", "容器", "前端",
+                                     "后端", "架构", "嵌入式", "自动化", "云原生", "大数据", "数据仓库", "数仓", "网络协议", "编程"});
+}
+
+// Skills read differently in a question: a tool or a discipline is used ("用 SQL", "运用统计学"),
+// a line of work is done well ("做好用户增长").
+bool isDiscipline(const std::string& skill) {
+    return text::containsAny(skill, {"学", "分析", "研究", "算法", "建模", "统计", "挖掘", "测试", "可视化"});
+}
 
 // A duty as the object of another verb: "负责支付系统开发" reads "支付系统开发" after "假设你负责".
 std::string task(const std::string& duty) {
@@ -80,14 +96,23 @@ Rounds predicted(const JobView& job, const ResumeView& resume) {
             s.insert(s.end(), tail.begin(), tail.end());
             return s;
         };
-        add(r, 0, {"岗位职责中提到" + q + "，请结合你的经历谈谈你会如何做好这项工作？", "对核心职责的理解与可迁移经验",
-                   steps({"先用一句话说出你对" + q + "的理解", "讲一段做过的相近工作：背景、你的做法、结果", "最后说入职后打算怎么做"}), 3});
-        add(r, 1, {"假设你入职后负责" + t + "，第一个月你会怎么推进？会先弄清哪些信息？", "上手速度与工作方法",
-                   steps({"先了解：目标、现状数据、相关人和已有流程", "再计划：列出两三件能在一个月内见效的事", "说明怎么同步进展、怎么衡量"}), 2});
-        add(r, 2, {"在" + q + "这项工作中，你认为最难的地方是什么？怎样判断自己做得好不好？", "对职责难点与衡量标准的认知",
-                   steps({"指出一个具体难点并说明原因", "给出可衡量的标准（指标、时间、质量）", "结合你的经历说明如何应对"}), 2});
-        add(r, 3, {"做" + t + "时需要和哪些角色配合？讲一次你推动跨团队协作把事情落地的经历。", "协作与推动能力",
-                   steps({"说清涉及的角色和各自诉求", "讲你如何对齐目标、处理分歧", "给出落地结果和复盘"}), 2});
+        // Four wordings per duty; duty i starts at wording i, so one round asks each wording once.
+        std::vector<Draft> wordings = {
+            {"岗位职责中提到" + q + "，请结合你的经历谈谈你会如何做好这项工作？", "对核心职责的理解与可迁移经验",
+             steps({"先用一句话说出你对" + q + "的理解", "讲一段做过的相近工作：背景、你的做法、结果", "最后说入职后打算怎么做"}), 3},
+            {"假设你入职后负责" + t + "，第一个月你会怎么推进？会先弄清哪些信息？", "上手速度与工作方法",
+             steps({"先了解：目标、现状数据、相关人和已有流程", "再计划：列出两三件能在一个月内见效的事", "说明怎么同步进展、怎么衡量"}), 2},
+            {"在" + q + "这项工作中，你认为最难的地方是什么？怎样判断自己做得好不好？", "对职责难点与衡量标准的认知",
+             steps({"指出一个具体难点并说明原因", "给出可衡量的标准（指标、时间、质量）", "结合你的经历说明如何应对"}), 2},
+            {"做" + t + "时需要和哪些角色配合？讲一次你推动跨团队协作把事情落地的经历。", "协作与推动能力",
+             steps({"说清涉及的角色和各自诉求", "讲你如何对齐目标、处理分歧", "给出落地结果和复盘"}), 2},
+            {"如果" + q + "这项工作的效果不及预期，你会从哪些方面排查原因？", "问题拆解与复盘",
+             steps({"先确认目标和实际差距有多大", "按环节拆解可能的原因，并说明用什么数据验证", "给出调整动作和复盘方式"}), 2},
+            {"你过去做过的哪件事，最能证明你能胜任" + q + "这项工作？", "经历与职责的匹配",
+             steps({"挑一件与这项职责最接近的事", "讲清你本人的做法和结果", "说明哪些做法可以直接用到新岗位"}), 2},
+        };
+        const auto first = static_cast<std::size_t>(&d - job.duties.data());
+        for (std::size_t k = 0; k < wordings.size(); ++k) add(r, k, std::move(wordings[(first + k) % wordings.size()]));
     }
     for (std::size_t i = 0; i < resume.experiences.size() && i < 4; ++i) {
         const auto& x = resume.experiences[i];
@@ -103,7 +128,10 @@ Rounds predicted(const JobView& job, const ResumeView& resume) {
         add(r, 1, {"任职要求提到" + quoted(job.requirements[i]) + "，你有哪些经历能证明这一点？", "任职要求的符合程度",
                    {"对照要求说明你具备的部分", "用一段真实经历和数据证明", "不具备的部分如实说明，并讲补足计划"}, 2});
     for (std::size_t i = 0; i < job.skills.size() && i < 3; ++i)
-        add(r, 1, {"这个岗位看重" + job.skills[i] + "，讲一个你在真实工作或项目中用" + job.skills[i] + "解决问题的例子。",
+        add(r, 1, {"这个岗位看重" + job.skills[i] + "，" +
+                       (isTechnical(job.skills[i]) || isDiscipline(job.skills[i])
+                            ? "讲一个你在真实工作或项目中用" + job.skills[i] + "解决问题的例子。"
+                            : "讲一个你在" + job.skills[i] + "方面做出成果的真实例子。"),
                    job.skills[i] + "的实际应用", {"说明场景和要解决的问题", "你用" + job.skills[i] + "具体做了什么", "遇到的难点和量化结果"}, 2});
     add(r, 0, {"为什么想应聘" + company + job.title + "？你对这个岗位的理解是什么？", "求职动机与岗位认知",
                {"从公司业务、岗位内容、个人发展三个层面说明", "用 JD 中的职责说明你对岗位的理解", "用你的经历说明匹配点"}, 2});
@@ -165,27 +193,44 @@ Rounds frequent(const JobView& job, const SkillFit& fit) {
     return r;
 }
 
-// Tools and technologies are asked about by principle and troubleshooting; business
-// skills (内容运营, 财务分析…) by method, metrics and cases.
-bool isTechnical(const std::string& skill) {
-    for (char c : skill)
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    return text::containsAny(skill, {"分布式", "微服务", "缓存", "数据库", "算法", "机器学习", "深度学习", "高并发", "容器", "前端",
-                                     "后端", "架构", "嵌入式", "自动化", "云原生", "大数据", "数据仓库", "数仓", "网络协议", "编程"});
+// Several wordings per skill; skill i starts at wording i, so one round asks each wording once.
+void addRotated(Rounds& r, std::size_t first, std::vector<Draft> wordings) {
+    for (std::size_t k = 0; k < wordings.size(); ++k) add(r, k, std::move(wordings[(first + k) % wordings.size()]));
 }
 
-void businessSkill(Rounds& r, const std::string& s, const std::string& duty) {
-    add(r, 0, {"谈谈你对" + s + "的理解：做好" + s + "的关键方法是什么？结合你做过的案例说明。", s + "的方法论与实践",
-               {"先给出你的方法框架（两三个关键点）", "用一个亲手做过的案例说明怎么用", "给出结果数据和复盘"}, 3});
-    add(r, 1, {"在" + s + "工作中你遇到过哪些典型问题？是怎么分析和解决的？", "问题分析与解决",
-               {"说清问题现象和影响", "你的分析思路和依据", "解决办法和之后的预防"}, 2});
+std::vector<Draft> businessSkill(const std::string& s, const std::string& duty) {
+    const auto method = isDiscipline(s) ? "运用" + s + "时，你最看重哪几个关键方法？" : "做好" + s + "的关键是什么？";
+    std::vector<Draft> w = {
+        {"谈谈你对" + s + "的理解：" + method + "结合你做过的案例说明。", s + "的方法论与实践",
+         {"先给出你的方法框架（两三个关键点）", "用一个亲手做过的案例说明怎么用", "给出结果数据和复盘"}, 3},
+        {"在" + s + "相关的工作中你遇到过哪些典型问题？是怎么分析和解决的？", "问题分析与解决",
+         {"说清问题现象和影响", "你的分析思路和依据", "解决办法和之后的预防"}, 2},
+        {"你会用哪些指标衡量" + s + "的效果？指标不理想时你会怎么调整？", "数据意识",
+         {"列出核心指标和辅助指标", "说明如何拆解原因", "举例说明你做过的调整"}, 2},
+        {s + "方面你最近关注的行业案例或趋势是什么？对你有什么启发？", "行业敏感度",
+         {"讲一个具体案例", "分析它成功或失败的原因", "说明你会怎么借鉴到这个岗位"}, 1},
+    };
     if (!duty.empty())
-        add(r, 2, {"结合岗位职责" + quoted(duty, 30) + "，如果由你来负责" + s + "，你会怎么制定方案？", "方案制定与岗位结合",
-                   {"明确目标和受众", "说明方案的关键动作和节奏", "说明衡量效果的指标"}, 2});
-    add(r, 3, {"你会用哪些指标衡量" + s + "的效果？指标不理想时你会怎么调整？", "数据意识",
-               {"列出核心指标和辅助指标", "说明如何拆解原因", "举例说明你做过的调整"}, 2});
-    add(r, 4, {s + "方面你最近关注的行业案例或趋势是什么？对你有什么启发？", "行业敏感度",
-               {"讲一个具体案例", "分析它成功或失败的原因", "说明你会怎么借鉴到这个岗位"}, 1});
+        w.insert(w.begin() + 2, {"结合岗位职责" + quoted(duty, 30) + "，如果由你来负责" + s + "，你会怎么制定方案？", "方案制定与岗位结合",
+                                 {"明确目标和受众", "说明方案的关键动作和节奏", "说明衡量效果的指标"}, 2});
+    return w;
+}
+
+std::vector<Draft> technicalSkill(const std::string& s, const std::string& duty) {
+    std::vector<Draft> w = {
+        {"请讲讲" + s + "的核心原理或关键方法，以及你在项目中是如何使用它的。", s + "的掌握深度",
+         {"先讲清概念和关键点", "再结合一个真实项目说明用法", "说明效果和踩过的坑"}, 3},
+        {"使用" + s + "时你遇到过哪些典型问题？是如何排查和解决的？", "问题定位与解决能力",
+         {"现象：问题如何暴露", "分析与定位：用了什么方法和工具", "解决与预防：改了什么、如何避免再发生"}, 2},
+        {s + "和同类方案相比有什么优缺点？什么情况下你不会选它？", "技术选型与权衡",
+         {"列出对比对象", "从性能、成本、维护、团队熟悉度等维度比较", "给出你会放弃它的具体场景"}, 2},
+        {"怎样判断一个用" + s + "做的方案是否做得好？你会看哪些指标？", "质量意识",
+         {"给出可衡量的指标", "说明如何采集和监控", "举例说明你如何据此改进"}, 1},
+    };
+    if (!duty.empty())
+        w.insert(w.begin() + 2, {"结合岗位职责" + quoted(duty, 30) + "，如果用" + s + "来做，你会怎么设计方案？", "方案设计与岗位结合",
+                                 {"明确目标和约束", "说明方案的关键设计和理由", "说明风险和衡量效果的指标"}, 2});
+    return w;
 }
 
 Rounds professional(const JobView& job) {
@@ -193,35 +238,47 @@ Rounds professional(const JobView& job) {
     for (std::size_t i = 0; i < job.skills.size(); ++i) {
         const auto& s = job.skills[i];
         const auto duty = dutyFor(s, job, i);
-        if (!isTechnical(s)) {
-            businessSkill(r, s, duty);
-            continue;
-        }
-        add(r, 0, {"请讲讲" + s + "的核心原理或关键方法，以及你在项目中是如何使用它的。", s + "的掌握深度",
-                   {"先讲清概念和关键点", "再结合一个真实项目说明用法", "说明效果和踩过的坑"}, 3});
-        add(r, 1, {"使用" + s + "时你遇到过哪些典型问题？是如何排查和解决的？", "问题定位与解决能力",
-                   {"现象：问题如何暴露", "分析与定位：用了什么方法和工具", "解决与预防：改了什么、如何避免再发生"}, 2});
-        if (!duty.empty())
-            add(r, 2, {"结合岗位职责" + quoted(duty, 30) + "，如果用" + s + "来做，你会怎么设计方案？", "方案设计与岗位结合",
-                       {"明确目标和约束", "说明方案的关键设计和理由", "说明风险和衡量效果的指标"}, 2});
-        add(r, 3, {s + "和同类方案相比有什么优缺点？什么情况下你不会选它？", "技术选型与权衡",
-                   {"列出对比对象", "从性能、成本、维护、团队熟悉度等维度比较", "给出你会放弃它的具体场景"}, 2});
-        add(r, 4, {"怎样判断一个用" + s + "做的方案是否做得好？你会看哪些指标？", "质量意识",
-                   {"给出可衡量的指标", "说明如何采集和监控", "举例说明你如何据此改进"}, 1});
+        addRotated(r, i, isTechnical(s) ? technicalSkill(s, duty) : businessSkill(s, duty));
     }
     for (std::size_t i = 0; i < job.requirements.size() && i < 5; ++i)
-        add(r, 1, {"任职要求中提到" + quoted(job.requirements[i], 40) + "，请说明你在这方面的具体经验。", "任职要求的符合程度",
-                   {"对照要求逐条说明", "用真实经历和数据证明", "没有的经验如实说明并讲学习计划"}, 2});
+        add(r, 1 + i % 2,
+            i % 2 == 0 ? Draft{"任职要求中提到" + quoted(job.requirements[i], 40) + "，请说明你在这方面的具体经验。", "任职要求的符合程度",
+                               {"对照要求逐条说明", "用真实经历和数据证明", "没有的经验如实说明并讲学习计划"}, 2}
+                       : Draft{"对照任职要求" + quoted(job.requirements[i], 40) + "，你目前达到了什么程度？还差在哪里？", "自我评估",
+                               {"先说你已经具备的部分，配一个例子", "坦诚说明差距", "讲清你打算怎么补上"}, 2});
     // Duties carry the profession too, which matters most for jobs whose JD names few skills.
-    for (std::size_t i = 0; i < job.duties.size() && i < 4; ++i)
-        add(r, job.skills.empty() ? 0 : 2,
-            {quoted(job.duties[i], 36) + "这项工作，专业上做好的标准是什么？你会用哪些方法或工具？", "专业方法与标准",
-             {"给出衡量标准", "说明你会用的方法、工具或流程", "结合经历说明效果"}, job.skills.empty() ? 3 : 1});
+    for (std::size_t i = 0; i < job.duties.size() && i < 4; ++i) {
+        const auto q = quoted(job.duties[i], 36);
+        const std::size_t base = job.skills.empty() ? 0 : 2;
+        const int weight = job.skills.empty() ? 3 : 1;
+        std::vector<Draft> wordings = {
+            {q + "这项工作，专业上做好的标准是什么？你会用哪些方法或工具？", "专业方法与标准",
+             {"给出衡量标准", "说明你会用的方法、工具或流程", "结合经历说明效果"}, weight},
+            {"要做好" + q + "，你会重点看哪些数据指标？为什么？", "指标意识",
+             {"列出两三个核心指标", "说明每个指标反映什么", "举例说明你如何据此调整"}, weight},
+            {"在" + q + "这项工作中，常见的错误有哪些？你会怎样避免？", "专业经验",
+             {"举一个你见过或经历过的错误", "说明它的原因和影响", "讲你的预防做法"}, weight},
+        };
+        for (std::size_t k = 0; k < wordings.size(); ++k) add(r, base + k, std::move(wordings[(i + k) % wordings.size()]));
+    }
     add(r, 2, {"请介绍你在" + job.title + "方向最有代表性的一项专业成果。", "专业深度与成果",
                {"问题有多难", "你采用的专业方法", "最终成果和数据"}, 2});
     add(r, 3, {job.title + "工作中你认为最重要的专业能力是什么？你是如何培养的？", "专业认知",
                {"给出能力判断和理由", "结合学习和实践经历说明如何培养"}, 1});
     return r;
+}
+
+// A question's wording: its text without what it quotes and without the job's own names.
+std::string wordingOf(std::string q, const JobView& job) {
+    for (const auto& [open, close] : {std::pair<std::string, std::string>{"“", "”"}, {"「", "」"}})
+        for (auto at = q.find(open); at != std::string::npos; at = q.find(open, at + open.size())) {
+            const auto end = q.find(close, at + open.size());
+            if (end == std::string::npos) break;
+            q.replace(at + open.size(), end - at - open.size(), "");
+        }
+    for (const auto& s : job.skills) q = text::replaceAll(q, s, "·");
+    for (const auto& name : {job.title, job.company}) q = text::replaceAll(q, name, "·");
+    return q;
 }
 
 std::string guide(const Draft& d, const JobView& job, const ResumeView& resume) {
@@ -253,17 +310,26 @@ Json questionsFromTemplates(const QuestionRequest& request) {
 
     std::set<std::string> seen;
     for (const auto& e : textsOf(request.existing)) seen.insert(text::trim(e));
-    Json questions = Json::array();
+    // One wording per batch: a question whose wording the batch already used waits for a
+    // second pass, taken only when the batch is still short.
+    std::vector<const Draft*> picked, waiting;
+    std::set<std::string> wordings;
     for (const auto& round : rounds)
         for (const auto& d : round) {
-            if (static_cast<int>(questions.size()) >= request.count) break;
-            if (!seen.insert(d.content).second) continue;
-            Json q = Json::object();
-            q["content"] = d.content;
-            q["answer_guide"] = guide(d, job, resume);
-            q["importance"] = d.importance;
-            questions.push_back(std::move(q));
+            if (seen.count(d.content)) continue;
+            seen.insert(d.content);
+            (wordings.insert(wordingOf(d.content, job)).second ? picked : waiting).push_back(&d);
         }
+    for (const auto* d : waiting) picked.push_back(d);
+    Json questions = Json::array();
+    for (const auto* d : picked) {
+        if (static_cast<int>(questions.size()) >= request.count) break;
+        Json q = Json::object();
+        q["content"] = d->content;
+        q["answer_guide"] = guide(*d, job, resume);
+        q["importance"] = d->importance;
+        questions.push_back(std::move(q));
+    }
     Json out = Json::object();
     out["questions"] = std::move(questions);
     return out;

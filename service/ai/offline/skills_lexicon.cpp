@@ -68,8 +68,21 @@ const std::vector<SkillNames>& skillEvidence() {
         {"NLP", {"自然语言处理"}},
         {"大模型", {"LLM", "大语言模型", "GPT"}},
         {"LLM", {"大模型", "大语言模型"}},
-        {"A/B测试", {"AB测试", "A/B实验", "AB实验", "A/B test", "ABTest", "AB test"}},
-        {"AB测试", {"A/B测试", "A/B实验", "AB实验", "A/B test", "ABTest"}},
+        {"A/B测试", {"AB测试", "A/B实验", "AB实验", "A/B test", "ABTest", "AB test", "实验设计", "对照实验", "灰度实验"}},
+        {"AB测试", {"A/B测试", "A/B实验", "AB实验", "A/B test", "ABTest", "AB test", "实验设计", "对照实验", "灰度实验"}},
+        {"数据分析", {"分析数据", "数据报表", "报表分析", "数据看板", "统计分析", "数据拆解", "归因分析"}},
+        {"用户增长", {"拉新", "促活", "裂变", "增长黑客", "获客"}},
+        {"内容运营", {"选题", "内容策划", "公众号", "小红书", "爆款"}},
+        {"活动运营", {"策划活动", "活动策划", "线上活动", "线下活动"}},
+        {"社群运营", {"社群", "微信群", "私域"}},
+        {"用户运营", {"用户分层", "会员体系", "用户生命周期", "召回"}},
+        {"新媒体运营", {"公众号", "小红书", "抖音", "微博", "视频号"}},
+        {"短视频", {"抖音", "快手", "视频号"}},
+        {"销售", {"签单", "成单", "回款", "业绩", "客户拜访", "大客户"}},
+        {"客户管理", {"CRM", "客户关系", "客户维护"}},
+        {"商务拓展", {"BD", "拓展客户", "渠道拓展"}},
+        {"产品设计", {"产品方案", "原型", "交互"}},
+        {"产品规划", {"路线图", "Roadmap", "roadmap", "版本规划"}},
         {"数据可视化", {"可视化", "Tableau", "Power BI", "PowerBI", "ECharts", "数据看板", "BI看板"}},
         {"统计学", {"统计分析", "数理统计", "假设检验", "回归分析"}},
         {"Excel", {"数据透视表", "VLOOKUP"}},
@@ -109,15 +122,37 @@ const SkillNames* namesOf(std::string_view skill) {
 
 }  // namespace
 
-bool mentionsSkill(std::string_view text, std::string_view skill) {
-    const auto name = text::trim(skill);
-    if (name.empty()) return false;
+namespace {
+
+// Spaces next to Chinese text removed: "A/B 实验" reads "A/B实验", "用 SQL 拉数" reads "用SQL拉数",
+// while "Spring Boot" keeps its space.
+std::string compactSpaces(std::string_view text) {
+    const auto cps = text::decode(text);
+    std::u32string out;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        if (cps[i] == U' ' && ((i > 0 && text::isCjk(cps[i - 1])) || (i + 1 < cps.size() && text::isCjk(cps[i + 1])))) continue;
+        out += cps[i];
+    }
+    return text::encode(out);
+}
+
+bool mentionsByName(std::string_view text, const std::string& name) {
     if (text::containsKeyword(text, name)) return true;
     if (name.find(' ') != std::string::npos && text::containsKeyword(text, withoutSpaces(name))) return true;
     if (const auto* names = namesOf(name))
         for (auto other : names->evidence)
             if (text::containsKeyword(text, other)) return true;
     return false;
+}
+
+}  // namespace
+
+bool mentionsSkill(std::string_view text, std::string_view skill) {
+    const auto name = text::trim(skill);
+    if (name.empty()) return false;
+    if (mentionsByName(text, name)) return true;
+    const auto compact = compactSpaces(text);
+    return compact.size() != text.size() && mentionsByName(compact, name);
 }
 
 bool sameSkill(std::string_view a, std::string_view b) {

@@ -41,14 +41,18 @@ Earlier earlierSubject(const Json& history) {
     return e;
 }
 
-// Headings and the first level of the outline, for "说短一点".
-std::string brief(const std::string& draft) {
-    std::string out = "**精简版**（面试时可以按这几句说）\n";
+// "说短一点" acts on the kind of the answer it follows: a speech becomes the few lines to say, a
+// list of likely questions the few questions most worth preparing, salary advice its steps.
+std::string brief(const std::string& draft, AskKind kind) {
+    const bool list = kind == AskKind::ProjectFollowUps;
+    std::string out = list ? "**精简版**（最值得先准备的几个追问）\n"
+                           : kind == AskKind::Salary ? "**精简版**（谈薪时记住这几步）\n" : "**精简版**（面试时可以按这几句说）\n";
     int kept = 0;
     for (const auto& line : text::splitLines(draft)) {
-        if (kept == 7) break;
+        if (kept == (list ? 3 : 7)) break;
         if (line.rfind("#", 0) == 0 || line.rfind("**提示", 0) == 0 || line.rfind("**避免", 0) == 0) continue;
-        out += text::truncateChars(line, 60) + "\n";
+        if (list && line.rfind("- ", 0) != 0) continue;
+        out += text::cutAtClause(line, 60) + "\n";
         ++kept;
     }
     return out;
@@ -81,7 +85,7 @@ Json smartAnswerByRules(const Json& job_record, const Json& resume_record, std::
     }
 
     const auto draft = draftAnswer(ask, DraftInput{job, resume, subject, offset});
-    a += follow_up && asksShorter(question) ? brief(draft) : draft;
+    a += follow_up && asksShorter(question) ? brief(draft, ask.kind) : draft;
 
     if (resume.empty()) {
         a += "\n还没有读到你的简历内容，上面的括号处请换成你自己的真实经历。\n";

@@ -54,8 +54,11 @@ TEST(Interviewer, AsksAboutWhatTheAnswersHaveNotCovered) {
     Conversation run(kProductJob, kProductResume);
     EXPECT_TRUE(has(run.say(""), "自我介绍"));
     EXPECT_TRUE(has(run.say(kIntro), "协同审批中心"));  // the candidate's own project comes first
+    // A complete story gets one deeper question on its own result, then the run moves on.
+    const auto deeper = run.say(kSqlStory);
+    EXPECT_TRUE(has(deeper, "40%")) << deeper;
     // The story covers SQL and data analysis: the next question is about the first gap.
-    const auto next = run.say(kSqlStory);
+    const auto next = run.say("是按改版前后各一个月的同类审批单对比的，最难的是说服客户接受流程变化。");
     EXPECT_TRUE(has(next, "Axure")) << next;
     EXPECT_FALSE(has(next, "SQL"));
     const auto gaps = offline::uncoveredPoints(kProductJob, run.input.transcript);
@@ -63,19 +66,17 @@ TEST(Interviewer, AsksAboutWhatTheAnswersHaveNotCovered) {
     EXPECT_EQ(std::set<std::string>(gaps.begin(), gaps.end()).count("Axure"), 1u);
 }
 
-TEST(Interviewer, FollowsUpOnceOnAnAnswerWithoutActionOrResult) {
+TEST(Interviewer, ProbesOnceOnWhatAnAnswerLeftOutQuotingIt) {
     Conversation run(kProductJob, kProductResume);
     run.say("");
     run.say(kIntro);
     const auto follow = run.say(kVague);
-    EXPECT_TRUE(has(follow, offline::kActionResultFollowUp)) << follow;
-    EXPECT_TRUE(has(follow, "协同审批中心"));
-    // Still vague: no second follow-up on the same question, the run moves on to a gap.
+    EXPECT_TRUE(has(follow, "学到了很多东西")) << follow;  // the answer's own words
+    EXPECT_TRUE(has(follow, "？")) << follow;
+    // Still vague: no second probe on the same question, the run moves on to a gap.
     const auto next = run.say("就是正常做需求，配合大家把事情做完。");
-    EXPECT_FALSE(has(next, offline::kActionResultFollowUp)) << next;
     EXPECT_TRUE(has(next, "SQL")) << next;
-    // A concrete answer gets no follow-up.
-    EXPECT_FALSE(has(run.say(kSqlStory), offline::kActionResultFollowUp));
+    EXPECT_FALSE(has(next, "你说“就是正常做需求")) << next;
 }
 
 TEST(Interviewer, AsksAboutTheDutiesTheAnswersLeftOpen) {
@@ -87,7 +88,7 @@ TEST(Interviewer, AsksAboutTheDutiesTheAnswersLeftOpen) {
     // The story spoke to the first duty (activities, activity, retention): it is never asked,
     // the second duty is.
     std::vector<std::string> next;
-    for (int i = 0; i < 3; ++i) next.push_back(run.say(story));
+    for (int i = 0; i < 5; ++i) next.push_back(run.say(story));
     bool second_duty = false;
     for (const auto& q : next) {
         EXPECT_FALSE(has(q, "社群活动")) << q;

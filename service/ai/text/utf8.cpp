@@ -83,6 +83,33 @@ std::string truncateChars(std::string_view s, std::size_t max_chars) {
     return std::string(s);
 }
 
+namespace {
+bool isClauseEnd(char32_t c) {
+    return c == U'，' || c == U'。' || c == U'；' || c == U'、' || c == U'！' || c == U'？' || c == U'：' ||
+           c == U',' || c == U';' || c == U'!' || c == U'?' || c == U'（' || c == U'(' || c == U'\n';
+}
+}  // namespace
+
+std::string cutAtClause(std::string_view s, std::size_t max_chars) {
+    const auto cps = decode(trim(s));
+    if (cps.size() <= max_chars) return encode(cps);
+    const std::u32string_view all(cps);
+    // The last clause end within the limit; the text before it, without the mark.
+    std::size_t cut = 0;
+    for (std::size_t i = 1; i <= max_chars && i < cps.size(); ++i)
+        if (isClauseEnd(cps[i])) cut = i;
+    if (cut > 0) return trim(encode(all.substr(0, cut)));
+    // One long clause: whole when it is not much longer than the limit, else before the last
+    // conjunction that joins two of its parts ("推动产品和运营团队落地…" reads "推动产品").
+    std::size_t end = 0;
+    while (end < cps.size() && !isClauseEnd(cps[end])) ++end;
+    if (end <= max_chars * 2) return trim(encode(all.substr(0, end)));
+    for (std::size_t i = max_chars; i > 1; --i)
+        if (cps[i] == U'和' || cps[i] == U'与' || cps[i] == U'及' || cps[i] == U'并' || cps[i] == U'或')
+            return trim(encode(all.substr(0, i)));
+    return trim(encode(all.substr(0, end)));
+}
+
 std::string trim(std::string_view s) {
     const auto cps = decode(s);
     std::size_t b = 0, e = cps.size();
