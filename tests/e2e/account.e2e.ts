@@ -65,6 +65,34 @@ describe('notice centre', () => {
   });
 });
 
+describe('notices published while the window is open', () => {
+  it('are listed when the panel opens, and fetched again a few minutes later without any save', async () => {
+    const mobile = freshMobile();
+    const token = await stack.apiToken(mobile);
+    const page = await stack.openApp({ clock: true });
+    const fetches = recordRequests(page, 'notices/');
+    await stack.enterAs(page, token);
+    await page.getByRole('button', { name: '通知中心' }).waitFor();
+    const notify = (title: string) => adminCommand(stack.service.dataDir, 'notify', '--mobile', mobile, '--title', title, '--content', '内容', '--type', '系统公告');
+
+    await notify('面试题库已扩充');
+    await page.getByRole('button', { name: '通知中心' }).click();
+    const panel = page.getByRole('complementary', { name: '通知中心' });
+    await panel.locator('.notice-row', { hasText: '面试题库已扩充' }).waitFor();
+    await panel.getByRole('button', { name: '关闭通知中心' }).click();
+
+    // With the panel closed, the list is fetched again on the timer alone.
+    await notify('模拟面试新增岗位');
+    const before = fetches.length;
+    // Due three minutes after the panel's fetch; the timer looks once a minute.
+    await page.clock.runFor(4 * 60 * 1000);
+    await expect.poll(() => fetches.length).toBeGreaterThan(before);
+    await page.getByRole('button', { name: '通知中心' }).click();
+    await panel.getByText('2 条未读').waitFor();
+    await page.close();
+  });
+});
+
 describe('usage page', () => {
   it('shows the service ledger per feature', async () => {
     const token = await stack.apiToken(freshMobile());

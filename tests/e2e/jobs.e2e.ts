@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, pageTitle, readRunStore, recordRequests, nav } from '../support/app-page';
+import { freshMobile, pageTitle, readRunStore, recordRequests, nav, pressTwice } from '../support/app-page';
 import { SAMPLE_JD } from '../support/sample-jd';
 import { ARTIFACTS_DIR } from '../support/paths';
 import path from 'node:path';
@@ -120,6 +120,42 @@ describe('jobs page', () => {
     expect(posts).toHaveLength(2);
     expect(posts[1]!.postDataJSON()).toMatchObject({ title: '  数据分析师  ', responsibilities: [], skills: [] });
     await page.locator('.job-card', { hasText: '数据分析师' }).getByText('公司待完善').waitFor();
+    await page.close();
+  });
+
+  it('a double click recognises a long JD once, the counter follows the JD, and the result saves as it stands', async () => {
+    const page = await stack.openApp();
+    const recognitions = recordRequests(page, 'jobs/recognize-jd/');
+    const saves = recordRequests(page, 'jobs/');
+    await openJobsPage(page);
+    await page.getByRole('button', { name: '新建岗位', exact: true }).click();
+    const dialog = page.getByRole('dialog');
+    // A careers page copied whole: hundreds of one-line requirements, 20,000 characters in all.
+    let jd = '高级后端开发工程师\n任职要求：\n';
+    for (let i = 1; jd.length < 19_950; i += 1) jd += `${i}. 熟悉分布式系统与高并发场景第${i}项；\n`;
+    jd = jd.padEnd(20_000, '。');
+    const box = dialog.getByPlaceholder('粘贴岗位职责、任职要求、技能要求等完整 JD 内容…');
+    await box.fill(`${jd}多`);
+    await dialog.getByText('20001/20000').waitFor();
+    await dialog.getByRole('button', { name: 'AI 智能整理' }).click();
+    await dialog.getByText('岗位 JD 超过 20000 字，请删减后再整理').waitFor();
+    expect(recognitions).toHaveLength(0);
+
+    await box.fill(jd);
+    await dialog.getByText('20000/20000').waitFor();
+    await pressTwice(dialog.getByRole('button', { name: 'AI 智能整理' }));
+    await expect.poll(() => dialog.getByPlaceholder('例如：高级产品经理').inputValue()).not.toBe('');
+    await dialog.getByRole('button', { name: 'AI 智能整理' }).waitFor();
+    expect(recognitions).toHaveLength(1);
+
+    await pressTwice(dialog.getByRole('button', { name: '保存岗位' }));
+    await dialog.waitFor({ state: 'detached' });
+    const posts = saves.filter((request) => request.method() === 'POST');
+    expect(posts).toHaveLength(1);
+    const body = posts[0]!.postDataJSON() as { requirements: string[] };
+    expect(body.requirements.length).toBeGreaterThan(0);
+    expect(body.requirements.length).toBeLessThanOrEqual(200);
+    await page.locator('.job-card').first().waitFor();
     await page.close();
   });
 });

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, readRunStore, recordRequests, nav } from '../support/app-page';
+import { freshMobile, readRunStore, recordRequests, nav, pressTwice } from '../support/app-page';
 import { ARTIFACTS_DIR } from '../support/paths';
 
 let stack: Stack;
@@ -54,8 +54,11 @@ describe('question bank', () => {
     await jobChooser.selectOption(jobId);
     await page.getByRole('combobox', { name: '题目类型' }).selectOption({ label: '专业题' });
     await page.getByRole('combobox', { name: '题目数量' }).selectOption('5');
-    await page.getByRole('button', { name: 'AI 生成' }).click();
+    // A double click generates one batch, not two.
+    await pressTwice(page.getByRole('button', { name: 'AI 生成' }));
     await page.getByText('共 5 道').waitFor();
+    await page.getByRole('button', { name: 'AI 生成' }).waitFor();
+    expect(generates).toHaveLength(1);
     expect(generates[0]!.postDataJSON()).toEqual({ job: Number(jobId), category: 'professional', count: 5 });
     const professional = await page.locator('.question-content').allTextContents();
     expect(professional.filter((q) => /Go|MySQL|Redis/.test(q)).length).toBeGreaterThanOrEqual(3);
@@ -111,8 +114,19 @@ describe('question bank', () => {
     await dialog.getByRole('heading', { name: content }).waitFor();
     await dialog.getByText('predicted', { exact: true }).waitFor();
     expect(await dialog.getByRole('button', { name: '分析我的回答' }).isDisabled()).toBe(true);
-    await dialog.getByRole('button', { name: 'AI 回答' }).click();
+    // The model answer takes the place of the user's own, which can come back until the next edit.
+    const modelAnswers = recordRequests(page, /^questions\/\d+\/ai-answer\/$/);
+    const own = '我会先确认需求边界，再拆分任务。';
+    await dialog.getByRole('textbox', { name: '我的回答' }).fill(own);
+    await pressTwice(dialog.getByRole('button', { name: 'AI 回答' }));
     await dialog.getByRole('button', { name: '编辑回答' }).waitFor();
+    expect(modelAnswers).toHaveLength(1);
+    expect(await dialog.locator('.practice-answer-view').textContent()).toContain('离线');
+    await dialog.getByRole('button', { name: '恢复我的回答' }).click();
+    expect(await dialog.locator('.practice-answer-view').textContent()).toBe(own);
+    expect(await dialog.getByRole('button', { name: '恢复我的回答' }).count()).toBe(0);
+    await dialog.getByRole('button', { name: 'AI 回答' }).click();
+    await dialog.getByRole('button', { name: '恢复我的回答' }).waitFor();
     expect(await dialog.locator('.practice-answer-view').textContent()).toContain('离线');
     await dialog.getByRole('button', { name: '分析我的回答' }).click();
     const heading = dialog.getByRole('heading', { name: /^回答分析 · \d+ 分$/ });

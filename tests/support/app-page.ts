@@ -47,3 +47,11 @@ export const nav = (page: Page, label: string) => page.locator('.sidebar').getBy
 /** The figure of the statistics card with this label, within the page or a dialog. */
 export const statValue = (scope: Page | ReturnType<Page['getByRole']>, label: string) =>
   scope.locator(`.stat-card:has(.stat-label:text-is("${label}")) .stat-value`);
+
+/** Two presses in one task, before the page can draw anything in between: the worst double click. */
+export async function pressTwice(target: { evaluate(fn: (element: HTMLElement) => void): Promise<unknown> }): Promise<void> {
+  await target.evaluate((element) => {
+    element.click();
+    element.click();
+  });
+}

@@ -32,6 +32,11 @@ describe('notice refresh', () => {
     view.rerender(<Shell signedIn panelOpen={false} refresh={refresh} />);
     view.rerender(<Shell signedIn panelOpen refresh={refresh} />);
     expect(refresh).toHaveBeenCalledTimes(3);
+    // The panel's fetch starts the wait anew: the timer's next fetch comes a full period later.
+    vi.advanceTimersByTime(NOTICE_REFRESH_MS - 60_000);
+    expect(refresh).toHaveBeenCalledTimes(3);
+    vi.advanceTimersByTime(60_000);
+    expect(refresh).toHaveBeenCalledTimes(4);
   });
 
   it('fetches nothing while hidden, and catches up on coming back into view', () => {

@@ -2,6 +2,8 @@ import { useEffect, useRef } from 'react';
 
 /** How often the notices are fetched again while the window is shown. */
 export const NOTICE_REFRESH_MS = 3 * 60 * 1000;
+// How often the timer looks whether a fetch is due: any fetch (the panel's too) starts the wait anew.
+const CHECK_MS = 60 * 1000;
 
 const shown = () => typeof document === 'undefined' || document.visibilityState !== 'hidden';
 
@@ -29,7 +31,7 @@ export function useNoticeRefresh(signedIn: boolean, panelOpen: boolean, refresh:
       last.current = Date.now();
       void latest.current();
     };
-    const timer = window.setInterval(fetchIfDue, NOTICE_REFRESH_MS);
+    const timer = window.setInterval(fetchIfDue, CHECK_MS);
     document.addEventListener('visibilitychange', fetchIfDue);
     return () => {
       window.clearInterval(timer);
