@@ -41,8 +41,9 @@ std::vector<Line> linesOf(std::vector<const WordBox*> words) {
     return lines;
 }
 
-// Words of one line, left to right. A gap of about one character is a space; a gap of several is
-// a break between fields or cells, kept as four spaces.
+// Words of one line, left to right. A narrow gap is a space; a gap of about a full character (an
+// ideographic space between fields) is two; a gap of several is a break between cells or a date
+// pushed to the right, kept as four.
 std::string lineText(const std::vector<const WordBox*>& words) {
     std::string out;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -51,6 +52,7 @@ std::string lineText(const std::vector<const WordBox*>& words) {
             const double gap = words[i]->x0 - prev.x1;
             const double h = std::min(height(prev), height(*words[i]));
             if (gap > 1.5 * h) out += "    ";
+            else if (gap > 0.6 * h) out += "  ";
             else if (prev.space_after || gap > 0.25 * h) out += ' ';
         }
         out += words[i]->text;
@@ -66,11 +68,11 @@ struct Gutter {
 bool isHeadingLine(const std::vector<const WordBox*>& words) { return offline::headingWord(lineText(words)).has_value(); }
 
 // Whether a vertical gap at x divides the page into two columns. Right-aligned dates in a single
-// column also leave such a gap; they are told apart by what stands right of it: a column of its own
-// holds lines where the left side is empty, and section headings.
+// column and the cells of a table also leave such gaps; a column of its own is told apart by a
+// section heading standing at its left edge.
 std::optional<Gutter> judgeGutter(const std::vector<Line>& lines, double x) {
-    std::size_t left_words = 0, right_words = 0, left_only = 0, right_only = 0;
-    bool heading_right = false;
+    std::size_t left_words = 0, right_words = 0, left_lines = 0, right_lines = 0;
+    std::vector<std::pair<double, bool>> right_starts;  // where each right-hand line starts, and whether it is a heading
     for (const auto& line : lines) {
         std::vector<const WordBox*> left, right;
         for (auto* w : line.words) {
@@ -79,13 +81,28 @@ std::optional<Gutter> judgeGutter(const std::vector<Line>& lines, double x) {
         }
         left_words += left.size();
         right_words += right.size();
-        if (!left.empty() && right.empty()) ++left_only;
-        if (left.empty() && !right.empty()) ++right_only;
-        if (!right.empty() && isHeadingLine(right)) heading_right = true;
+        left_lines += left.empty() ? 0 : 1;
+        if (right.empty()) continue;
+        ++right_lines;
+        right_starts.emplace_back(right.front()->x0, isHeadingLine(right));
     }
     const std::size_t all = left_words + right_words;
-    if (left_only < 3 || right_only < 3 || !heading_right) return std::nullopt;
-    if (left_words * 10 < all || right_words * 10 < all) return std::nullopt;
+    if (left_lines < 3 || right_lines < 3 || left_words * 10 < all || right_words * 10 < all) return std::nullopt;
+    // The column's left edge: where most right-hand lines start (a centred header line may start
+    // anywhere right of the gap).
+    double right_edge = 0;
+    std::size_t most = 0;
+    for (const auto& [start, heading] : right_starts) {
+        const auto near = std::count_if(right_starts.begin(), right_starts.end(),
+                                        [&](const auto& s) { return std::abs(s.first - start) <= 3; });
+        if (static_cast<std::size_t>(near) > most) {
+            most = static_cast<std::size_t>(near);
+            right_edge = start;
+        }
+    }
+    const bool heading_at_edge = std::any_of(right_starts.begin(), right_starts.end(),
+                                             [&](const auto& s) { return s.second && std::abs(s.first - right_edge) <= 24; });
+    if (!heading_at_edge) return std::nullopt;
     return Gutter{x, std::min(left_words, right_words)};
 }
 
@@ -167,10 +184,29 @@ std::string pageTextFromWords(std::vector<WordBox> words_in) {
         right_words.clear();
     };
     const double g = *gutter;
+    // Text that runs on across the gap (a centred contact line) spans both columns; words on both
+    // sides with the gap between them are two columns side by side.
+    auto spansGap = [g](const Line& line) {
+        const WordBox* last_left = nullptr;
+        const WordBox* first_right = nullptr;
+        for (auto* w : line.words) {
+            if ((w->x0 < g) && (w->x1 > g)) return true;
+            if (w->x1 <= g) last_left = w;
+            else if (!first_right) first_right = w;
+        }
+        return last_left && first_right && first_right->x0 - last_left->x1 < 2 * std::min(height(*last_left), height(*first_right));
+    };
+    auto twoSided = [g](const Line& line) {
+        return std::any_of(line.words.begin(), line.words.end(), [g](const WordBox* w) { return w->x1 <= g; }) &&
+               std::any_of(line.words.begin(), line.words.end(), [g](const WordBox* w) { return w->x0 >= g; });
+    };
+    // Above the first line with both columns side by side stands the header (name, contacts),
+    // read line by line whatever side of the gap its pieces fall on.
+    bool in_columns = false;
     for (const auto& line : lines) {
-        const bool spans =
-            std::any_of(line.words.begin(), line.words.end(), [g](const WordBox* w) { return (w->x0 < g) && (w->x1 > g); });
-        if (spans) {
+        const bool spans = spansGap(line);
+        in_columns = in_columns || (!spans && twoSided(line));
+        if (!in_columns || spans) {
             flushColumns();
             emit(line.words);
             continue;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,17 +54,86 @@ std::optional<std::pair<Block, std::string>> headingWithText(std::string_view li
     return std::nullopt;
 }
 
-std::optional<std::string> labelled(const std::vector<std::string>& lines, const std::vector<std::string_view>& labels) {
-    for (const auto& line : lines) {
-        // Several "标签：值" pairs may share a line, separated by | or spaces.
-        for (const auto& part : text::splitAny(line, {"|", "｜", "    ", "\t"}))
-            if (auto value = labelValue(text::trim(part), labels)) return value;
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Words that label a field of the header; never a value of their own (OCR gives "手机 : 138…").
+const std::vector<std::string_view>& fieldLabelWords() {
+    static const std::vector<std::string_view> words = {
+        "姓名", "名字", "电话", "手机", "联系电话", "手机号", "邮箱", "电子邮箱", "性别", "年龄", "出生年月", "出生日期", "生日",
+        "籍贯", "现居", "现居地", "地址", "民族", "政治面貌", "学历", "专业", "工作年限", "工作经验", "求职意向", "意向岗位",
+        "期望职位", "目标岗位", "应聘岗位", "求职岗位", "意向城市", "期望城市", "工作城市", "期望地点", "期望薪资", "期望月薪",
+        "薪资要求", "到岗时间", "入职时间", "微信", "Email", "E-mail", "Tel", "Phone"};
+    return words;
+}
+
+bool isFieldLabel(std::string_view part) {
+    const auto t = text::trim(part);
+    for (auto label : fieldLabelWords())
+        if (t == label || startsWith(t, std::string(label) + "：") || startsWith(t, std::string(label) + ":")) return true;
+    return false;
+}
+
+// The value of a labelled field on one line. Resumes write "标签：值", "标签 : 值" (OCR, Word
+// tables), "标签 值" without a colon, or the label and the value in two cells of a table row.
+std::optional<std::string> labelledOnLine(std::string_view line, const std::vector<std::string_view>& labels) {
+    const auto parts = text::splitAny(line, {"|", "｜", "  ", "\t"});
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (auto label : labels) {
+            if (!startsWith(parts[i], label)) continue;
+            const std::string_view after = std::string_view(parts[i]).substr(label.size());
+            auto rest = text::trim(after);
+            std::string value;
+            if (startsWith(rest, "：") || startsWith(rest, ":")) {
+                value = text::trim(std::string_view(rest).substr(startsWith(rest, ":") ? 1 : std::string_view("：").size()));
+                if (value.empty() && i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
+            } else if (rest.empty()) {
+                if (i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
+            } else if (startsWith(after, " ")) {
+                value = rest;
+            }
+            if (!value.empty() && !isFieldLabel(value)) return value;
+        }
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> labelled(const std::vector<std::string>& lines, const std::vector<std::string_view>& labels) {
+    for (const auto& line : lines)
+        if (auto value = labelledOnLine(line, labels)) return value;
     return std::nullopt;
 }
 
 std::vector<std::string> tokens(std::string_view s) {
     return text::splitAny(s, {"|", "｜", " ", "\t", "/", "·", "，", ",", "　"});
+}
+
+bool asciiPhrase(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The pieces of an entry's head. Where wide gaps set the fields apart ("Shopee  Regional Marketing
+// Manager"), an English phrase between them stays whole; Chinese words still split at spaces.
+std::vector<std::string> headTokens(std::string_view s) {
+    if (s.find("  ") == std::string_view::npos) return tokens(s);
+    std::vector<std::string> out;
+    for (auto& field : text::splitAny(s, {"  ", "|", "｜", "\t", "　"})) {
+        if (asciiPhrase(field)) out.push_back(field);
+        else for (auto& t : tokens(field)) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// Job titles: 工程师, 经理, 审计员, 招聘专家, HRBP, Regional Marketing Manager.
+bool isRoleWord(std::string_view token) {
+    if (text::containsAny(token, {"工程师", "经理", "专员", "主管", "总监", "助理", "开发", "设计师", "分析师", "运营", "实习生", "顾问",
+                                  "负责人", "产品", "架构师", "会计", "教师", "编辑", "专家", "HRBP", "主任", "组长", "程序员", "研究员"}))
+        return true;
+    if (token.size() >= 3 && token.substr(token.size() - 3) == "员") return true;
+    const auto lower = text::toLowerAscii(token);
+    for (std::string_view w : {"manager", "engineer", "director", "intern", "analyst", "specialist", "developer", "designer",
+                               "consultant", "officer", "scientist", "architect", "lead", "head"})
+        if (lower.size() >= w.size() && lower.compare(lower.size() - w.size(), w.size(), w) == 0) return true;
+    return false;
 }
 
 const std::vector<std::string_view> kDegrees = {"博士", "硕士", "研究生", "本科", "学士", "大专", "专科", "高中", "中专", "MBA"};
@@ -85,10 +155,53 @@ std::string degreeOf(std::string_view token) {
 // Lines that describe work rather than name it: they open with a verb or read as a sentence.
 bool isSentence(std::string_view line) {
     if (text::containsAny(line, {"，", "。", "；", ";", "：", "、"})) return true;
+    // A role alone on its line ("负责人") names, though it opens like a duty.
+    if (text::charCount(line) <= 8 && isRoleWord(text::trim(line))) return false;
     if (text::charCount(line) > 30) return true;
     for (std::string_view verb : {"负责", "参与", "主导", "完成", "协助", "带领", "设计", "开发", "优化", "推动", "实现", "搭建", "获得", "熟悉", "掌握"})
         if (line.substr(0, verb.size()) == verb) return true;
     return !stripListMarker(line).empty() && stripListMarker(line) != text::trim(line);
+}
+
+bool endsWithAny(std::string_view s, std::initializer_list<std::string_view> ends) {
+    for (auto e : ends)
+        if (s.size() >= e.size() && s.substr(s.size() - e.size()) == e) return true;
+    return false;
+}
+
+bool startsItem(std::string_view line) {
+    for (std::string_view m : {"•", "●", "▪", "◆", "■", "★", "·", "-", "*", "①", "②", "③", "④", "⑤"})
+        if (startsWith(line, m)) return true;
+    return line.size() > 1 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+           (startsWith(line.substr(1), "、") || startsWith(line.substr(1), ".") || startsWith(line.substr(1), "."));
+}
+
+// Lines as a person wrote them. A PDF breaks a paragraph wherever the column ends ("报表产出时" /
+// "间由 2 天缩短到 2 小时"): a line as long as the longest of the block, without an end mark, goes
+// on in the next one unless that starts a new item. OCR reads a bullet as a leading "。".
+std::vector<std::string> paragraphs(const std::vector<std::string>& lines_in) {
+    std::vector<std::string> lines;
+    for (auto line : lines_in) {
+        while (startsWith(line, "。") || startsWith(line, "，")) line = text::trim(std::string_view(line).substr(std::string_view("。").size()));
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    std::size_t longest = 0;
+    for (const auto& line : lines) longest = std::max(longest, text::charCount(line));
+    std::vector<std::string> out;
+    bool open = false;  // the last line ran to the full width without ending
+    for (const auto& line : lines) {
+        if (open && !out.empty() && !startsItem(line)) {
+            auto& prev = out.back();
+            const bool ascii_seam = static_cast<unsigned char>(prev.back()) < 0x80 && static_cast<unsigned char>(line.front()) < 0x80;
+            prev += (ascii_seam ? " " : "") + line;
+        } else {
+            out.push_back(line);
+        }
+        const auto n = text::charCount(line);
+        open = longest >= 20 && n >= 12 && n * 10 >= longest * 8 &&
+               !endsWithAny(line, {"。", "；", ";", "！", "？", "!", "?", "：", ":"});
+    }
+    return out;
 }
 
 struct Head {
@@ -119,27 +232,36 @@ Head headOf(const DateRange& range) {
 
 Json entry(Block block, const Head& head, const std::vector<std::string>& body_in) {
     std::string name, secondary, role;
-    for (const auto& token : tokens(head.words)) {
+    std::vector<std::string> rest;  // words of the head that name nothing: kept as content, never dropped
+    for (const auto& token : headTokens(head.words)) {
         if (block == Block::Education) {
-            if (name.empty() && text::containsAny(token, {"大学", "学院", "学校", "University", "College", "中学"})) name = token;
+            if (name.empty() && text::containsAny(token, {"大学", "学院", "学校", "University", "College", "中学", "Institute", "School"})) name = token;
             else if (role.empty() && !degreeOf(token).empty()) role = degreeOf(token);
             else if (secondary.empty()) secondary = token;
+            else rest.push_back(token);
         } else if (block == Block::Projects) {
             if (name.empty()) name = token;
-            else if (role.empty() && text::containsAny(token, {"负责人", "工程师", "经理", "开发", "成员", "设计", "主导", "组长", "分析师", "运营", "架构师", "Owner", "owner"})) role = token;
+            else if (role.empty() && (isRoleWord(token) || text::containsAny(token, {"成员", "设计", "主导", "Owner", "owner"}))) role = token;
             else if (secondary.empty()) secondary = token;
+            else rest.push_back(token);
         } else {
             if (name.empty() && text::containsAny(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院", "学校", "事务所"})) name = token;
-            else if (role.empty() && text::containsAny(token, {"工程师", "经理", "专员", "主管", "总监", "助理", "开发", "设计师", "分析师", "运营", "实习生", "顾问", "负责人", "产品", "架构师", "会计", "教师", "编辑"})) role = token;
+            else if (role.empty() && isRoleWord(token)) role = token;
             else if (name.empty()) name = token;
             else if (secondary.empty()) secondary = token;
+            else rest.push_back(token);
         }
     }
     std::vector<std::string> body;
+    if (!rest.empty()) {
+        std::string extra;
+        for (const auto& t : rest) extra += (extra.empty() ? "" : " ") + t;
+        body.push_back(extra);
+    }
     if (!head.first_content.empty()) body.push_back(head.first_content);
     body.insert(body.end(), body_in.begin(), body_in.end());
     std::string content;
-    for (const auto& line : body) content += (content.empty() ? "" : "\n") + line;
+    for (const auto& line : paragraphs(body)) content += (content.empty() ? "" : "\n") + line;
     Json e = Json::object();
     e["name"] = name;
     e["secondary"] = secondary;
@@ -148,6 +270,19 @@ Json entry(Block block, const Head& head, const std::vector<std::string>& body_i
     e["end_date"] = head.end;
     e["content"] = content;
     return e;
+}
+
+// Up to two short lines at the end of `lines` that name an entry rather than describe it; they
+// are taken out of `lines`.
+std::string nameLinesAbove(std::vector<std::string>& lines) {
+    std::string words;
+    for (int n = 0; n < 2 && !lines.empty(); ++n) {
+        const auto& last = lines.back();
+        if (isSentence(last) || text::charCount(last) > 30 || findDateRange(last) || startsItem(last)) break;
+        words = last + (words.empty() ? "" : "  " + words);
+        lines.pop_back();
+    }
+    return words;
 }
 
 // Entries of one block. The name line of an entry sits on its date line, just above it, or just
@@ -173,16 +308,17 @@ Json entriesOf(Block block, const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
         if (auto range = findDateRange(line)) {
             Head next = headOf(*range);
-            if (!head && !before.empty() && !isSentence(before.back())) {
-                // The line above the first dates names the entry ("低代码平台" over "2021.03-2022.01 前端负责人").
-                next.words = text::trim(before.back() + " " + next.words);
-                before.pop_back();
-                name_at = NameAt::Above;
-            } else if (next.words.empty()) {
-                if (head && name_at == NameAt::Above && !body.empty() && !isSentence(body.back())) {
-                    next.words = body.back();
-                    body.pop_back();
+            if (!head) {
+                // The lines above the first dates name the entry ("低代码平台" over "2021.03-2022.01
+                // 前端负责人"; "浙江大学" over "信息管理 本科"; a project over its role "负责人").
+                if (auto words = nameLinesAbove(before); !words.empty()) {
+                    next.words = text::trim(words + "  " + next.words);
+                    name_at = NameAt::Above;
                 }
+            } else if (name_at == NameAt::Above) {
+                // The same layout for the next entries: the company stands above its date line,
+                // also when the date line carries the job title.
+                if (auto words = nameLinesAbove(body); !words.empty()) next.words = text::trim(words + "  " + next.words);
             }
             flush();
             head = next;
@@ -245,7 +381,7 @@ std::string findEmail(std::string_view all) {
 bool looksLikeName(std::string_view word) {
     const auto cps = text::decode(word);
     if (cps.size() < 2 || cps.size() > 4 || !std::all_of(cps.begin(), cps.end(), text::isCjk)) return false;
-    if (blockOf(word) || !degreeOf(word).empty()) return false;
+    if (blockOf(word) || !degreeOf(word).empty() || isFieldLabel(word)) return false;
     return !text::containsAny(word, {"简历", "信息", "经理", "工程师", "设计", "专员", "主管", "总监", "运营", "开发", "产品",
                                      "分析", "销售", "会计", "老师", "教师", "助理", "顾问", "求职", "意向", "男", "女"});
 }
@@ -344,7 +480,7 @@ Json fillProfileFromText(std::string_view resume_text) {
     p["honors"] = toJsonList(honors);
 
     std::string summary;
-    for (const auto& line : blocks[Block::Summary]) summary += (summary.empty() ? "" : "\n") + line;
+    for (const auto& line : paragraphs(blocks[Block::Summary])) summary += (summary.empty() ? "" : "\n") + line;
     if (!blocks[Block::Skills].empty()) {
         summary += summary.empty() ? "专业技能：" : "\n专业技能：";
         bool first = true;

@@ -19,12 +19,34 @@ std::string readFile(const std::filesystem::path& p) {
     return s.str();
 }
 
+// Runs of spaces stand for gaps of different widths; the words between them are what counts here.
+std::string singleSpaced(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out;
+}
+
 TEST(PdfText, ReadsChineseTextFromAPdf) {
     auto text = pdfText(readFile(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf"));
     ASSERT_TRUE(text) << text.error();
     for (const char* expected : {"张伟", "13800138000", "求职意向：Java开发工程师", "北京邮电大学 计算机科学与技术 本科",
                                  "接口平均耗时降低40%"})
-        EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+        EXPECT_NE(singleSpaced(*text).find(expected), std::string::npos) << expected << "\n" << *text;
+}
+
+// A page printed by a browser from a two-column template (bench/resume-reading/resumes/03-equal-two-column.html):
+// the header first, then the left column down, then the right one; each line whole.
+TEST(PdfText, ReadsTwoColumnsOneAfterTheOther) {
+    auto text = pdfText(readFile(std::filesystem::path(LUMORA_AI_FIXTURES) / "two_column_resume.pdf"));
+    ASSERT_TRUE(text) << text.error();
+    const auto at = [&](const char* s) { return singleSpaced(*text).find(s); };
+    for (const char* expected : {"孙悦", "电话：13522227777 | 邮箱：sunyue@mail.com | 求职意向：产品经理", "教育背景", "浙江大学",
+                                 "网易 产品经理", "项目经历", "梳理 36 项会员权益，上线后客诉下降 30%。"})
+        EXPECT_NE(at(expected), std::string::npos) << expected << "\n" << *text;
+    EXPECT_LT(at("孙悦"), at("教育背景"));
+    EXPECT_LT(at("负责商家后台的需求分析与原型设计。"), at("项目经历")) << *text;
+    EXPECT_LT(at("项目经历"), at("个人优势")) << *text;
 }
 
 TEST(PdfText, DamagedFileIsAClearError) {

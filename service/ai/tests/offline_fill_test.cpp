@@ -92,6 +92,30 @@ const char* kTwoColumns =
     "荣誉证书\n"
     "CET-6、ACM区域赛铜奖\n";
 
+// OCR of a picture and a Word table: labels with spaced colons or none, the company above its date
+// line, paragraphs broken where the column ended, a role alone under the project, words after the
+// dates, and a bullet read as "。".
+const char* kOcrAndTables =
+    "手机 : 138 0013 8000\n"
+    "姓名 : 吴婷\n"
+    "求职意向 产品经理\n"
+    "期望城市    深圳\n"
+    "工作经历\n"
+    "腾讯科技（深圳）有限公司\n"
+    "2020.07 - 至今  高级产品经理\n"
+    "。负责企业微信审批模块的需求与迭代，报表产出时\n"
+    "间由 2 天缩短到 2 小时，服务 10 万家企业。\n"
+    "平安科技\n"
+    "2018.07 - 2020.06  产品经理\n"
+    "负责保险理赔线上化。\n"
+    "项目经历\n"
+    "创作者成长计划\n"
+    "负责人\n"
+    "2020.03 - 2020.12\n"
+    "新人 30 日留存率从 22% 提升到 41%。\n"
+    "教育背景\n"
+    "2014.09 - 2018.06  中山大学  电子商务  本科  GPA 3.7/4.0\n";
+
 // Little more than a title and a sentence: only the contact line carries facts.
 const char* kSparse =
     "求职简历\n"
@@ -132,6 +156,13 @@ const std::vector<Layout>& layouts() {
           {"work/0/name", "美团"}, {"work/0/role", "后端开发工程师"},
           {"projects/0/name", "订单中心重构"}, {"projects/0/end_date", "2021-09"},
           {"honors/0", "CET-6"}, {"honors/1", "ACM区域赛铜奖"}}},
+        {"OCR and Word-table shapes", kOcrAndTables,
+         {{"name", "吴婷"}, {"mobile", "13800138000"}, {"target_title", "产品经理"}, {"intended_city", "深圳"},
+          {"work/0/name", "腾讯科技（深圳）有限公司"}, {"work/0/role", "高级产品经理"}, {"work/0/end_date", "至今"},
+          {"work/0/content", "负责企业微信审批模块的需求与迭代，报表产出时间由 2 天缩短到 2 小时，服务 10 万家企业。"},
+          {"work/1/name", "平安科技"}, {"work/1/role", "产品经理"}, {"work/1/content", "负责保险理赔线上化。"},
+          {"projects/0/name", "创作者成长计划"}, {"projects/0/role", "负责人"},
+          {"education/0/name", "中山大学"}, {"education/0/secondary", "电子商务"}, {"education/0/content", "GPA 3.7/4.0"}}},
         {"sparse", kSparse,
          {{"mobile", "13912345678"}, {"name", ""}, {"education", ""}, {"work", ""}, {"projects", ""}, {"honors", ""},
           {"target_title", ""}}},
