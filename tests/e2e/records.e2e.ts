@@ -8,6 +8,8 @@ import { SEED_ANSWER, seedFinishedInterview, seedJob } from '../support/intervie
 import { ARTIFACTS_DIR } from '../support/paths';
 
 let stack: Stack;
+// A three-page review with its transcript; with shadows printed as pictures it was 18.7 MB.
+const PRINT_LIMIT_BYTES = 1_500_000;
 
 beforeAll(async () => { stack = await startStack(); });
 afterAll(async () => { await stack?.stop(); });
@@ -52,6 +54,10 @@ describe('records page and review', () => {
     for (const heading of ['五维能力表现', '总体评价', '表现亮点', '提升建议']) {
       await dialog.getByText(heading, { exact: true }).waitFor();
     }
+    // The radar reads on its own: every axis carries its dimension's title.
+    const axes = await dialog.locator('.radar-chart svg text').allTextContents();
+    expect(axes.length).toBeGreaterThanOrEqual(3);
+    expect(axes.every((title) => title.trim() !== '')).toBe(true);
     // A text interview has no speaking to measure.
     expect(await dialog.getByText('表达节奏', { exact: true }).count()).toBe(0);
     // Printing (or saving as PDF) shows the review alone, transcript included.
@@ -61,6 +67,8 @@ describe('records page and review', () => {
     expect(await dialog.locator('.records-turn').first().isVisible()).toBe(true);
     const pdf = await page.pdf({ path: path.join(ARTIFACTS_DIR, 'records-review-print.pdf') });
     expect(pdf.subarray(0, 4).toString()).toBe('%PDF');
+    // Flat boxes print as vectors: no page-sized pictures of shadows.
+    expect(pdf.length).toBeLessThan(PRINT_LIMIT_BYTES);
     await page.emulateMedia({ media: 'screen' });
 
     expect(await dialog.locator('.records-turn').first().isVisible()).toBe(false);
@@ -76,6 +84,7 @@ describe('records page and review', () => {
     ]);
     expect(download.suggestedFilename()).toMatch(/^面试复盘-数据产品经理-\d{4}-\d{4}\.md$/);
     const markdown = await readFile((await download.path())!, 'utf8');
+    await dialog.getByText(/^已下载：面试复盘-数据产品经理-/).waitFor();
     for (const piece of ['# 面试复盘：数据产品经理', '面试时长：2分30秒', '## 五维能力表现', '## 总体评价', '## 表现亮点', '## 提升建议', '**我**：', SEED_ANSWER]) {
       expect(markdown).toContain(piece);
     }

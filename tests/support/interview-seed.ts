@@ -6,7 +6,10 @@ export const SEED_ANSWER =
   '然后把同步校验改成了预占加异步确认，上线之后超时率从百分之五降到了千分之三。';
 
 /** A target job created over HTTP; answers its id. */
-export async function seedJob(stack: Stack, token: string, title = '高级产品经理'): Promise<number> {
+/** What seeding needs: an authenticated call to the service (a browser stack, or a plain one). */
+export type SeedApi = Pick<Stack, 'api'>;
+
+export async function seedJob(stack: SeedApi, token: string, title = '高级产品经理'): Promise<number> {
   const job = await stack.api<{ id: number }>(token, 'POST', 'jobs/', { title, company: '星河数智', jd_text: SAMPLE_JD, source: 'paste' });
   return job.id;
 }
@@ -18,7 +21,7 @@ interface InterviewAnswer { id: number; status?: string; review?: unknown }
  * one answer with the run's counter, the finish; then waits until the service wrote the review.
  */
 export async function seedFinishedInterview(
-  stack: Stack, token: string, job: number, options: { type?: 'text' | 'voice'; seconds?: number } = {},
+  stack: SeedApi, token: string, job: number, options: { type?: 'text' | 'voice'; seconds?: number } = {},
 ): Promise<number> {
   const { type = 'text', seconds = 150 } = options;
   const created = await stack.api<InterviewAnswer>(token, 'POST', 'interviews/', { job, interview_type: type });
