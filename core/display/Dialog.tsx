@@ -80,7 +80,8 @@ export function Dialog({ title, children, onClose, style, className }: DialogPro
           </button>
         </div>
         {onTop && notice && <div className="dialog-notice">{notice}</div>}
-        <div className="dialog-content" ref={content}>{children}</div>
+        {/* A Tab stop of its own, so long content (an agreement, a review) scrolls from the keyboard. */}
+        <div className="dialog-content" ref={content} tabIndex={0}>{children}</div>
       </div>
     </div>
   );

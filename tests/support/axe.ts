@@ -21,8 +21,10 @@ const runAudit = `window.axe.run(document, { runOnly: { type: 'tag', values: ${J
 /** The findings for the page as it stands, in Chromium (evaluated outside the page's content policy). */
 export async function auditPage(page: Page): Promise<string[]> {
   await page.evaluate(AXE_SOURCE);
-  // Transitions end before colours are measured.
-  await page.evaluate(() => Promise.all(document.getAnimations().map((animation) => animation.finished.catch(() => undefined))));
+  // Transitions end before colours are measured (endless animations, such as a pulsing dot, excepted).
+  await page.evaluate(() => Promise.all(document.getAnimations()
+    .filter((animation) => animation.effect?.getComputedTiming().endTime !== Infinity)
+    .map((animation) => animation.finished.catch(() => undefined))));
   const results = await page.evaluate(runAudit) as AxeResults;
   return describeViolations(results.violations);
 }

@@ -204,9 +204,9 @@ export function App() {
       shownPage.current = null;
       return;
     }
-    const first = shownPage.current === null;
+    const previous = shownPage.current;
     shownPage.current = currentPage;
-    if (first) return;
+    if (previous === null || previous === currentPage) return;
     return focusPageHeading();
   }, [currentPage, signedIn]);
 
