@@ -106,8 +106,9 @@ describe('keyboard only', () => {
     await goTo(page, 'AI 面试题');
     await press(page, '请介绍一个你主导的项目');
     await expect.poll(() => focusInDialog(page)).toBe(true);
-    await press(page, '编辑回答');
-    await tabTo(page, '我的回答');
+    // A question without an answer opens ready for typing; otherwise 编辑回答 opens the box.
+    if (await page.getByRole('dialog').getByRole('button', { name: '编辑回答' }).count() > 0) await press(page, '编辑回答');
+    await tabTo(page, /^我的回答$/);
     await page.keyboard.type('我主导了对账系统重构，耗时从两小时降到二十分钟。');
     await press(page, '保存练习');
     await page.getByRole('dialog').waitFor({ state: 'detached' });
