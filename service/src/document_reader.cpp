@@ -39,8 +39,9 @@ ChildLimits limits_for(DocumentReading how) {
     limits.cpu_seconds = 8;
     limits.address_space_bytes = 1ull << 30;
   } else {
-    limits.wall = std::chrono::milliseconds(120'000);
-    limits.cpu_seconds = 100;
+    // Five pages at a few seconds each; the documents lane is shared by every user.
+    limits.wall = std::chrono::milliseconds(60'000);
+    limits.cpu_seconds = 45;
     limits.address_space_bytes = 3ull << 30;
   }
   return limits;

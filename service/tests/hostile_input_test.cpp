@@ -25,7 +25,7 @@ std::string nested_forms_pdf(int depth, int fanout) {
   objects.push_back(
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /F0 5 0 R >> "
       "/Font << /T 4 0 R >> >> /Contents " +
-      std::to_string(6 + depth) + " 0 R >>");
+      std::to_string(5 + depth) + " 0 R >>");
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   for (int level = 0; level < depth; ++level) {
     std::string content;
@@ -139,7 +139,7 @@ TEST(BackgroundText, LandsOnlyInTheOwnersRecordOfThatFile) {
   auto first = s.upload(other, "a.pdf", testing::pdf_bytes(64));
   ASSERT_EQ(first.status, 200);
   const auto gone_id = first.data()["id"].get<std::int64_t>();
-  ASSERT_EQ(s.call("POST", "delete_account/", "{}", other).status, 200);
+  ASSERT_EQ(s.call("POST", "delete_account/", R"({"confirmation":"DELETE"})", other).status, 200);
 
   auto mine = s.upload(owner, "b.pdf", testing::pdf_bytes(64));
   ASSERT_EQ(mine.status, 200);
@@ -181,17 +181,17 @@ TEST(RequestBodies, OnlyJsonOrAnUploadFormIsAccepted) {
   }
 }
 
-TEST(SignInCodes, MadeUpNumbersCannotRunUpTheBillAndAWrongBudgetIsPerNumber) {
+TEST(SignInCodes, MadeUpNumbersCannotRunUpTheBill) {
   TestService s;
   int accepted = 0;
   for (int i = 0; i < kAllCodesPerHour + 20; ++i) {
     char mobile[16];
     std::snprintf(mobile, sizeof mobile, "139%08d", i);
-    if (s.call("POST", "send_phone_sms_code/", Json{{"mobile", mobile}}).status == 200) ++accepted;
+    if (s.call("POST", "send_phone_sms_code/", Json{{"mobile", mobile}}, "").status == 200) ++accepted;
   }
   EXPECT_EQ(accepted, kAllCodesPerHour);
   s.advance(3601);
-  EXPECT_EQ(s.call("POST", "send_phone_sms_code/", Json{{"mobile", "13800138000"}}).status, 200);
+  EXPECT_EQ(s.call("POST", "send_phone_sms_code/", Json{{"mobile", "13800138000"}}, "").status, 200);
 }
 
 TEST(SignOut, EndsEveryTokenOfTheAccountCopiesIncluded) {
