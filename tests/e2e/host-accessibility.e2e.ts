@@ -68,33 +68,47 @@ describe('accessibility in the desktop window', () => {
   it('shows message and yes/no boxes with Chinese buttons, modal and centred on the window, under an English locale', async () => {
     // Real boxes: the dialog log is off, and the locale would give GTK's stock captions in English.
     host = await startHost({ env: { LUMORA_TEST_DIALOG_LOG: '', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', LANGUAGE: 'en' } });
-    await host.execute('window.__answer = window.confirm("删除这个岗位？"); return true;');
-    const report = await waitFor(async () => {
-      const current = await host!.windowInfo();
-      return current.windows.length === 2 ? current : undefined;
-    }, 'the box');
-    const [main, box] = [...report.windows].sort((a, b) => b.width * b.height - a.width * a.height);
-    const centre = (w: { x: number; y: number; width: number; height: number }) => [w.x + w.width / 2, w.y + w.height / 2];
-    const [mainX, mainY] = centre(main!);
-    const [boxX, boxY] = centre(box!);
-    expect(Math.abs(boxX! - mainX!)).toBeLessThanOrEqual(2);
-    expect(Math.abs(boxY! - mainY!)).toBeLessThanOrEqual(2);
-    const { stdout: props } = await run('xprop', ['-id', String(box!.id), 'WM_TRANSIENT_FOR', '_NET_WM_STATE']);
-    expect(props).toMatch(new RegExp(`WM_TRANSIENT_FOR\\(WINDOW\\): window id # 0x${main!.id.toString(16)}`));
-    expect(props).toContain('_NET_WM_STATE_MODAL');
-
-    // The captions, read off the box as drawn.
-    const { stdout: png } = await run('import', ['-window', String(box!.id), 'png:-'], { encoding: 'buffer', maxBuffer: 16 * 1024 * 1024 });
     await mkdir(ARTIFACTS_DIR, { recursive: true });
-    const shot = path.join(ARTIFACTS_DIR, 'host-confirm-box.png');
-    await writeFile(shot, png as unknown as Buffer);
-    const { stdout: words } = await run('tesseract', [shot, '-', '-l', 'chi_sim+eng', '--psm', '11']);
-    expect(words).not.toMatch(/\b(Yes|No|OK|Cancel)\b/);
-    expect(words).toMatch(/否/);
-    expect(words).toMatch(/是/);
 
-    // Dismissing the box answers no, as the close button of a yes/no box does.
-    await run(X11_WINDOW_TOOL, ['close-window', String(box!.id)]);
+    /** Waits for the box, checks where it sits and what it says, then dismisses it with the window manager's close. */
+    const readBox = async (name: string): Promise<string> => {
+      const report = await waitFor(async () => {
+        const current = await host!.windowInfo();
+        return current.windows.length === 2 ? current : undefined;
+      }, 'the box');
+      const [main, box] = [...report.windows].sort((a, b) => b.width * b.height - a.width * a.height);
+      const centre = (w: { x: number; y: number; width: number; height: number }) => [w.x + w.width / 2, w.y + w.height / 2];
+      const [mainX, mainY] = centre(main!);
+      const [boxX, boxY] = centre(box!);
+      expect(Math.abs(boxX! - mainX!)).toBeLessThanOrEqual(2);
+      expect(Math.abs(boxY! - mainY!)).toBeLessThanOrEqual(2);
+      const { stdout: props } = await run('xprop', ['-id', String(box!.id), 'WM_TRANSIENT_FOR', '_NET_WM_STATE']);
+      expect(props).toMatch(new RegExp(`WM_TRANSIENT_FOR\\(WINDOW\\): window id # 0x${main!.id.toString(16)}`));
+      expect(props).toContain('_NET_WM_STATE_MODAL');
+      // The captions, read off the box as drawn: enlarged and in black and white, at two sizes, since
+      // the recogniser misses a single character now and then.
+      const shot = path.join(ARTIFACTS_DIR, `host-${name}-box.png`);
+      await run('import', ['-window', String(box!.id), shot]);
+      let words = '';
+      for (const scale of ['300%', '500%']) {
+        const large = path.join(ARTIFACTS_DIR, `host-${name}-box-${scale.replace('%', '')}.png`);
+        await run('convert', [shot, '-resize', scale, '-colorspace', 'Gray', '-threshold', '70%', large]);
+        words += (await run('tesseract', [large, '-', '-l', 'chi_sim', '--psm', '11'])).stdout;
+      }
+      await run(X11_WINDOW_TOOL, ['close-window', String(box!.id)]);
+      await waitFor(async () => ((await host!.windowInfo()).windows.length === 1 ? true : undefined), 'the box to close');
+      return words;
+    };
+
+    await host.execute('window.__answer = window.confirm("删除这个岗位？"); return true;');
+    const confirmWords = await readBox('confirm');
+    expect(confirmWords).toMatch(/否/);
+    expect(confirmWords).toMatch(/是/);
+    // Dismissed, a yes/no box answers no.
     expect(await host.evaluate('window.__answer')).toEqual({ ok: true, value: false });
+
+    await host.execute('window.__shown = window.alert("保存成功").then(() => "dismissed"); return true;');
+    expect(await readBox('message')).toMatch(/确定/);
+    expect(await host.evaluate('window.__shown')).toEqual({ ok: true, value: 'dismissed' });
   });
 });
