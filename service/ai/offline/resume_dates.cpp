@@ -86,7 +86,14 @@ std::optional<DateRange> rangeAt(std::string_view s, std::size_t i, PointReader 
         end = read(s, j);
         if (!end) end = openEndAt(s, j);
     }
-    if (!end) return std::nullopt;
+    if (!end) {
+        // "2019.07 - BS": the end was there but cannot be read (OCR). A month at the start of a
+        // line, with its dash, still opens an entry; the end stays unknown rather than guessed.
+        if (i == 0 && read == yearMonthAt && s.substr(j).find_first_not_of(" ") != std::string_view::npos &&
+            wordAt(s, skipSpaces(s, start->end), {"-", "–", "—", "~", "～", "至"}))
+            return DateRange{start->text, "", "", std::string(s.substr(j))};
+        return std::nullopt;
+    }
     return DateRange{start->text, end->text, std::string(s.substr(0, i)), std::string(s.substr(end->end))};
 }
 

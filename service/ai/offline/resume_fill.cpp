@@ -114,9 +114,10 @@ bool asciiPhrase(std::string_view s) {
 // The pieces of an entry's head. Where wide gaps set the fields apart ("Shopee  Regional Marketing
 // Manager"), an English phrase between them stays whole; Chinese words still split at spaces.
 std::vector<std::string> headTokens(std::string_view s) {
-    if (s.find("  ") == std::string_view::npos) return tokens(s);
+    // Names and titles hold no quotes: in a head they are OCR's reading of a gap.
+    if (s.find("  ") == std::string_view::npos && !text::containsAny(s, {"“", "”"})) return tokens(s);
     std::vector<std::string> out;
-    for (auto& field : text::splitAny(s, {"  ", "|", "｜", "\t", "　"})) {
+    for (auto& field : text::splitAny(s, {"  ", "|", "｜", "\t", "　", "“", "”"})) {
         if (asciiPhrase(field)) out.push_back(field);
         else for (auto& t : tokens(field)) out.push_back(std::move(t));
     }
@@ -247,10 +248,13 @@ Json entry(Block block, const Head& head, const std::vector<std::string>& body_i
         } else {
             if (name.empty() && text::containsAny(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院", "学校", "事务所"})) name = token;
             else if (role.empty() && isRoleWord(token)) role = token;
-            else if (name.empty()) name = token;
-            else if (secondary.empty()) secondary = token;
             else rest.push_back(token);
         }
+    }
+    // A company without a telling word ("美团") is the first word left over, the next one its department.
+    if (block != Block::Education && block != Block::Projects) {
+        if (name.empty() && !rest.empty()) name = rest.front(), rest.erase(rest.begin());
+        if (secondary.empty() && !rest.empty()) secondary = rest.front(), rest.erase(rest.begin());
     }
     std::vector<std::string> body;
     if (!rest.empty()) {

@@ -64,13 +64,23 @@ std::string normalizeSpaces(std::string_view in) {
     return s;
 }
 
+// OCR reads the wide gap between two fields as a stray quote ("”湖南大学”机械工程”本科"). Quotes
+// that pair up are the writer's and stay; unpaired ones go back to being a gap.
+std::string strayQuotesAsGaps(std::string line) {
+    const auto opening = text::countOccurrences(line, {"“"});
+    const auto closing = text::countOccurrences(line, {"”"});
+    if (opening == closing) return line;
+    line = text::replaceAll(line, "“", "  ");
+    return text::replaceAll(line, "”", "  ");
+}
+
 std::vector<std::string> rawLines(std::string_view text) {
     std::vector<std::string> out;
     std::size_t start = 0;
     while (start <= text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        out.emplace_back(text.substr(start, end - start));
+        out.push_back(strayQuotesAsGaps(std::string(text.substr(start, end - start))));
         start = end + 1;
     }
     return out;

@@ -108,6 +108,8 @@ const char* kOcrAndTables =
     "平安科技\n"
     "2018.07 - 2020.06  产品经理\n"
     "负责保险理赔线上化。\n"
+    "2016.07 - BS “德勤华永会计师事务所 ”审计员\n"
+    "参与 6 家企业的年度审计。\n"
     "项目经历\n"
     "创作者成长计划\n"
     "负责人\n"
@@ -161,6 +163,8 @@ const std::vector<Layout>& layouts() {
           {"work/0/name", "腾讯科技（深圳）有限公司"}, {"work/0/role", "高级产品经理"}, {"work/0/end_date", "至今"},
           {"work/0/content", "负责企业微信审批模块的需求与迭代，报表产出时间由 2 天缩短到 2 小时，服务 10 万家企业。"},
           {"work/1/name", "平安科技"}, {"work/1/role", "产品经理"}, {"work/1/content", "负责保险理赔线上化。"},
+          // OCR read the gaps as quotes and 至今 as "BS": the entry stays, its end is left unknown.
+          {"work/2/name", "德勤华永会计师事务所"}, {"work/2/role", "审计员"}, {"work/2/start_date", "2016-07"},
           {"projects/0/name", "创作者成长计划"}, {"projects/0/role", "负责人"},
           {"education/0/name", "中山大学"}, {"education/0/secondary", "电子商务"}, {"education/0/content", "GPA 3.7/4.0"}}},
         {"sparse", kSparse,
