@@ -41,7 +41,8 @@ AiServices& ai_services(AppContext& ctx) {
   services->engine = ai::makeEngine(services->config);
   services->offline = std::make_shared<ai::OfflineEngine>(services->config);
   services->speech = ai::SpeechSynthesizer(services->config.speech_enabled);
-  std::cout << services->config.describe() << std::endl;
+  // Standard output carries only the ready line that scripts and the window read.
+  std::cerr << services->config.describe() << std::endl;
   ctx.ai = std::move(services);
   return *ctx.ai;
 }

@@ -76,7 +76,7 @@ TEST(ResumeUpload, SizeExtensionAndSignatureRules) {
 }
 
 TEST(ResumeUpload, StoredUnderRandomNameServedWithoutCredentials) {
-  TestService s;
+  TestService s({"http://127.0.0.1:5173"});
   std::string token = s.sign_in("13800000001");
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
   auto a = s.upload(token, "../../etc/passwd.png", png);
@@ -93,7 +93,7 @@ TEST(ResumeUpload, StoredUnderRandomNameServedWithoutCredentials) {
   EXPECT_EQ(r->body, png);
   EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
   EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "lumora://app");
-  // A page served from a loopback address (the interface in a plain browser) may read it too,
+  // A page of a configured origin (the interface in a development server) may read it too,
   // and a reader may ask for a part of the file.
   auto part = c.Get(url, {{"Origin", "http://127.0.0.1:5173"}, {"Range", "bytes=0-3"}});
   ASSERT_TRUE(part);
