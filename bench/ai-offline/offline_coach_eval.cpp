@@ -20,6 +20,7 @@
 #include "ai/offline/smart_answer.hpp"
 #include "ai/text/utf8.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -212,9 +213,12 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
     const auto counted = review.value("answer_feedback", Json::array()).size();
     if (counted != static_cast<std::size_t>(tagged_answers))
         t.miscounted.add(name + ": " + std::to_string(counted) + " counted, " + std::to_string(tagged_answers) + " real");
+    // A comment quotes the candidate when one of its “…” is the candidate's own words.
     for (const auto& d : review["dimensions"]) {
         const auto note = d["analysis"].get<std::string>();
-        t.review_quotes.add(quotes(note, answers_so_far, job_text, 4), name + " / " + d["title"].get<std::string>() + "：" + note);
+        bool quoted = false;
+        for (const auto& q : quotedParts(note)) quoted |= text::charCount(q) >= 4 && has(answers_so_far, q);
+        t.review_quotes.add(quoted, name + " / " + d["title"].get<std::string>() + "：" + note);
     }
     for (const auto& f : review.value("answer_feedback", Json::array())) {
         const auto s = f["strength"].get<std::string>() + f["fix"].get<std::string>() + f["quote"].get<std::string>();
@@ -291,6 +295,7 @@ void practice(const Json& set, bool show) {
 
     // STAR parts the summary counts against the parts the rewrite asks to add.
     std::vector<int> rich_scores, thin_scores;
+    std::vector<std::pair<int, std::string>> lowest;  // substantive answers by score
     for (const auto& script : set["interviews"])
         for (const auto& turn : script["turns"]) {
             const auto kind = turn[0].get<std::string>();
@@ -299,6 +304,7 @@ void practice(const Json& set, bool show) {
             const Json q = {{"content", "讲一次你在工作中解决难题的经历。"}};
             const Json out = offline::analyzeAnswerByRules(q, jobs[script["job"].get<std::string>()], answer);
             (kind == "A" ? rich_scores : thin_scores).push_back(out["score"].get<int>());
+            if (kind == "A") lowest.emplace_back(out["score"].get<int>(), text::truncateChars(answer, 40));
             const auto summary = out["summary"].get<std::string>();
             const auto at = summary.find("STAR 结构覆盖 ");
             if (at == std::string::npos) continue;
@@ -325,6 +331,11 @@ void practice(const Json& set, bool show) {
     star_mismatch.print("analyses whose STAR count disagrees with the rewrite");
     std::printf("  answer analysis mean score: substantive %.1f (n=%zu), thin %.1f (n=%zu)\n", mean(rich_scores),
                 rich_scores.size(), mean(thin_scores), thin_scores.size());
+    std::sort(lowest.begin(), lowest.end());
+    for (std::size_t i = 0; i < lowest.size() && i < 3; ++i)
+        std::printf("      lowest: %d  %s\n", lowest[i].first, lowest[i].second.c_str());
+    for (std::size_t i = lowest.size() > 3 ? lowest.size() - 3 : 0; i < lowest.size(); ++i)
+        std::printf("      highest: %d  %s\n", lowest[i].first, lowest[i].second.c_str());
     const std::string concrete = "我负责订单服务的性能优化。当时大促接口超时，我用Redis加了缓存，又拆了慢SQL，接口耗时从300毫秒降到80毫秒，大促零故障。";
     const Json q = {{"content", "讲一次你优化系统性能的经历。"}};
     std::printf("  a concrete, quantified %zu-character answer scores %d\n", text::charCount(concrete),

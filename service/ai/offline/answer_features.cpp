@@ -63,8 +63,12 @@ std::vector<Clause> clauses(std::string_view answer) {
 bool firstPersonVerb(std::string_view clause) {
     static const std::u32string not_verbs = U"们是叫觉认的在也很比对想喜希今现毕来姓有会要能";
     const auto cps = text::decode(clause);
-    for (std::size_t i = 0; i + 1 < cps.size(); ++i)
-        if (cps[i] == U'我' && text::isCjk(cps[i + 1]) && not_verbs.find(cps[i + 1]) == std::u32string::npos) return true;
+    for (std::size_t i = 0; i + 1 < cps.size(); ++i) {
+        if (cps[i] != U'我') continue;
+        // "我们重构了…" is the team's action: an action still, though not the candidate's own.
+        const std::size_t at = i + 2 < cps.size() && cps[i + 1] == U'们' ? i + 2 : i + 1;
+        if (text::isCjk(cps[at]) && not_verbs.find(cps[at]) == std::u32string::npos) return true;
+    }
     return false;
 }
 
@@ -131,7 +135,7 @@ AnswerFeatures measureAnswer(std::string_view answer, const std::vector<std::str
     for (std::size_t i = 0; i < cps.size(); ++i)
         if (cps[i] == U'我' && (i + 1 >= cps.size() || cps[i + 1] != U'们')) {
             const auto rest = text::encode(std::u32string_view(cps).substr(i, 6));
-            first_person |= text::containsAny(rest, kAction) || text::containsAny(rest, kTask);
+            first_person |= text::containsAny(rest, kAction) || text::containsAny(rest, kTask) || firstPersonVerb(rest);
         }
     f.own_role = first_person || text::containsAny(answer, kOwnRole);
     f.team_only = !f.own_role && text::contains(answer, "我们");

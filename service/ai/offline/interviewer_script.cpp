@@ -249,7 +249,16 @@ std::string probe(Gap gap, const std::string& answer, const Run& run) {
         for (std::size_t k = 0; k < wordings.size(); ++k) {
             const auto& w = wordings[(static_cast<std::size_t>(run.probes) + k) % wordings.size()];
             if (run.said.find(w) != std::string::npos) continue;
-            const auto q = quoteOf(answer);
+            auto q = quoteOf(answer);
+            if (gap == Gap::OwnRole) {  // quote what "我们" did ("我们重构了…"), to ask for the candidate's part
+                std::string team;
+                for (const auto& c : text::splitAny(answer, {"，", "。", "；", "！", "？", ","}))
+                    if (text::contains(c, "我们") && text::charCount(c) >= 6 && (team.empty() || text::contains(c, "了"))) {
+                        team = c;
+                        if (text::contains(c, "了")) break;
+                    }
+                if (!team.empty()) q = text::cutAtClause(team, 28);
+            }
             const std::string lead = q.empty() ? "" : hasSubstance(answer) ? "你提到“" + q + "”，" : "你说“" + q + "”，";
             return lead + w;
         }

@@ -3,6 +3,7 @@
 #include "ai/offline/answer_drafts.hpp"
 #include "ai/offline/offline_mark.hpp"
 #include "ai/offline/resume_reading.hpp"
+#include "ai/offline/skills_lexicon.hpp"
 #include "ai/text/utf8.hpp"
 
 #include <set>
@@ -76,11 +77,12 @@ std::string skillsIn(const std::string& duty, const JobView& job) {
     return joinList(used, 3);
 }
 
-// A duty that names the skill, else one of the duties in turn.
-std::string dutyFor(const std::string& skill, const JobView& job, std::size_t turn) {
+// A duty that names the skill; empty when none does (a question pairing a skill with an
+// unrelated duty, "如果用MySQL来做微服务治理", reads as nonsense).
+std::string dutyFor(const std::string& skill, const JobView& job) {
     for (const auto& d : job.duties)
-        if (text::containsKeyword(d, skill)) return d;
-    return at(job.duties, turn, "");
+        if (mentionsSkill(d, skill)) return d;
+    return {};
 }
 
 Rounds predicted(const JobView& job, const ResumeView& resume) {
@@ -136,7 +138,7 @@ Rounds predicted(const JobView& job, const ResumeView& resume) {
     add(r, 0, {"为什么想应聘" + company + job.title + "？你对这个岗位的理解是什么？", "求职动机与岗位认知",
                {"从公司业务、岗位内容、个人发展三个层面说明", "用 JD 中的职责说明你对岗位的理解", "用你的经历说明匹配点"}, 2});
     add(r, 1, {"如果你入职" + job.title + "，前三个月会如何开展工作？", "计划能力与岗位理解",
-               {"第一个月：熟悉业务、团队和" + at(job.duties, 0, "核心工作") + "的现状", "第二个月：承接具体任务，拿出第一个成果",
+               {"第一个月：熟悉业务、团队和" + text::cutAtClause(at(job.duties, 0, "核心工作"), 24) + "的现状", "第二个月：承接具体任务，拿出第一个成果",
                 "第三个月：形成可衡量的产出和改进计划"}, 2});
     return r;
 }
@@ -237,7 +239,7 @@ Rounds professional(const JobView& job) {
     Rounds r;
     for (std::size_t i = 0; i < job.skills.size(); ++i) {
         const auto& s = job.skills[i];
-        const auto duty = dutyFor(s, job, i);
+        const auto duty = dutyFor(s, job);
         addRotated(r, i, isTechnical(s) ? technicalSkill(s, duty) : businessSkill(s, duty));
     }
     for (std::size_t i = 0; i < job.requirements.size() && i < 5; ++i)
@@ -265,6 +267,8 @@ Rounds professional(const JobView& job) {
                {"问题有多难", "你采用的专业方法", "最终成果和数据"}, 2});
     add(r, 3, {job.title + "工作中你认为最重要的专业能力是什么？你是如何培养的？", "专业认知",
                {"给出能力判断和理由", "结合学习和实践经历说明如何培养"}, 1});
+    add(r, 3, {"做" + job.title + "，你会怎样衡量自己一个季度的工作成果？", "目标与衡量",
+               {"给出两三个可衡量的目标", "说明怎么跟踪和复盘", "举一个你过去达成或没达成目标的例子"}, 1});
     return r;
 }
 

@@ -91,7 +91,9 @@ bool isClauseEnd(char32_t c) {
 }  // namespace
 
 std::string cutAtClause(std::string_view s, std::size_t max_chars) {
-    const auto cps = decode(trim(s));
+    auto cps = decode(trim(s));
+    // A quote carries no closing mark of its own ("支持日常经营分析；").
+    while (!cps.empty() && (isClauseEnd(cps.back()) || cps.back() == U'.') && cps.back() != U'（' && cps.back() != U'(') cps.pop_back();
     if (cps.size() <= max_chars) return encode(cps);
     const std::u32string_view all(cps);
     // The last clause end within the limit; the text before it, without the mark.

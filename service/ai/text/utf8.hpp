@@ -18,7 +18,7 @@ bool isAsciiAlnum(char32_t c);
 // Characters, not bytes.
 std::size_t charCount(std::string_view utf8);
 std::string truncateChars(std::string_view utf8, std::size_t max_chars);
-// About `max_chars`, cut only where a clause ends (a comma, a stop, a semicolon, an enumeration
+// About `max_chars`, without a closing mark, cut only where a clause ends (a comma, a stop, a semicolon, an enumeration
 // mark): a quote of a JD line or an answer never stops mid-word. A first clause longer than the
 // limit is kept whole up to twice the limit; a longer one ends before its last conjunction
 // within the limit ("和", "与", "及", "并", "或"), or is kept whole when it has none.
