@@ -50,4 +50,48 @@ describe('inside the desktop host', () => {
     await writeFile(path.join(ARTIFACTS_DIR, 'host-jobs-page.png'), await host.screenshot());
     expect(await host.execute<number>(`return document.querySelectorAll('.job-card').length;`)).toBe(1);
   });
+
+  it('recognises once on a double click, counts the JD, and opens each page at its top', async () => {
+    host = await startHost();
+    numbers += 1;
+    const token = await signInOnScreen(host, service, `1370000${String(numbers).padStart(4, '0')}`);
+    await host.click('.sidebar button[title="岗位管理"]');
+    await clickText(host, 'button', '新建岗位');
+    await host.type('textarea[placeholder^="粘贴岗位职责"]', SAMPLE_JD.replaceAll('\n', '\uE007'));
+    await until(host, byText('.job-field-counter', `${Array.from(SAMPLE_JD).length}/20000`), 'the counter');
+    const usage = async () => {
+      const response = await fetch(`${service.baseUrl}analyses/token-usage/`, { headers: { authorization: `JWT ${token}` } });
+      const items = (await response.json() as { data: { items: { source: string; total: number }[] } }).data.items;
+      return items.find((item) => item.source === 'jd_organize')?.total ?? 0;
+    };
+    // Two presses before the page can draw its busy state: one recognition, charged once.
+    await host.execute(`const b = ${byText('.job-form-actions button', 'AI 智能整理')}; b.click(); b.click(); return null;`);
+    await until(host, `document.querySelector('input[placeholder="例如：高级产品经理"]').value !== ''`, 'the recognised title');
+    await until(host, byText('.job-form-actions button', 'AI 智能整理'), 'the form idle again');
+    const once = await usage();
+    expect(once).toBeGreaterThan(0);
+    await fetch(`${service.baseUrl}jobs/recognize-jd/`, {
+      method: 'POST', headers: { 'content-type': 'application/json', authorization: `JWT ${token}` }, body: JSON.stringify({ jd_text: SAMPLE_JD }),
+    });
+    expect(await usage()).toBe(once * 2);
+    await clickText(host, '.job-form-actions button', '保存岗位');
+    await until(host, `!document.querySelector('[role="dialog"]') && document.querySelector('.job-card')`, 'the new job card');
+
+    // A long list scrolled to its end; the next page opens at its top.
+    for (let i = 0; i < 12; i += 1) {
+      await fetch(`${service.baseUrl}jobs/`, {
+        method: 'POST', headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
+        body: JSON.stringify({ title: `岗位${i}`, jd_text: 'JD', source: 'paste' }),
+      });
+    }
+    await host.navigate('/');
+    await host.waitForRoot();
+    await host.click('.sidebar button[title="岗位管理"]');
+    await until(host, `document.querySelectorAll('.job-card').length === 13`, 'the long list');
+    const scrolled = await host.execute<number>(`const area = document.querySelector('.page-area'); area.scrollTop = area.scrollHeight; return area.scrollTop;`);
+    expect(scrolled).toBeGreaterThan(0);
+    await host.click('.sidebar button[title="首页"]');
+    await until(host, `document.querySelector('.top-bar-title h1').textContent === '首页'`, 'the home page');
+    expect(await host.execute<number>(`return document.querySelector('.page-area').scrollTop;`)).toBe(0);
+  });
 });
