@@ -1,13 +1,13 @@
 // The PDF reader, loaded on first use so the first screen never carries it. Parsing runs in one
 // module worker shared by every document; a document is destroyed as soon as its work ends.
 //
-// The reader's compatibility build, in the window and in browsers alike: its regular build
-// iterates streams with `for await`, which the desktop host's WebKit cannot do, and one build
-// everywhere means the tests read PDFs with the same code as the window.
+// The reader's compatibility build, in the window and in browsers alike, so that the tests read
+// PDFs with the same code as the window; the stream iteration it still needs is added first.
 import workerUrl from 'pdfjs-dist/legacy/build/pdf.worker.min.mjs?url';
 import type { PDFDocumentLoadingTask, PDFDocumentProxy, PDFWorker } from 'pdfjs-dist';
 import { err, ok, type Result } from '../../../core/result';
 import { BUNDLED_CMAP_OPTIONS } from './bundledCMaps';
+import { ensureStreamIteration } from './streamIteration';
 
 type PdfModule = typeof import('pdfjs-dist/legacy/build/pdf.mjs');
 
@@ -19,6 +19,7 @@ interface Reader {
 let reader: Promise<Reader> | undefined;
 
 function loadReader(): Promise<Reader> {
+  ensureStreamIteration();
   reader ??= import('pdfjs-dist/legacy/build/pdf.mjs').then((pdfjs) => {
     // Where module workers are unavailable (unit tests under Node) the reader keeps its own
     // in-thread fallback and its own worker address.
