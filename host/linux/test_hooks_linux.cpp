@@ -47,6 +47,8 @@ TestHooks read_test_hooks(int argc, char** argv) {
   hooks.mock_capture_devices = true;
   hooks.first_paint_file = path_from_env("LUMORA_TEST_FIRST_PAINT_FILE");
   if (const char* start = std::getenv("LUMORA_TEST_START_PATH"); start && *start == '/') hooks.start_path = start + 1;
+  // The service the window talks to, without starting one (downloads may reach it).
+  if (const char* base = std::getenv("LUMORA_TEST_SERVICE_BASE"); base && *base) hooks.service_base = base;
   const char* service_base = std::getenv("LUMORA_TEST_START_SERVICE_AT");
   hooks.start_local_service = service_base && *service_base;
   if (hooks.start_local_service) hooks.service_base = service_base;

@@ -9,7 +9,7 @@ import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import {
   HOST_BINARY,
-  childrenNamed,
+  descendantsNamed,
   doubleClickPointer,
   dragPointer,
   launchProduct,
@@ -238,8 +238,10 @@ describe('close requests, restarts and a lost page', () => {
     for (let i = 0; i < file.length; i += 1) file[i] = (i * 2654435761) >>> 24;
     const server: Server = createServer((req, res) => (req.url === '/cv.pdf' ? res.end(file) : res.writeHead(404).end()));
     await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-    const host = await startHost();
+    const port = (server.address() as AddressInfo).port;
+    const base = `http://127.0.0.1:${port}`;
+    // The server stands where the service would: the one address on this machine a download may reach.
+    const host = await startHost({ env: { LUMORA_TEST_SERVICE_BASE: `${base}/api/app/` } });
     try {
       await host.navigate('/__test__/bridge.html');
       const got = await host.evaluate<{ size: number; sum: number }>(
@@ -251,6 +253,11 @@ describe('close requests, restarts and a lost page', () => {
       expect(await host.evaluate(`window.__LUMORA__.invoke('download_remote_file', { url: '${base}/gone.pdf' })`)).toEqual({
         ok: false,
         error: '简历文件服务返回 404 Not Found',
+      });
+      // The same server under another name is not the service.
+      expect(await host.evaluate(`window.__LUMORA__.invoke('download_remote_file', { url: 'http://localhost:${port}/cv.pdf' })`)).toEqual({
+        ok: false,
+        error: '无法连接简历文件服务：文件地址指向本机或内网地址，已拒绝',
       });
     } finally {
       await host.stop();
@@ -282,11 +289,11 @@ describe('close requests, restarts and a lost page', () => {
     try {
       await host.navigate('/__test__/bridge.html');
       await host.evaluate('window.__LUMORA__.window.onCloseRequested(() => {}).then(() => true)');
-      const [web] = childrenNamed(host.hostPid, 'WebKitWebProcess');
+      const [web] = descendantsNamed(host.hostPid, 'WebKitWebProcess');
       expect(web).toBeGreaterThan(0);
       process.kill(web!, 'SIGKILL');
       // The automation session ends with the page; the window itself shows what came back.
-      await waitFor(() => (childrenNamed(host.hostPid, 'WebKitWebProcess').some((pid) => pid !== web) ? true : undefined), 'a new web process');
+      await waitFor(() => (descendantsNamed(host.hostPid, 'WebKitWebProcess').some((pid) => pid !== web) ? true : undefined), 'a new web process');
       await waitFor(async () => ((await brandPixels(await host.screenshot())) > 500 ? true : undefined), 'the sign-in screen in the window');
       await host.requestClose();
       expect(await host.waitForExit()).toBe(0);

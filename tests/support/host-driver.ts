@@ -176,6 +176,25 @@ export function childrenNamed(pid: number, name: string): number[] {
   });
 }
 
+/**
+ * Process ids of a process's descendants named `name`: a sandboxed web process runs under the
+ * sandbox's own launcher, not as a direct child.
+ */
+export function descendantsNamed(pid: number, name: string): number[] {
+  const found: number[] = [];
+  const pending = childPids(pid);
+  while (pending.length > 0) {
+    const next = pending.shift()!;
+    try {
+      if (readFileSync(`/proc/${next}/comm`, 'utf8').trim() === name.slice(0, 15)) found.push(next);
+    } catch {
+      continue;
+    }
+    pending.push(...childPids(next));
+  }
+  return found;
+}
+
 export type TestHostProcess = ProductHost;
 
 /**
