@@ -11,7 +11,7 @@ namespace lumora::ai::offline {
 std::string stripListMarker(std::string_view line) {
     // "1." and "1:" are markers only when no digit follows ("1.5 年", "10:30" are text).
     static const RE2 marker(
-        R"(^((?:\(|（)?\d{1,2}(?:\)|）|\.|、|:|：)|[-*]|•|·|●|▪|◆|■|★|①|②|③|④|⑤|⑥|⑦|⑧|⑨|⑩|(?:一|二|三|四|五|六|七|八|九|十)、))\s*)");
+        R"(^(((?:\(|（)?\d{1,2}(?:\)|）|\.|、|:|：)|[-*]|•|·|●|▪|◆|■|★|①|②|③|④|⑤|⑥|⑦|⑧|⑨|⑩|(?:一|二|三|四|五|六|七|八|九|十)、)\s*))");
     std::string s(line);
     std::string whole, prefix;
     if (RE2::PartialMatch(s, marker, &whole, &prefix)) {
