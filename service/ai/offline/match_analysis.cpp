@@ -31,7 +31,7 @@ std::string joined(const std::vector<std::string>& lines) {
 std::string joinList(const std::vector<std::string>& items, std::size_t limit = 6) {
     std::string out;
     for (std::size_t i = 0; i < items.size() && i < limit; ++i) out += (i ? "、" : "") + items[i];
-    if (items.size() > limit) out += " 等";  // callers follow the list with punctuation
+    if (items.size() > limit) out += "等";  // callers follow the list with punctuation
     return out;
 }
 
@@ -354,7 +354,7 @@ Json matchByRules(const Json& job, const Json& resume_record) {
         suggestions.push_back("补充" + bracketed("实习经历") + "或" + bracketed("工作经历") + "，哪怕时间较短也能说明实际能力");
     if (!view.experiences.empty() && relevant < view.experiences.size() && !keywords.empty())
         suggestions.push_back("在" + bracketed(experience_sections) + "中突出与岗位相关的内容，写清你的角色、用到的 " +
-                              joinList(covered.empty() ? keywords : covered, 3) + " 和量化结果");
+                              joinList(covered.empty() ? keywords : covered, 3) + "，以及量化结果");
     else if (view.experiences.empty())
         suggestions.push_back("补充与岗位职责相近的" + bracketed("项目经历") + "，写清你的角色、行动和结果");
     if (view.education.empty()) suggestions.push_back("补全" + bracketed("教育背景") + "：学校、专业与学历");
