@@ -48,7 +48,7 @@ std::string dutyName(const std::string& line) {
 bool speaksOfSkill(const std::string& answers, const std::string& skill) {
     static const std::vector<std::string_view> negations = {"没用过", "没有用过", "不会", "不熟", "没接触", "没有接触",
                                                             "没学过", "没做过", "没有做过", "不了解", "不太了解"};
-    for (const auto& clause : text::splitAny(answers, {"，", "。", "；", "！", "？", "\n", ",", ";", "!", "?"}))
+    for (const auto& clause : text::clauses(answers))
         if (mentionsSkill(clause, skill) && !text::containsAny(clause, negations)) return true;
     return false;
 }

@@ -39,11 +39,6 @@ double expressionScore(std::size_t length) {
 
 std::string quoted(const std::string& s) { return "“" + s + "”"; }
 
-std::string joined(const std::vector<std::string>& items, std::size_t limit = 5) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size() && i < limit; ++i) out += (i ? "、" : "") + items[i];
-    return out;
-}
 
 // ---- Reading: the real answers, each measured --------------------------------------------
 
@@ -144,7 +139,7 @@ struct PointSeen {
 
 // The clause of an answer that names the point, cut for quoting.
 std::string clauseShowing(const JobPoint& p, const std::string& answer) {
-    for (const auto& c : text::splitAny(answer, {"，", "。", "；", "！", "？", "\n", ",", ";"}))
+    for (const auto& c : text::clauses(answer))
         if (answersCover(p, c)) return text::cutAtClause(c, 26);
     return text::cutAtClause(quotableFact(answer), 26);
 }
@@ -171,7 +166,7 @@ std::string strengthOf(const AnswerFeatures& f, const std::string& text) {
     const auto fact = quotableFact(text, 24);
     if (f.has_result && f.quantified > 0 && !fact.empty()) return "用数据讲清了结果：" + quoted(fact);
     if (f.has_action && f.own_role) return "讲到了你本人的做法" + (fact.empty() ? std::string() : "：" + quoted(fact));
-    if (!f.covered.empty()) return "联系了岗位要求的" + joined(f.covered, 3) + (fact.empty() ? std::string() : "：" + quoted(fact));
+    if (!f.covered.empty()) return "联系了岗位要求的" + joinList(f.covered, 3) + (fact.empty() ? std::string() : "：" + quoted(fact));
     if (f.star_parts >= 2) return "有背景也有做法，结构比较完整" + (fact.empty() ? std::string() : "：" + quoted(fact));
     if (hasSubstance(text)) return "正面回应了问题" + (fact.empty() ? std::string() : "：" + quoted(fact));
     return "态度直接，没有回避问题";
@@ -330,11 +325,11 @@ Json reviewByRules(const Json& job_in, const Json& transcript, int duration_seco
     // Each comment names what was said, not only how much.
     std::string prof_note;
     if (point_share < 0) prof_note = "岗位未列出可识别的技能和职责，按回答中的做法和成果评估";
-    else if (shown) prof_note = "谈到了" + joined(covered_names, 4) + "，如第 " + std::to_string(shown->answer) + " 个回答中的" + quoted(shown->clause);
+    else if (shown) prof_note = "谈到了" + joinList(covered_names, 4) + "，如第 " + std::to_string(shown->answer) + " 个回答中的" + quoted(shown->clause);
     else if (top && !quotableFact(top->text).empty())
-        prof_note = "回答还没有谈到岗位的技能和职责，如" + evidence(*top) + "可以联系" + joined(keywords, 3) + "来讲";
+        prof_note = "回答还没有谈到岗位的技能和职责，如" + evidence(*top) + "可以联系" + joinList(keywords, 3) + "来讲";
     else prof_note = "回答还没有谈到岗位的技能和职责";
-    if (!uncovered.empty() && point_share >= 0) prof_note += "；尚未谈到：" + joined(uncovered, 3);
+    if (!uncovered.empty() && point_share >= 0) prof_note += "；尚未谈到：" + joinList(uncovered, 3);
     std::string comm_note = "平均每个回答约 " + std::to_string(avg_length) + " 字";
     if (top && hasSubstance(top->text)) comm_note += "；表达最完整的是" + evidence(*top);
     if (weak) comm_note += "；" + quoted(text::cutAtClause(weak->text, 16)) + "过于简短";
@@ -358,7 +353,7 @@ Json reviewByRules(const Json& job_in, const Json& transcript, int duration_seco
     }
     std::string fit_note = std::to_string(keyword_answers) + "/" + std::to_string(answers.size()) + " 个回答联系了岗位要求";
     if (keyword_answers == 0 && top && !quotableFact(top->text).empty() && !keywords.empty())
-        fit_note += "；" + evidence(*top) + "可以点明与" + joined(keywords, 2) + "的关系";
+        fit_note += "；" + evidence(*top) + "可以点明与" + joinList(keywords, 2) + "的关系";
     for (const auto& a : answers)
         if (!a.f.covered.empty()) {
             fit_note += "，如第 " + std::to_string(a.index) + " 个回答中的" + quoted(clauseShowing({a.f.covered.front(), false}, a.text));
@@ -389,7 +384,7 @@ Json reviewByRules(const Json& job_in, const Json& transcript, int duration_seco
     std::vector<std::string> highlights, improvements;
     if (top && top->f.has_result && top->f.quantified > 0) highlights.push_back("用数据说明了成果：" + evidence(*top));
     else if (top && hasSubstance(top->text)) highlights.push_back("讲得最充分的是" + evidence(*top));
-    if (shown) highlights.push_back("结合了岗位要点" + joined(covered_names, 4));
+    if (shown) highlights.push_back("结合了岗位要点" + joinList(covered_names, 4));
     if (probed && hasSubstance(probed->text)) highlights.push_back("面对追问能补充细节：" + quoted(text::cutAtClause(quotableFact(probed->text), 24)));
     if (thin == 0) highlights.push_back("每个问题都给出了有内容的回答");
     if (!others.questions_back.empty())
@@ -398,7 +393,7 @@ Json reviewByRules(const Json& job_in, const Json& transcript, int duration_seco
     if (communication < 70 && weak) improvements.push_back("像" + quoted(text::cutAtClause(weak->text, 16)) + "这样的回答太短，每题讲 1–2 分钟，说清背景、做法和结果");
     if (logic < 70)
         improvements.push_back("按 STAR 结构组织回答：先交代情境与任务，再讲行动和结果" + (lacking.empty() ? std::string() : "（如" + lacking + "）"));
-    if (!uncovered.empty()) improvements.push_back("面试中尚未谈到的岗位要点：" + joined(uncovered, 6) + "，建议准备相关的真实案例");
+    if (!uncovered.empty()) improvements.push_back("面试中尚未谈到的岗位要点：" + joinList(uncovered, 6) + "，建议准备相关的真实案例");
     if (quantified == 0) improvements.push_back("用真实数据说明成果，如效率提升比例或用户规模");
     if (!others.refusals.empty())
         improvements.push_back("有问题回答了" + quoted(text::cutAtClause(others.refusals.front(), 12)) + "：即使没有直接经验，也可以讲相近的经历或你会怎么做");
@@ -536,6 +531,14 @@ Json measureDelivery(const Json& transcript) {
             continue;
         }
         if (content.empty()) continue;
+        if (classifyTurn(content) != TurnKind::Answer) {
+            // "好的，谢谢。", a question back or a request to repeat is no answer to measure; its
+            // time still passes before the next answer's.
+            const auto at = entry.find("elapsed_seconds");
+            if (at != entry.end() && at->is_number()) previous_elapsed = std::max(previous_elapsed, at->get<double>());
+            interviewer_chars = 0;
+            continue;
+        }
         ++index;
         const std::size_t chars = spokenChars(content);
         const auto fillers = countFillers(text::decode(content));

@@ -252,7 +252,7 @@ std::string probe(Gap gap, const std::string& answer, const Run& run) {
             auto q = quoteOf(answer);
             if (gap == Gap::OwnRole) {  // quote what "我们" did ("我们重构了…"), to ask for the candidate's part
                 std::string team;
-                for (const auto& c : text::splitAny(answer, {"，", "。", "；", "！", "？", ","}))
+                for (const auto& c : text::clauses(answer))
                     if (text::contains(c, "我们") && text::charCount(c) >= 6 && (team.empty() || text::contains(c, "了"))) {
                         team = c;
                         if (text::contains(c, "了")) break;

@@ -77,6 +77,16 @@ TEST(OfflineDelivery, FlagsShortLongAndFastAnswers) {
     EXPECT_NE(d["tips"][0].get<std::string>().find("偏快"), std::string::npos);
 }
 
+TEST(OfflineDelivery, ClosingTalkAndQuestionsBackAreNotAnswers) {
+    const std::string q = "请介绍一个你主导的项目，说说当时遇到的最大困难和你的做法。";
+    const Json t = Json::array({question(q), answer("请问咱们团队现在有多少人？", 10), question(q), answer(kFluent, 62),
+                                question("最后，你有什么想问我们的吗？"), answer("没有了，谢谢。", 80)});
+    const Json d = offline::measureDelivery(t);
+    ASSERT_EQ(d["answers"].size(), 1u);
+    EXPECT_EQ(d["short_answers"], 0);
+    EXPECT_EQ(d["answers"][0]["seconds"], 45);  // from the question back, less the question spoken again
+}
+
 TEST(OfflineDelivery, WithoutTimesMeasuresWordsButNoRateAndWithoutAnswersGivesNothing) {
     const Json untimed = offline::measureDelivery(Json::array({question("你好"), Json{{"role", "user"}, {"content", kFluent}}}));
     ASSERT_TRUE(untimed.is_object());

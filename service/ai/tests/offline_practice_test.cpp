@@ -271,5 +271,97 @@ TEST(SmartAnswer, WithoutAResumeAsksForTheCandidatesOwnFacts) {
     EXPECT_TRUE(has(a, "离线"));
 }
 
+
+// ---- One STAR reader, content over length ----------------------------------------------------
+
+TEST(AnswerAnalysis, TheStarCountAgreesWithTheRewrite) {
+    const Json q = {{"content", "讲一次你优化系统性能的经历。"}};
+    for (const char* answer : {
+             "当时我们的订单接口在大促时超时严重，我的任务是两周内把耗时降下来。首先我用Redis给热点数据加了缓存，然后拆了慢SQL，最后做了压测。结果接口平均耗时降低了40%。",
+             "我用Redis加了缓存，接口快了很多。",
+             "我觉得性能优化很重要，要先找瓶颈。",
+             "订单中心重构我们团队做了两个月，拆成了微服务，效果挺好的。",
+         }) {
+        const Json out = offline::analyzeAnswerByRules(q, kBackend, answer);
+        const auto summary = out["summary"].get<std::string>();
+        const auto at = summary.find("STAR 结构覆盖 ");
+        ASSERT_NE(at, std::string::npos) << summary;
+        const int counted = summary[at + std::string("STAR 结构覆盖 ").size()] - '0';
+        const auto improved = out["improved_answer"].get<std::string>();
+        int prompted = 0;
+        for (const char* gap : {"背景、时间", "具体目标", "关键步骤", "可量化的结果，如"}) prompted += has(improved, gap);
+        EXPECT_EQ(counted + prompted, 4) << answer << "\n" << summary << "\n" << improved;
+    }
+}
+
+TEST(AnswerScore, ContentWeighsMoreThanLength) {
+    const Json q = {{"content", "讲一次你优化系统性能的经历。"}};
+    // About 95 characters, concrete and quantified.
+    const std::string concrete =
+        "去年大促前订单接口超时严重，我负责性能优化。我先用Redis给热点商品加了缓存，又把慢SQL拆分并补了索引，最后做全链路压测。"
+        "接口平均耗时从300毫秒降到80毫秒，大促期间零故障。";
+    // Longer, but no action of the candidate's own and no result.
+    const std::string rambling =
+        "性能优化这个事情其实挺复杂的，涉及的方面很多，比如缓存、数据库、网络、代码质量等等，每个方面都有很多可以讲的东西。"
+        "我觉得最重要的是要有全局的视角，不能只看局部，还要和团队多沟通，大家一起努力，才能把系统做好。"
+        "总之这方面我还是有一些心得的，也一直在学习，希望以后有机会能做更多这方面的工作，把学到的东西用起来。";
+    const int a = offline::analyzeAnswerByRules(q, kBackend, concrete)["score"].get<int>();
+    const int b = offline::analyzeAnswerByRules(q, kBackend, rambling)["score"].get<int>();
+    EXPECT_GE(a, 70) << a;
+    EXPECT_GT(a, b + 25) << a << " vs " << b;
+}
+
+// ---- Question batches ------------------------------------------------------------------------
+
+// A question's wording without what it quotes and the job's own names.
+std::string wordingOf(std::string q, const Json& job) {
+    static const std::regex quotes("“[^”]*”|「[^」]*」");
+    q = std::regex_replace(q, quotes, "“”");
+    for (const auto& skill : textsOf(job.value("skills", Json::array())))
+        for (std::size_t at = q.find(skill); at != std::string::npos; at = q.find(skill)) q.replace(at, skill.size(), "·");
+    return q;
+}
+
+TEST(QuestionsForJob, ABatchUsesEachWordingOnceAndQuotesWholeClauses) {
+    for (const Json* job : {&kBackend, &kOperations, &kAccountant})
+        for (const char* category : {"predicted", "frequent", "professional"})
+            for (int count : {5, 8}) {
+                std::set<std::string> wordings;
+                for (const auto& q : contents(generate(*job, category, count, Json::array(), kResume))) {
+                    EXPECT_TRUE(wordings.insert(wordingOf(q, *job)).second) << category << " " << count << ": " << q;
+                    EXPECT_FALSE(has(q, "；”") || has(q, "。”")) << q;
+                }
+            }
+    // A skill is paired only with a duty that names it.
+    for (const auto& q : contents(generate(kBackend, "professional", 30)))
+        if (has(q, "结合岗位职责") && has(q, "MySQL")) ADD_FAILURE() << q;
+}
+
+// ---- Model answers and chat follow-ups -------------------------------------------------------
+
+TEST(ModelAnswer, FindsASkillInTheResumesRoleSummaryOrSkills) {
+    const Json analyst = {{"title", "数据分析师"}, {"skills", {"数据分析", "A/B测试", "SQL"}}};
+    const Json resume = {{"parsed_data",
+                          {{"name", "王琳"},
+                           {"summary", "三年数据分析经验，擅长SQL与实验设计。"},
+                           {"skills", {"SQL", "Tableau"}},
+                           {"work", Json::array({entry("星辰零售", "数据分析师", "负责会员业务，搭建经营日报看板。")})}}}};
+    for (const char* skill : {"数据分析", "A/B测试", "SQL"}) {
+        const Json q = {{"content", std::string("请讲讲") + skill + "的核心原理或关键方法，以及你在项目中是如何使用它的。"}};
+        const auto a = offline::modelAnswer(q, analyst, resume)["answer"].get<std::string>();
+        EXPECT_FALSE(has(a, std::string("简历中暂未写到") + skill)) << skill << "\n" << a;
+    }
+}
+
+TEST(SmartAnswer, ShorterActsOnTheKindOfTheLastAnswer) {
+    const Json list = Json::array({{{"role", "user"}, {"content", "分析这个岗位最可能追问的项目问题"}}, {{"role", "assistant"}, {"content", "…"}}});
+    const auto shorter = offline::smartAnswerByRules(kBackend, kResume, "说短一点", list)["answer"].get<std::string>();
+    EXPECT_FALSE(has(shorter, "面试时可以按这几句说")) << shorter;
+    EXPECT_TRUE(has(shorter, "追问")) << shorter;
+    const Json intro = Json::array({{{"role", "user"}, {"content", "帮我准备自我介绍"}}, {{"role", "assistant"}, {"content", "…"}}});
+    const auto spoken = offline::smartAnswerByRules(kBackend, kResume, "说短一点", intro)["answer"].get<std::string>();
+    EXPECT_TRUE(has(spoken, "面试时可以按这几句说")) << spoken;
+}
+
 }  // namespace
 }  // namespace lumora::ai

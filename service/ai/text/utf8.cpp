@@ -236,4 +236,8 @@ std::vector<std::string> sentences(std::string_view s) {
     return splitAny(s, {"。", "！", "？", "；", "\n", "!", "?", ";"});
 }
 
+std::vector<std::string> clauses(std::string_view s) {
+    return splitAny(s, {"，", "。", "！", "？", "；", "\n", ",", "!", "?", ";"});
+}
+
 }  // namespace lumora::ai::text

@@ -48,5 +48,7 @@ TextMeasure measure(std::string_view utf8);
 
 // Sentences split at Chinese and ASCII end marks and line feeds.
 std::vector<std::string> sentences(std::string_view utf8);
+// Clauses: sentences split further at commas.
+std::vector<std::string> clauses(std::string_view utf8);
 
 }  // namespace lumora::ai::text
