@@ -61,7 +61,7 @@ std::vector<Clause> clauses(std::string_view answer) {
 
 // "我" followed by a verb ("我拿出", "我约了") names an action; not "我们", "我是", "我觉得"…
 bool firstPersonVerb(std::string_view clause) {
-    static const std::u32string not_verbs = U"们是叫觉认的在也很比对想喜希今现毕来姓有会要能";
+    static const std::u32string not_verbs = U"们是叫觉认的在也很比对想喜希今现毕来姓有会要能几一两三这那些都和跟团公组";
     const auto cps = text::decode(clause);
     for (std::size_t i = 0; i + 1 < cps.size(); ++i) {
         if (cps[i] != U'我') continue;
@@ -89,11 +89,9 @@ std::string withoutOpeners(std::string s) {
                 again = true;
             }
     }
-    for (std::string_view me : {"我们", "我"})
-        if (s.size() > me.size() + 6 && s.compare(0, me.size(), me) == 0) {
-            s = s.substr(me.size());
-            break;
-        }
+    // "我用 SQL 拉了数据" is quoted "用 SQL 拉了数据"; "我叫周洁" and "我们团队…" keep their subject.
+    if (s.size() > 9 && s.compare(0, 3, "我") == 0 && s.compare(0, 6, "我们") != 0 && firstPersonVerb(s.substr(0, 6)))
+        s = s.substr(3);
     return s;
 }
 
@@ -170,14 +168,15 @@ int answerScore(const AnswerFeatures& f, bool has_keywords) {
 
 std::string quotableFact(std::string_view answer, std::size_t max_chars) {
     std::string best;
-    int best_rank = 0;
+    int best_rank = -1;
     for (const auto& c : clauses(answer)) {
         auto t = withoutOpeners(c.text);
         const auto chars = text::charCount(t);
-        if (chars < 4) continue;
+        if (chars < 3) continue;
         const bool number = text::measure(t).numbers > 0;
         const bool result = text::containsAny(t, kResult);
-        const int rank = number && result ? 5 : number ? 4 : text::containsAny(c.text, kAction) ? 3 : result ? 2 : 1;
+        // Three characters ("上线了") say too little to quote unless nothing else does.
+        const int rank = chars < 4 ? 0 : number && result ? 5 : number ? 4 : text::containsAny(c.text, kAction) ? 3 : result ? 2 : 1;
         if (rank > best_rank || (rank == best_rank && chars > text::charCount(best) && rank == 1)) {
             best = std::move(t);
             best_rank = rank;

@@ -183,9 +183,10 @@ Run readRun(const Catalog& c, const Json& transcript) {
 // The part the answer leaves out that is most worth asking about, if any.
 std::optional<Gap> missingPart(const std::string& answer) {
     const auto f = measureAnswer(answer, {});
-    // An opinion or a habit ("我一般会先…") is no story: ask for one time it happened.
-    const bool habit = !f.has_situation && f.quantified == 0 && text::containsAny(answer, {"我会", "一般", "通常", "平时", "每次"});
-    if (hasSubstance(answer) && (f.star_parts == 0 || habit)) return Gap::Example;
+    // An opinion or a habit ("我觉得沟通很重要", "我一般会先…") is no story: ask for one time it happened.
+    const bool habit = !f.has_situation && f.quantified == 0 &&
+                       text::containsAny(answer, {"我会", "一般", "通常", "平时", "每次", "觉得", "认为", "很重要", "应该"});
+    if ((hasSubstance(answer) && f.star_parts == 0) || habit) return Gap::Example;
     if (!hasSubstance(answer) || !f.has_action) return Gap::Action;
     if (f.team_only) return Gap::OwnRole;
     if (!f.has_result) return Gap::Result;
