@@ -198,7 +198,7 @@ std::string bracketed(const std::string& section) { return "「" + section + "�
 
 int requiredYears(const Json& job) {
     // "3年以上数据分析经验", "3-5年工作经验"; a year such as 2023年 is not a duration.
-    static const RE2 asked(R"((?:^|[^\d])(\d{1,2})\s*(?:(?:-|–|~|至|到)\s*\d{1,2}\s*)?年[^\n]{0,6}?(?:经验|工作))");
+    static const RE2 asked(R"((?:^|[^\d])(\d{1,2})\s*(?:(?:-|–|~|至|到)\s*\d{1,2}\s*)?年[^\n]{0,10}?(?:经验|工作))");
     static const RE2 bare(R"((?:^|[^\d])(\d{1,2})\s*(?:(?:-|–|~|至|到)\s*\d{1,2}\s*)?年)");
     std::string years;
     const auto experience = textAt(job, "experience");
