@@ -366,7 +366,7 @@ Json nextInterviewerTurn(const InterviewTurnInput& input) {
             const auto p = gap ? probe(*gap, reply, run) : !run.depth_asked ? probe(Gap::Depth, reply, run) : std::string();
             if (!p.empty()) return turn(p);
         }
-        preface = acknowledge(reply, ph) + preface;
+        preface = acknowledge(reply, ph);
     }
     if (time_up) return turn(preface + kTimeUp + closingTurn(run));
     if (const auto next = nextMain(catalog, run, ph, preface)) return turn(preface + *next);
