@@ -3,7 +3,7 @@ import type { Page, Request } from 'playwright-core';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { startStack, type Stack } from '../support/stack';
-import { freshMobile, recordRequests, nav } from '../support/app-page';
+import { freshMobile, recordRequests, nav, pressTwice } from '../support/app-page';
 import { ARTIFACTS_DIR, REPO_ROOT } from '../support/paths';
 
 let stack: Stack;
@@ -226,6 +226,10 @@ describe('online resume editor', () => {
     await button.click();
     const panel = summary.locator('.editor-suggestion');
     await panel.getByText('AI 优化建议').waitFor();
+    // The first save creates this user's resume; the editor goes on as it was, panel and focus kept.
+    await status(page).getByText(/^已自动保存 /).waitFor();
+    expect(await panel.count()).toBe(1);
+    expect(await button.evaluate((element) => element === document.activeElement)).toBe(true);
     const suggestion = (await panel.locator('.editor-suggestion-text').textContent())!;
     expect(suggestion.trim()).not.toBe('');
     expect(await box.inputValue()).toBe('我负责过订单系统的开发。我们优化了接口性能。');
@@ -245,10 +249,13 @@ describe('online resume editor', () => {
     await input.setInputFiles({ name: 'broken.png', mimeType: 'image/png', buffer: Buffer.from('not a picture') });
     await page.waitForTimeout(1200);
     expect(await page.getByAltText('简历头像').count()).toBe(0);
+    // The autosave of the text taken over above may land meanwhile; none carries a photo.
+    const avatars = () => requests.map((request) => String(body(request).avatar));
+    expect(avatars().every((avatar) => avatar === '')).toBe(true);
     await input.setInputFiles({ name: 'photo.png', mimeType: 'image/png', buffer: await pngBytes(page, 1600, 1200) });
     await page.getByAltText('简历头像').waitFor();
-    await expect.poll(() => requests.length).toBeGreaterThan(0);
-    const avatar = String(body(requests.at(-1)!).avatar);
+    await expect.poll(() => avatars().at(-1)).not.toBe('');
+    const avatar = avatars().at(-1)!;
     expect(avatar.startsWith('data:image/jpeg;base64,')).toBe(true);
     const size = await page.evaluate(async (src) => {
       const image = new Image();
@@ -275,10 +282,13 @@ describe('online resume editor', () => {
     await page.reload();
     await showEditor(page);
     const requests = saves(page);
+    const fills = recordRequests(page, 'resumes/smart-fill/');
     await page.getByPlaceholder('请输入姓名').fill('张三丰');
     await status(page).getByText(/^已自动保存 /).waitFor();
-    await page.getByRole('button', { name: '从已上传简历 AI 填充' }).click();
+    // Both fills run once on a double click.
+    await pressTwice(page.getByRole('button', { name: '从已上传简历 AI 填充' }));
     await status(page).getByText('AI 填充完成，正在自动保存…').waitFor();
+    expect(fills).toHaveLength(1);
     expect(await page.getByPlaceholder('请输入姓名').inputValue()).toBe('张伟');
     expect(await moduleFrame(page, 'education').getByPlaceholder('请输入学校名称').inputValue()).toBe('北京邮电大学');
     expect(await moduleFrame(page, 'work').getByPlaceholder('请输入公司名称').inputValue()).toBe('美团');
@@ -288,7 +298,7 @@ describe('online resume editor', () => {
     // The page's fill puts the answer into the stored profile and rebuilds the editor from it; what
     // a file cannot hold (module order, switches, custom fields) stays.
     const before = requests.length;
-    await page.getByRole('button', { name: '解析并填充' }).click();
+    await pressTwice(page.getByRole('button', { name: '解析并填充' }));
     await expect.poll(() => requests.length).toBe(before + 1);
     await page.getByRole('status').waitFor({ state: 'detached' });
     await status(page).getByText('所有内容实时保存').waitFor();
@@ -299,6 +309,7 @@ describe('online resume editor', () => {
     expect(await page.getByPlaceholder('请输入姓名').inputValue()).toBe('张伟');
     await page.waitForTimeout(1200);
     expect(requests.length).toBe(before + 1); // the rebuilt editor saves nothing by itself
+    expect(fills).toHaveLength(2);
 
     // A picture resume whose text is not there (yet): both entry points say why.
     await upload(token, 'photo.png', await pngBytes(page, 64, 64), 'image/png');

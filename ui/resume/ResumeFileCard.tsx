@@ -1,3 +1,4 @@
+import { guardedPress } from '../../core/actions/useInFlight';
 import { Icon } from '../shell/icons';
 import type { ResumeRecord } from './resume';
 import { hasFile, parseStatusText } from './resumeRules';
@@ -14,6 +15,10 @@ function UploadIcon() {
 export interface ResumeFileCardProps {
   resume: ResumeRecord | undefined;
   busy: boolean;
+  /** This card's fill is the work running. */
+  filling: boolean;
+  /** A file is being picked or sent. */
+  uploading: boolean;
   /** The service is still recognising the file's text. */
   reading: boolean;
   onPreview: () => void;
@@ -21,7 +26,7 @@ export interface ResumeFileCardProps {
   onUpload: () => void;
 }
 
-export function ResumeFileCard({ resume, busy, reading, onPreview, onSmartFill, onUpload }: ResumeFileCardProps) {
+export function ResumeFileCard({ resume, busy, filling, uploading, reading, onPreview, onSmartFill, onUpload }: ResumeFileCardProps) {
   return (
     <section className="panel resume-file-card">
       <div className="resume-file-heading">
@@ -46,10 +51,10 @@ export function ResumeFileCard({ resume, busy, reading, onPreview, onSmartFill, 
           <button type="button" className="btn-secondary" disabled={!hasFile(resume)} onClick={onPreview}>预览</button>
         )}
         {resume?.status === 'uploaded' && (
-          <button type="button" className="btn-secondary" disabled={busy} onClick={onSmartFill}>解析并填充</button>
+          <button type="button" className="btn-secondary" {...guardedPress(busy, onSmartFill, filling)}>解析并填充</button>
         )}
-        {/* Stays enabled while busy: the user may pick a newer file at any time. */}
-        <button type="button" className="btn-primary resume-upload-button" onClick={onUpload}>
+        {/* Open while a fill or an analysis runs: the user may pick a newer file at any time. */}
+        <button type="button" className="btn-primary resume-upload-button" {...guardedPress(false, onUpload, uploading)}>
           <UploadIcon />{resume ? '替换文件' : '上传文件'}
         </button>
       </div>

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useState } from 'react';
+import { useInFlight } from '../../core/actions/useInFlight';
 import { pickResumeFile } from '../../core/host/bridge';
 import type { PageContext } from '../shell/pageContext';
 import type { ResumeRecord } from './resume';
@@ -10,37 +11,40 @@ import { fetchNewestResumeText } from './resumeService';
 import { ResumePreview } from './ResumePreview';
 import { ResumeServices } from './ResumeServices';
 import { fillStoredProfile } from './editor/pageSmartFill';
+import { profileSaver } from './editor/profileSaver';
 import { ResumeEditor } from './editor/ResumeEditor';
 import { ResumeAnalysisEntry } from './analysis/ResumeAnalysisEntry';
 import { OptimizationForm } from './optimization/OptimizationForm';
 import './resume.css';
 
 /**
- * One busy flag for the upload, the smart fill and the analysis. Counted, because an upload may
- * start while another piece of work still runs.
+ * A number raised whenever the embedded editor must be rebuilt for another record (a file uploaded
+ * in place of the resume). The record the editor's own first save created is not another record:
+ * rebuilding for it would take the focus and an open AI suggestion away while the form stays as is.
  */
-function useBusy() {
-  const [count, setCount] = useState(0);
-  const run = useCallback(async <T,>(work: () => Promise<T>): Promise<T> => {
-    setCount((n) => n + 1);
-    try {
-      return await work();
-    } finally {
-      setCount((n) => n - 1);
-    }
-  }, []);
-  return { busy: count > 0, run };
+function useEditorBuild(resume: ResumeRecord | undefined): number {
+  const id = resume ? String(resume.id) : '';
+  const [shown, setShown] = useState({ id, build: 0 });
+  if (id === shown.id) return shown.build;
+  const build = shown.id === '' && profileSaver.created(id) ? shown.build : shown.build + 1;
+  setShown({ id, build });
+  return build;
 }
 
 type Overlay = 'none' | 'preview' | 'optimization';
 
 export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
   const resume = resumes[0] as ResumeRecord | undefined;
-  const { busy, run } = useBusy();
+  // Fill and analysis share one guard: they must not overlap. The upload has its own, so a newer
+  // file can be picked while either runs; the busy box shows while any of them works.
+  const { running: working, run: runWork } = useInFlight<'fill' | 'analysis'>();
+  const uploading = useInFlight();
+  const [sending, setSending] = useState(false);
+  const busy = working !== null || sending;
   const [overlay, setOverlay] = useState<Overlay>('none');
   // Raised after each smart fill on this page: the embedded editor is rebuilt from the reloaded record.
   const [fillCount, setFillCount] = useState(0);
-  const editorKey = `${resume ? String(resume.id) : 'online'}#${fillCount}`;
+  const editorKey = `${useEditorBuild(resume)}#${fillCount}`;
   const pdfOnFile = resume !== undefined && hasFile(resume) && isPdfResume(resume);
 
   // Preview and smart fill of a PDF both need the reader: have it ready before the first press.
@@ -64,27 +68,31 @@ export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
     return () => clearInterval(timer);
   }, [reading, reload]);
 
-  const upload = async () => {
+  // Held from the picker on, so a double press opens one picker.
+  const upload = () => uploading.run('run', async () => {
     const picked = await pickResumeFile();
     if (!picked.ok) return fail(picked.error);
     const file = picked.value;
     if (!file) return;
-    await run(async () => {
+    setSending(true);
+    try {
       const sent = await sendResumeFile(file);
       if (!sent.ok) return fail(sent.error);
       await reload();
-    });
-  };
+    } finally {
+      setSending(false);
+    }
+  });
 
   // Replaces the stored profile with what the service read from the file, then rebuilds the editor.
-  const smartFill = async () => {
+  const smartFill = () => runWork('fill', async () => {
     if (!resume) return;
-    await run(async () => {
-      const filled = await fillStoredProfile(resume, reload);
-      if (!filled.ok) return fail(filled.error);
-      setFillCount((n) => n + 1);
-    });
-  };
+    const filled = await fillStoredProfile(resume, reload);
+    if (!filled.ok) return fail(filled.error);
+    setFillCount((n) => n + 1);
+  });
+
+  const runAnalysis = useCallback((analysis: () => Promise<unknown>) => runWork('analysis', analysis), [runWork]);
 
   return (
     <div className="resume-page">
@@ -98,14 +106,14 @@ export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
 
       <div className="resume-panels">
         <ResumeFileCard
-          resume={resume} busy={busy} reading={reading}
+          resume={resume} busy={busy} filling={working === 'fill'} uploading={uploading.running !== null} reading={reading}
           onPreview={() => setOverlay('preview')}
           onSmartFill={() => void smartFill()}
           onUpload={() => void upload()}
         />
         <ResumeServices
           onMatch={() => go('match')}
-          analysisEntry={<ResumeAnalysisEntry resumes={resumes} reload={reload} fail={fail} busy={busy} runBusy={run} />}
+          analysisEntry={<ResumeAnalysisEntry resumes={resumes} reload={reload} fail={fail} busy={busy} runBusy={runAnalysis} />}
         />
       </div>
 

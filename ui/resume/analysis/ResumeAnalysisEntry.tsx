@@ -1,4 +1,5 @@
-import { useRef, useState, useSyncExternalStore } from 'react';
+import { useRef, useSyncExternalStore } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { confirmBox } from '../../../core/host/bridge';
 import { Icon } from '../../shell/icons';
 import type { ResumeRecord } from '../../shell/records';
@@ -16,7 +17,8 @@ export interface ResumeAnalysisEntryProps {
   fail: (text: string) => void;
   /** The resume page's busy flag, shared with upload and smart fill, and the runner that holds it. */
   busy: boolean;
-  runBusy: <T>(work: () => Promise<T>) => Promise<T>;
+  /** Runs the work under the page's guard; false when other work held it. */
+  runBusy: (work: () => Promise<unknown>) => Promise<boolean>;
   /** The embedded editor, scrolled to when the resume is too thin to analyse. */
   editorElement?: () => HTMLElement | null;
 }
@@ -27,7 +29,10 @@ const EDITOR_SCROLL_DELAY_MS = 80;
 
 /** The services panel's entry "AI 分析简历" and the report window it opens. */
 export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, editorElement = embeddedEditor }: ResumeAnalysisEntryProps) {
-  const [reading, setReading] = useState(false);
+  // Opening the entry and "再次分析" are held from the first press, through the questions asked,
+  // until the analysis has ended: a double press asks once and analyses once.
+  const guard = useInFlight<'reading' | 'again'>();
+  const reading = guard.running === 'reading';
   const report = useSyncExternalStore(subscribeHeldReport, heldReport);
   // Gates read the lists of the latest reload even when a flow started before it.
   const latestResumes = useRef(resumes);
@@ -55,24 +60,21 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
     });
   };
 
-  const open = async () => {
-    if (reading || busy) return;
-    setReading(true);
-    try {
-      const latest = await fetchLatestReport();
-      if (!latest.ok) return fail(latest.error);
-      const stored = readResumeReport(latest.value);
-      if (stored) holdReport(stored);
-      else await analyseAnew();
-    } finally {
-      setReading(false);
-    }
-  };
+  const open = () => guard.run('reading', async () => {
+    const latest = await fetchLatestReport();
+    if (!latest.ok) return fail(latest.error);
+    const stored = readResumeReport(latest.value);
+    if (stored) holdReport(stored);
+    else await analyseAnew();
+  });
 
   return (
     <>
       {/* The resume page's entry style, so both entries of the services panel look alike. */}
-      <button type="button" className="resume-service-entry" disabled={reading || busy} onClick={() => void open()}>
+      <button
+        type="button" className="resume-service-entry"
+        {...guardedPress(busy || guard.running === 'again', () => void open(), reading)}
+      >
         <span className="resume-service-text">
           <strong>{entryCaption(reading, busy)}</strong>
           <small>结构、关键词与优化建议</small>
@@ -82,7 +84,7 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
       {report && (
         <ResumeReportWindow
           report={report} busy={busy} onClose={() => holdReport(null)}
-          onAnalyseAgain={() => { if (!busy) void analyseAnew(); }}
+          onAnalyseAgain={() => void guard.run('again', analyseAnew)}
         />
       )}
     </>

@@ -1,3 +1,4 @@
+import { guardedPress } from '../../../core/actions/useInFlight';
 import { BulletList, DetailSection, Dialog, MarkdownLite, ScoreRing } from '../../../core/display';
 import { Icon } from '../../shell/icons';
 import type { ResumeReport } from './analysisRules';
@@ -14,7 +15,7 @@ export function ResumeReportWindow({ report, busy, onAnalyseAgain, onClose }: Re
     <Dialog title="AI 简历分析报告" onClose={onClose} className="resume-report-dialog">
       <div className="resume-report-head">
         <span className="muted">已显示最近一次分析结果</span>
-        <button type="button" className="btn-secondary resume-report-again" disabled={busy} onClick={onAnalyseAgain}>
+        <button type="button" className="btn-secondary resume-report-again" {...guardedPress(false, onAnalyseAgain, busy)}>
           <Icon name="sparkle" size={15} />
           {busy ? '正在分析…' : '再次分析'}
         </button>

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { authenticated, user } from '../../../core/auth/session';
 import { Icon } from '../../shell/icons';
 import { addCloseTask } from '../../shell/closeTasks';
@@ -59,8 +60,8 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
     () => profileSaver.startingForm(owner(), current?.parsed_data) ?? readProfile(current?.parsed_data, user()?.mobile),
   );
   const [status, setStatus] = useState(() => profileSaver.status);
-  const [manualSaving, setManualSaving] = useState(false);
-  const [filling, setFilling] = useState(false);
+  // The fill and the manual save: each refuses a second press, and neither starts while the other runs.
+  const { running: pressed, run: runPressed } = useInFlight<'filling' | 'saving'>();
   const [tagInput, setTagInput] = useState('');
 
   const formRef = useRef(form);
@@ -126,24 +127,15 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
     };
   }, [flush]);
 
-  const manualSave = async () => {
+  const manualSave = () => runPressed('saving', async () => {
     // The manual save sends the newest form, so a due autosave would only repeat it.
     if (timer.current !== null) clearTimeout(timer.current);
     timer.current = null;
-    setManualSaving(true);
-    try {
-      await save('manual');
-    } finally {
-      setManualSaving(false);
-    }
-  };
+    await save('manual');
+  });
 
-  const fillFromResume = async () => {
-    if (!current) {
-      fail(NO_RESUME_TEXT);
-      return;
-    }
-    setFilling(true);
+  const fillFromResume = () => runPressed('filling', async () => {
+    if (!current) return fail(NO_RESUME_TEXT);
     try {
       const text = await resumeText(current);
       if (!text.ok) return fail(fillFailure(text.error));
@@ -157,10 +149,8 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
       profileSaver.setStatus(generation.current, FILL_DONE_STATUS);
     } catch (reason) {
       fail(fillFailure(reason instanceof Error ? reason.message : String(reason)));
-    } finally {
-      if (mounted.current) setFilling(false);
     }
-  };
+  });
 
   const percent = profileCompleteness(form);
   const order = form.module_order;
@@ -209,11 +199,11 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
           <div className="editor-meter-track"><div className="editor-meter-fill" style={{ width: `${percent}%` }} /></div>
         </div>
         <div className="editor-header-actions">
-          <button type="button" className="btn-secondary" disabled={filling || manualSaving} onClick={() => void fillFromResume()}>
-            <Icon name="sparkle" size={15} />{filling ? '识别中…' : '从已上传简历 AI 填充'}
+          <button type="button" className="btn-secondary" {...guardedPress(pressed !== null, () => void fillFromResume(), pressed === 'filling')}>
+            <Icon name="sparkle" size={15} />{pressed === 'filling' ? '识别中…' : '从已上传简历 AI 填充'}
           </button>
-          <button type="button" className="btn-primary" disabled={manualSaving || filling} onClick={() => void manualSave()}>
-            {manualSaving ? <><span className="editor-spinner" aria-hidden />保存中…</> : '保存'}
+          <button type="button" className="btn-primary" {...guardedPress(pressed !== null, () => void manualSave(), pressed === 'saving')}>
+            {pressed === 'saving' ? <><span className="editor-spinner" aria-hidden />保存中…</> : '保存'}
           </button>
           {!embedded && <button type="button" className="btn-secondary" onClick={() => go('resume')}>返回我的简历</button>}
         </div>

@@ -35,6 +35,10 @@ describe('profile saves', () => {
     await service.release();
     expect(await Promise.all([first, second, third])).toEqual([ok(undefined), ok(undefined), ok(undefined)]);
     expect(service.calls).toEqual([{ path: 'create', name: '甲' }, { path: 'update 41', name: '丙' }]);
+    // The resume page keeps the editor for the record it created itself, and only for that one.
+    expect([saver.created('41'), saver.created('42'), saver.created('')]).toEqual([true, false, false]);
+    saver.startingForm('other', null);
+    expect(saver.created('41')).toBe(false);
   });
 
   it('keep the unsaved form for a rebuilt editor until it is stored, unless the stored profile was replaced', async () => {

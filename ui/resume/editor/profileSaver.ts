@@ -124,6 +124,11 @@ export class ProfileSaver {
     return this.epoch;
   }
 
+  /** Whether this record is the one the first save of this user created. */
+  created(resumeId: string): boolean {
+    return resumeId !== '' && resumeId === this.createdId;
+  }
+
   /**
    * Writes a profile that replaces the stored one as a whole (the resume page's fill), after the
    * running save and before any waiting one. When it succeeds, what the editors had not stored yet is
