@@ -51,7 +51,7 @@ describe('records page and review', () => {
     await dialog.getByText('2分30秒 · 3 条对话 · 1 次回答').waitFor();
     expect(await statValue(dialog, '对话轮次').textContent()).toBe('3');
     expect(await statValue(dialog, '有效回答').textContent()).toBe('1');
-    for (const heading of ['五维能力表现', '总体评价', '表现亮点', '提升建议']) {
+    for (const heading of ['五维能力表现', '总体评价', '表现亮点', '提升建议', '逐题反馈']) {
       await dialog.getByText(heading, { exact: true }).waitFor();
     }
     // The radar reads on its own: every axis carries its dimension's title.
@@ -85,7 +85,7 @@ describe('records page and review', () => {
     expect(download.suggestedFilename()).toMatch(/^面试复盘-数据产品经理-\d{4}-\d{4}\.md$/);
     const markdown = await readFile((await download.path())!, 'utf8');
     await dialog.getByText(/^已下载：面试复盘-数据产品经理-/).waitFor();
-    for (const piece of ['# 面试复盘：数据产品经理', '面试时长：2分30秒', '## 五维能力表现', '## 总体评价', '## 表现亮点', '## 提升建议', '**我**：', SEED_ANSWER]) {
+    for (const piece of ['# 面试复盘：数据产品经理', '面试时长：2分30秒', '## 五维能力表现', '## 总体评价', '## 表现亮点', '## 提升建议', '## 逐题反馈', '- 亮点：', '- 改进：', '**我**：', SEED_ANSWER]) {
       expect(markdown).toContain(piece);
     }
 

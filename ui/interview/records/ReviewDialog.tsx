@@ -4,6 +4,7 @@ import {
   BulletList, DetailSection, Dialog, MarkdownLite, RadarChart, ScoreRing, StatCard,
 } from '../../../core/display';
 import { Icon } from '../../shell/icons';
+import { AnswerFeedbackSection, StrongerAnswerSection } from './AnswerFeedbackSections';
 import { DeliverySection } from './DeliverySection';
 import { SUMMARY_PENDING, type InterviewRecord } from './interviewRecord';
 import {
@@ -79,6 +80,8 @@ export function ReviewDialog({ record, deleting, exporting, exportNote, onDelete
         <DetailSection heading="表现亮点"><BulletList items={review.highlights} /></DetailSection>
         <DetailSection heading="提升建议"><BulletList items={review.improvements} /></DetailSection>
       </div>
+      {review.answerFeedback.length > 0 && <AnswerFeedbackSection feedback={review.answerFeedback} />}
+      {review.strongerAnswer && <StrongerAnswerSection stronger={review.strongerAnswer} />}
       <section className="records-transcript">
         <button
           type="button" className="records-transcript-toggle" aria-expanded={transcriptOpen}

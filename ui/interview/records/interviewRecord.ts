@@ -34,6 +34,25 @@ export interface Delivery {
   tips: string[];
 }
 
+/** What one real answer did well and what it should change. */
+export interface AnswerFeedback {
+  question: string;
+  /** The candidate's own words, cut short. */
+  quote: string;
+  /** null when the service gave none: a missing score is not a score of 0. */
+  score: number | null;
+  strength: string;
+  fix: string;
+}
+
+/** The weakest answer rewritten from the candidate's own facts; brackets mark what they must fill in. */
+export interface StrongerAnswer {
+  question: string;
+  original: string;
+  /** Markdown. */
+  rewrite: string;
+}
+
 /** The review as the dialog shows it: every member present, absent ones filled with their empty form. */
 export interface Review {
   dimensions: ReviewDimension[];
@@ -41,6 +60,8 @@ export interface Review {
   highlights: string[];
   improvements: string[];
   delivery: Delivery | null;
+  answerFeedback: AnswerFeedback[];
+  strongerAnswer: StrongerAnswer | null;
 }
 
 /** An interview as the records page reads it; the service sends null for what is not written yet. */

@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { pageItems } from '../../../core/display';
 import type { InterviewRecord } from './interviewRecord';
 import {
-  clampPage, durationText, headLine, radarDimensions, readReview, recordCounts, statusText, titleText, transcriptCounts,
+  clampPage, durationText, headLine, radarDimensions, readAnswerFeedback, readReview, readStrongerAnswer, recordCounts, statusText,
+  titleText, transcriptCounts,
 } from './recordsRules';
 import { reviewFileName, reviewMarkdown } from './reviewMarkdown';
 
@@ -72,7 +73,9 @@ describe('record texts', () => {
 
 describe('review reading', () => {
   it.each([undefined, null, 'oops', []])('an absent review (%j) reads as an empty one', (review) => {
-    expect(readReview(record({ review }))).toEqual({ dimensions: [], summary: '', highlights: [], improvements: [], delivery: null });
+    expect(readReview(record({ review }))).toEqual({
+      dimensions: [], summary: '', highlights: [], improvements: [], delivery: null, answerFeedback: [], strongerAnswer: null,
+    });
   });
 
   it('draws the first six of seven dimensions and keeps all seven for the paragraphs', () => {
@@ -89,6 +92,36 @@ describe('review reading', () => {
   });
 });
 
+describe('per-answer feedback and the rewritten answer', () => {
+  const feedback = { question: '讲一次冲突', quote: '我们沟通了', score: 42, strength: '正面回应了问题', fix: '补充结果' };
+
+  it.each([
+    ['missing', undefined, []],
+    ['not a list', { 0: feedback }, []],
+    ['items of the wrong type', ['讲一次冲突', 7, null, []], []],
+    ['an item with nothing to say', [{ question: '讲一次冲突', score: 50 }], []],
+    ['a normal list', [feedback], [feedback]],
+    // A score the service left out is no score, not 0; a numeric string is still read.
+    ['missing or odd members', [{ quote: '我们沟通了', score: 'abc', strength: null, fix: ['x'] }, { fix: '补充结果', score: '75' }],
+      [{ question: '', quote: '我们沟通了', score: null, strength: '', fix: '' }, { question: '', quote: '', score: 75, strength: '', fix: '补充结果' }]],
+  ])('feedback: %s', (_, value, expected) => {
+    expect(readAnswerFeedback(value)).toEqual(expected);
+  });
+
+  it.each([
+    ['missing', undefined, null],
+    ['a number', 3, null],
+    ['an object without a rewrite', { question: '讲一次冲突', original: '我们沟通了', improved: ['x'] }, null],
+    ['blank text', '  ', null],
+    ['bare text', ' 改写后的回答 ', { question: '', original: '', rewrite: '改写后的回答' }],
+    ['a normal object', { index: 3, question: '讲一次冲突', original: '我们沟通了', improved: '**行动（A）**\n- 我们沟通了' },
+      { question: '讲一次冲突', original: '我们沟通了', rewrite: '**行动（A）**\n- 我们沟通了' }],
+    ['an object with wrong members', { question: 5, original: {}, improved: '改写' }, { question: '5', original: '', rewrite: '改写' }],
+  ])('rewrite: %s', (_, value, expected) => {
+    expect(readStrongerAnswer(value)).toEqual(expected);
+  });
+});
+
 describe('review export', () => {
   it('writes every section, the delivery and the transcript, and falls back for missing parts', () => {
     const full = reviewMarkdown(record({
@@ -98,11 +131,16 @@ describe('review export', () => {
         dimensions: [{ title: '专业能力', score: 80, analysis: '覆盖 3/5 个关键词' }],
         summary: '整体表现良好。', highlights: ['结构清晰'], improvements: [],
         delivery: { chars_per_minute: 180, filler_count: 2, fillers: [{ word: '然后', count: 2 }], short_answers: 1, long_answers: 0, tips: ['少用“然后”'] },
+        answer_feedback: [{ question: '请介绍一下自己', quote: '我做了三年\n数据分析', score: 61, strength: '讲到了年限', fix: '补充代表项目' }],
+        stronger_answer: { question: '请介绍一下自己', original: '我做了三年\n数据分析', improved: '**结果（R）**\n（请补充：真实数据）' },
       },
     }));
     for (const piece of ['# 面试复盘：数据分析师', '面试时间：2026-03-07 09:05', '综合评分：78', '面试时长：12分34秒', '**专业能力 · 80**：覆盖 3/5 个关键词',
       '## 总体评价', '整体表现良好。', '## 表达节奏', '平均语速：180 字/分钟', '然后×2', '- 少用“然后”',
-      '## 表现亮点', '- 结构清晰', '## 提升建议', '暂无真实分析内容', '**面试官**：', '**我**：', '我做了三年\n数据分析']) {
+      '## 表现亮点', '- 结构清晰', '## 提升建议', '暂无真实分析内容',
+      '## 逐题反馈', '### 请介绍一下自己 · 61 分', '> 我做了三年 数据分析', '- 亮点：讲到了年限', '- 改进：补充代表项目',
+      '## 参考改写', '> 我做了三年\n> 数据分析', '**结果（R）**\n（请补充：真实数据）',
+      '**面试官**：', '**我**：', '我做了三年\n数据分析']) {
       expect(full).toContain(piece);
     }
     const empty = reviewMarkdown(record({ review: null }));
@@ -110,6 +148,8 @@ describe('review export', () => {
     expect(empty).toContain('正在分析生成数据中');
     expect(empty).not.toContain('## 五维能力表现');
     expect(empty).not.toContain('## 表达节奏');
+    expect(empty).not.toContain('## 逐题反馈');
+    expect(empty).not.toContain('## 参考改写');
   });
 
   it('names the file after the job, without characters a file system refuses', () => {

@@ -2,7 +2,8 @@ import { minutesAndSeconds, pageCount, shortDateTime } from '../../../core/displ
 import type { AnalysisRecord, QuestionRecord } from '../../shell/records';
 import {
   GENERAL_INTERVIEW_TITLE, RECORDS_PAGE_SIZE,
-  type AnswerDelivery, type Delivery, type InterviewRecord, type Review, type ReviewDimension, type TranscriptEntry,
+  type AnswerDelivery, type AnswerFeedback, type Delivery, type InterviewRecord, type Review, type ReviewDimension,
+  type StrongerAnswer, type TranscriptEntry,
 } from './interviewRecord';
 
 // The service sends null for members it has not written yet; everything here reads null as absent.
@@ -85,6 +86,34 @@ function readDelivery(value: unknown): Delivery | null {
   };
 }
 
+/** A score the service really gave, or null: a missing score must not read as 0 points. */
+function givenScore(value: unknown): number | null {
+  if (typeof value !== 'number' && !(typeof value === 'string' && value.trim() !== '')) return null;
+  const n = Number(value);
+  return Number.isFinite(n) ? n : null;
+}
+
+/** Per-answer feedback; an entry with neither the answer's words nor any advice says nothing and is dropped. */
+export function readAnswerFeedback(value: unknown): AnswerFeedback[] {
+  if (!Array.isArray(value)) return [];
+  return value
+    .filter(isMembers)
+    .map((f) => ({
+      question: asText(f.question).trim(), quote: asText(f.quote).trim(), score: givenScore(f.score),
+      strength: asText(f.strength).trim(), fix: asText(f.fix).trim(),
+    }))
+    .filter((f) => f.quote !== '' || f.strength !== '' || f.fix !== '');
+}
+
+/** The rewritten answer, sent as {question, original, improved} or as the bare text; null without a rewrite. */
+export function readStrongerAnswer(value: unknown): StrongerAnswer | null {
+  if (typeof value === 'string') return value.trim() === '' ? null : { question: '', original: '', rewrite: value.trim() };
+  if (!isMembers(value)) return null;
+  const rewrite = asText(value.improved).trim();
+  if (rewrite === '') return null;
+  return { question: asText(value.question).trim(), original: asText(value.original).trim(), rewrite };
+}
+
 /** The record's review with every member in place; an absent or null review is an empty one. */
 export function readReview(record: Pick<InterviewRecord, 'review'>): Review {
   const raw = isMembers(record.review) ? record.review : {};
@@ -97,6 +126,8 @@ export function readReview(record: Pick<InterviewRecord, 'review'>): Review {
     highlights: texts(raw.highlights),
     improvements: texts(raw.improvements),
     delivery: readDelivery(raw.delivery),
+    answerFeedback: readAnswerFeedback(raw.answer_feedback),
+    strongerAnswer: readStrongerAnswer(raw.stronger_answer),
   };
 }
 

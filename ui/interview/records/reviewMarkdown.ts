@@ -41,6 +41,24 @@ export function reviewMarkdown(record: InterviewRecord): string {
   }
   lines.push('## 表现亮点', '', ...list(review.highlights), '');
   lines.push('## 提升建议', '', ...list(review.improvements), '');
+  if (review.answerFeedback.length > 0) {
+    lines.push('## 逐题反馈', '');
+    review.answerFeedback.forEach((f, i) => {
+      lines.push(`### ${oneLine(f.question) || `第 ${i + 1} 题`}${f.score !== null ? ` · ${f.score} 分` : ''}`, '');
+      if (f.quote) lines.push(`> ${oneLine(f.quote)}`, '');
+      if (f.strength) lines.push(`- 亮点：${oneLine(f.strength)}`);
+      if (f.fix) lines.push(`- 改进：${oneLine(f.fix)}`);
+      lines.push('');
+    });
+  }
+  const stronger = review.strongerAnswer;
+  if (stronger) {
+    lines.push('## 参考改写', '');
+    if (stronger.question) lines.push(`**${oneLine(stronger.question)}**`, '');
+    // Every line of a multi-line answer needs its own marker to stay inside the quote.
+    if (stronger.original) lines.push('原回答：', '', ...stronger.original.split(/\r?\n/).map((line) => `> ${line}`.trimEnd()), '');
+    lines.push(stronger.rewrite, '');
+  }
   const transcript = transcriptOf(record);
   if (transcript.length > 0) {
     lines.push('## 面试文字内容', '');
