@@ -21,6 +21,8 @@ const files: Record<string, Buffer> = {
 
 let server: Server;
 let base = '';
+// The file server stands where the service would: the one address on this machine a download may reach.
+const asTheService = () => ({ LUMORA_TEST_SERVICE_BASE: `${base}/api/app/` });
 
 beforeAll(async () => {
   server = createServer((req, res) => {
@@ -66,7 +68,7 @@ describe('command results through the page extension', () => {
   let host: HostSession;
 
   beforeAll(async () => {
-    host = await startHost();
+    host = await startHost({ env: asTheService() });
   });
 
   afterAll(async () => {
@@ -109,7 +111,7 @@ describe('the page extension of a relocated host', () => {
       await mkdir(path.join(folder, module), { recursive: true });
       await copyFile(EXTENSION_MODULE, path.join(folder, module, path.basename(EXTENSION_MODULE)));
     }
-    const host = await startHost({ binary });
+    const host = await startHost({ binary, env: asTheService() });
     try {
       await host.navigate('/__test__/bridge.html');
       expect(await downloadAll(host)).toEqual(expected);
