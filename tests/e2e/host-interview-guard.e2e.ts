@@ -6,7 +6,7 @@ import path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { makeHome, startHost, waitFor, type HostSession } from '../support/host-driver';
 import { ARTIFACTS_DIR } from '../support/paths';
-import { byText, clickText, signInOnScreen, startBuiltInService, until } from '../support/host-app';
+import { byText, clickText, signInOnScreen, startBuiltInService, until, callService } from '../support/host-app';
 import type { RunningService } from '../support/service-process';
 
 // No transcription provider: voice and video are off, the page opens in text.
@@ -22,16 +22,7 @@ afterEach(async () => { await host?.stop(); host = undefined; });
 
 const ANSWER = '我在上一家公司负责订单系统重构，先梳理调用链路，再把库存校验改成预占加异步确认，超时率降到千分之三。';
 
-async function api<T>(token: string, method: string, route: string, body?: unknown): Promise<T> {
-  const response = await fetch(service.baseUrl + route, {
-    method,
-    headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const envelope = await response.json() as { data: T };
-  if (!response.ok) throw new Error(`${method} ${route}: HTTP ${response.status} ${JSON.stringify(envelope)}`);
-  return envelope.data;
-}
+const api = <T>(token: string, method: string, route: string, body?: unknown) => callService<T>(service, token, method, route, body);
 
 interface Interview { id: number; status: string; transcript?: { role: string; content: string }[] }
 

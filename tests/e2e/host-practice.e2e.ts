@@ -7,7 +7,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startHost, waitFor, type HostSession } from '../support/host-driver';
 import { adminCommand } from '../support/admin-command';
 import { ARTIFACTS_DIR } from '../support/paths';
-import { byText, clickText, signInOnScreen, startBuiltInService, until } from '../support/host-app';
+import { byText, clickText, signInOnScreen, startBuiltInService, until, callService } from '../support/host-app';
 import type { RunningService } from '../support/service-process';
 
 let service: RunningService;
@@ -32,16 +32,7 @@ const PROFILE = {
   skills: ['Go', 'MySQL', 'Redis'],
 };
 
-async function api<T>(token: string, method: string, route: string, body?: unknown): Promise<T> {
-  const response = await fetch(service.baseUrl + route, {
-    method,
-    headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const envelope = await response.json() as { data: T };
-  if (!response.ok) throw new Error(`${method} ${route}: HTTP ${response.status}`);
-  return envelope.data;
-}
+const api = <T>(token: string, method: string, route: string, body?: unknown) => callService<T>(service, token, method, route, body);
 
 /** Signed in on the screen with a job and a filled online resume; the lists loaded afresh. */
 async function signedInWithJobAndResume(session: HostSession): Promise<{ token: string; mobile: string }> {

@@ -6,7 +6,7 @@ import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHost, type HostSession } from '../support/host-driver';
 import { ARTIFACTS_DIR } from '../support/paths';
-import { clickText, signInOnScreen, startBuiltInService, until } from '../support/host-app';
+import { clickText, signInOnScreen, startBuiltInService, until, callService } from '../support/host-app';
 import { seedFinishedInterview, seedJob, type SeedApi } from '../support/interview-seed';
 import type { RunningService } from '../support/service-process';
 
@@ -25,16 +25,7 @@ afterAll(async () => {
 });
 
 const seeding: SeedApi = {
-  async api<T>(token: string, method: string, route: string, body?: unknown): Promise<T> {
-    const response = await fetch(service.baseUrl + route, {
-      method,
-      headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const envelope = await response.json() as { data: T };
-    if (!response.ok) throw new Error(`${method} ${route}: HTTP ${response.status}`);
-    return envelope.data;
-  },
+  api: <T>(token: string, method: string, route: string, body?: unknown) => callService<T>(service, token, method, route, body),
 };
 
 describe('records inside the desktop host', () => {

@@ -38,3 +38,15 @@ export async function signInOnScreen(session: HostSession, service: RunningServi
   await until(session, `document.querySelector('.top-bar')`, 'the workspace');
   return session.execute<string>(`return localStorage.getItem('kavel.desktop.accessToken');`);
 }
+
+/** A signed-in call straight to the service, for seeding and checking what the window did. */
+export async function callService<T>(service: RunningService, token: string, method: string, route: string, body?: unknown): Promise<T> {
+  const response = await fetch(service.baseUrl + route, {
+    method,
+    headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const envelope = await response.json() as { data: T };
+  if (!response.ok) throw new Error(`${method} ${route}: HTTP ${response.status} ${JSON.stringify(envelope)}`);
+  return envelope.data;
+}
