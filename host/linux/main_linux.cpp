@@ -13,6 +13,7 @@
 #include "local_service_launcher_linux.hpp"
 #include "main_window_linux.hpp"
 #include "page_scripts.hpp"
+#include "sandbox_probe_linux.hpp"
 #include "stack_overflow_report_linux.hpp"
 #include "static_context.hpp"
 #include "system_random_linux.hpp"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   prctl(PR_SET_NAME, "main", 0, 0, 0);
   install_stack_overflow_report();
   const TestHooks hooks = read_test_hooks(argc, argv);
+  begin_web_sandbox_probe();
 
   auto key_bytes = system_random_key_bytes();
   if (!key_bytes) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 extern char** environ;
@@ -16,9 +17,8 @@ namespace lumora::host {
 namespace {
 // Where WebKit looks for it.
 constexpr const char* kBubblewrap = "/usr/bin/bwrap";
-}  // namespace
 
-std::optional<std::string> web_sandbox_unavailable() {
+std::optional<std::string> probe_web_sandbox() {
   if (::access(kBubblewrap, X_OK) != 0) return std::string("未安装 bubblewrap");
   // The namespaces WebKit asks for, around a program that does nothing.
   const char* argv[] = {kBubblewrap, "--ro-bind", "/", "/", "--unshare-all", "--die-with-parent", "/bin/true", nullptr};
@@ -43,5 +43,16 @@ std::optional<std::string> web_sandbox_unavailable() {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string("系统不允许创建沙箱所需的命名空间");
   return std::nullopt;
 }
+
+std::shared_future<std::optional<std::string>>& running_probe() {
+  static std::shared_future<std::optional<std::string>> probe = std::async(std::launch::async, probe_web_sandbox).share();
+  return probe;
+}
+
+}  // namespace
+
+std::optional<std::string> web_sandbox_unavailable() { return running_probe().get(); }
+
+void begin_web_sandbox_probe() { (void)running_probe(); }
 
 }  // namespace lumora::host
