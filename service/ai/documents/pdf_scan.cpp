@@ -14,8 +14,9 @@
 namespace lumora::ai {
 
 namespace {
-// Enough for body text of a printed page; more only costs time.
-constexpr double kScanDpi = 200.0;
+// Body text comes out about 22 pixels high, which the recogniser reads best; rendering finer
+// enlarges the scan's own blur (200 and 300 dpi read fewer facts off the same scan).
+constexpr double kScanDpi = 150.0;
 }  // namespace
 
 std::expected<std::string, std::string> pdfScanText(std::string_view bytes) {
