@@ -1,13 +1,17 @@
 // Resume text from a PDF (poppler) and from a picture (tesseract chi_sim+eng).
 #include "ai/documents/image_ocr.hpp"
+#include "ai/documents/pdf_scan.hpp"
 #include "ai/documents/pdf_text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace lumora::ai {
 namespace {
@@ -68,6 +72,62 @@ TEST(ImageOcr, RecognisesChineseTextInAPng) {
 
     auto text = imageText(readFile(png));
     std::filesystem::remove_all(dir);
+    ASSERT_TRUE(text) << text.error();
+    for (const char* expected : {"张伟", "13800138000", "产品经理"})
+        EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+}
+
+// A PDF whose only page is a grey picture, as a scanner writes it (no text layer).
+std::string pictureOnlyPdf(const std::string& gray, int width, int height) {
+    const double w = width * 72.0 / 96.0, h = height * 72.0 / 96.0;
+    const std::string draw = "q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " 0 0 cm /Im0 Do Q";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(w) + " " + std::to_string(h) +
+            "] /Resources << /XObject << /Im0 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height) +
+            " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " + std::to_string(gray.size()) + " >>\nstream\n" +
+            gray + "\nendstream",
+        "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const auto xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (auto offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
+TEST(PdfScan, RecognisesTheTextOfAPictureOnlyPdf) {
+    const auto font = std::filesystem::path("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
+    ASSERT_TRUE(std::filesystem::exists(font)) << "fonts-wqy-zenhei is missing: apt-get install fonts-wqy-zenhei";
+    char pattern[] = "/tmp/lumora-scan-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    const auto raw = dir / "page.gray";
+    const std::string command = "convert -background white -fill black -font " + font.string() +
+                                " -pointsize 28 -bordercolor white -border 40 label:$'姓名：张伟\\n电话：13800138000\\n"
+                                "工作经历：2019.07-至今 产品经理' -depth 8 -format '%w %h' -write info:" +
+                                (dir / "size").string() + " gray:" + raw.string();
+    ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0) << "ImageMagick could not render the page";
+    int width = 0, height = 0;
+    std::ifstream(dir / "size") >> width >> height;
+    const auto pdf = pictureOnlyPdf(readFile(raw), width, height);
+    std::filesystem::remove_all(dir);
+    ASSERT_GT(width, 0);
+
+    EXPECT_TRUE(singleSpaced(pdfText(pdf).value_or("")).find_first_not_of(" \n") == std::string::npos)
+        << "the page has no text layer";
+    auto text = pdfScanText(pdf);
     ASSERT_TRUE(text) << text.error();
     for (const char* expected : {"张伟", "13800138000", "产品经理"})
         EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
