@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   }
   const std::string command_key = command_key_text(*key_bytes);
   const std::vector<std::string> scripts = page_scripts("linux", command_key);
-  std::unique_ptr<CommandGateway> commands = make_command_gateway(hooks.service_base.value_or(LUMORA_SERVICE_BASE));
+  const std::string service_base = hooks.service_base.value_or(LUMORA_SERVICE_BASE);
+  std::unique_ptr<CommandGateway> commands = make_command_gateway(service_base);
 
   std::optional<std::expected<StaticContext, std::string>> assembled;
   if (auto ran = run_on_large_stack_thread([&] { assembled.emplace(assemble_static_context()); }); !ran) {
@@ -81,15 +82,13 @@ int main(int argc, char** argv) {
   // Started from the desktop menu there is nobody to start the local service first: start it
   // here when nothing answers at the built-in loopback base, and stop it when the window ends.
   std::unique_ptr<LocalServiceProcess> local_service;
-  if (auto address = local_service_address(hooks.service_base.value_or(LUMORA_SERVICE_BASE))) {
+  if (const auto address = local_service_address(service_base)) {
     if (auto problem = foreign_service_problem(*address)) {
       std::fprintf(stderr, "Lumora：%s\n", problem->c_str());
       show_startup_error(*problem);
       return finish(hooks, kStartupFailed);
     }
-  }
-  if (hooks.start_local_service) {
-    if (auto address = local_service_address(hooks.service_base.value_or(LUMORA_SERVICE_BASE))) {
+    if (hooks.start_local_service) {
       std::error_code ec;
       const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
       auto started = start_local_service_if_absent(*address, service_binary_beside(self));

@@ -1,19 +1,13 @@
 #include "request_guard.hpp"
 
-#include <algorithm>
 #include <charconv>
 
+#include "ascii_lower.hpp"
 #include "cors.hpp"
 
 namespace lumora {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 bool is_ipv4_loopback(std::string_view host) {
   // 127.0.0.0/8 in dotted decimal.
@@ -46,11 +40,11 @@ std::optional<HostPort> split_host(std::string_view header) {
   if (header.front() == '[') {
     const auto close = header.find(']');
     if (close == std::string_view::npos) return std::nullopt;
-    hp.host = lower(header.substr(1, close - 1));
+    hp.host = ascii_lower(header.substr(1, close - 1));
     rest = header.substr(close + 1);
   } else {
     const auto colon = header.find(':');
-    hp.host = lower(header.substr(0, colon));
+    hp.host = ascii_lower(header.substr(0, colon));
     rest = colon == std::string_view::npos ? std::string_view() : header.substr(colon);
   }
   if (!rest.empty()) {
@@ -66,7 +60,7 @@ std::optional<HostPort> split_host(std::string_view header) {
 
 // The media type without parameters, lower-cased: "application/json; charset=utf-8" -> "application/json".
 std::string media_type(std::string_view content_type) {
-  auto type = lower(content_type.substr(0, content_type.find(';')));
+  auto type = ascii_lower(content_type.substr(0, content_type.find(';')));
   type.erase(0, type.find_first_not_of(" \t"));
   type.erase(type.find_last_not_of(" \t") + 1);
   return type;
@@ -107,7 +101,7 @@ std::optional<ApiError> refuse_request_head(const httplib::Request& req, const R
     if (!accepted) return ApiError{415, codes::bad_request, "请求内容须为 JSON", {}};
   }
   if (req.has_header("Content-Encoding")) {
-    const auto encoding = lower(req.get_header_value("Content-Encoding"));
+    const auto encoding = ascii_lower(req.get_header_value("Content-Encoding"));
     if (encoding != "identity") return ApiError{415, codes::bad_request, "不支持压缩的请求内容，请直接发送原始数据", {}};
   }
   if (req.has_header("Transfer-Encoding")) {

@@ -1,6 +1,6 @@
 #include "resume_file_rules.hpp"
 
-#include <algorithm>
+#include "ascii_lower.hpp"
 
 namespace lumora {
 
@@ -12,8 +12,7 @@ std::string file_extension(std::string_view name) {
 
 std::expected<std::string, std::string> check_resume_file(std::string_view file_name, std::string_view bytes) {
   if (bytes.size() > kResumeMaxBytes) return std::unexpected("简历文件不能超过 20MB");
-  std::string ext = file_extension(file_name);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string ext = ascii_lower(file_extension(file_name));
   if (file_name.find('.') == std::string_view::npos || (ext != "pdf" && ext != "png" && ext != "jpg")) {
     return std::unexpected("文件格式不支持，只能上传 PDF、PNG、JPG");
   }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "ascii_lower.hpp"
 #include "document_reader.hpp"
 #include "records/resume_record.hpp"
 
@@ -14,12 +15,6 @@ constexpr const char* kOcrPlaceholder = "图片简历等待OCR识别，请稍后
 // The status stays "uploaded" whatever text is found: "completed" means the online resume was
 // filled from the file (a smart fill), which only the user starts.
 constexpr const char* kUploaded = "uploaded";
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool only_blank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
@@ -34,7 +29,7 @@ void set_text(AppContext& ctx, const ResumeFileRef& ref, const std::string& text
 
 void on_resume_stored(AppContext& ctx, const ResumeFileRef& ref, const std::filesystem::path& file,
                       std::string_view file_type) {
-  if (lower(file_type) == "pdf") {
+  if (ascii_lower(file_type) == "pdf") {
     auto text = read_document(ctx.config.document_reader, DocumentReading::pdf_text, file);
     if (!text) {
       std::cerr << "简历 " << ref.resume_id << " 文字提取失败：" << text.error() << std::endl;
@@ -54,7 +49,7 @@ void on_resume_stored(AppContext& ctx, const ResumeFileRef& ref, const std::file
 
 void read_text_later(AppContext& ctx, const ResumeFileRef& ref, const std::filesystem::path& file,
                      std::string_view file_type) {
-  const auto how = lower(file_type) == "pdf" ? DocumentReading::pdf_scan : DocumentReading::picture;
+  const auto how = ascii_lower(file_type) == "pdf" ? DocumentReading::pdf_scan : DocumentReading::picture;
   ctx.background->post(BackgroundTasks::Lane::documents, [&ctx, ref, file, how] {
     // The file is gone when a newer upload replaced this resume; nothing is left to update.
     std::error_code ec;

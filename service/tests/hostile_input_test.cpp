@@ -6,6 +6,7 @@
 
 #include "document_reader.hpp"
 #include "limited_child.hpp"
+#include "pdf_objects.hpp"
 #include "records/resume_record.hpp"
 #include "sign_in_codes.hpp"
 #include "test_service.hpp"
@@ -14,19 +15,21 @@ namespace lumora {
 namespace {
 
 using testing::Answer;
+using testing::pdf_from_objects;
+using testing::pdf_stream;
 using testing::TestService;
 
 // A PDF whose page draws a form that draws the next form `fanout` times, `depth` levels deep: a
 // few KB that expand to fanout^depth drawings.
 std::string nested_forms_pdf(int depth, int fanout) {
-  std::vector<std::string> objects;
-  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  objects.push_back(
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /F0 5 0 R >> "
       "/Font << /T 4 0 R >> >> /Contents " +
-      std::to_string(5 + depth) + " 0 R >>");
-  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+          std::to_string(5 + depth) + " 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  };
   for (int level = 0; level < depth; ++level) {
     std::string content;
     if (level + 1 < depth) {
@@ -35,30 +38,12 @@ std::string nested_forms_pdf(int depth, int fanout) {
       content = "BT /T 12 Tf 10 10 Td (x) Tj ET";
     }
     std::string resources = level + 1 < depth ? "/XObject << /F0 " + std::to_string(6 + level) + " 0 R >> " : "";
-    objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << " + resources +
-                      "/Font << /T 4 0 R >> >> /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                      "\nendstream");
+    objects.push_back(pdf_stream("/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << " + resources +
+                                     "/Font << /T 4 0 R >> >>",
+                                 content));
   }
-  const std::string page_content = "/F0 Do";
-  objects.push_back("<< /Length " + std::to_string(page_content.size()) + " >>\nstream\n" + page_content +
-                    "\nendstream");
-
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (auto offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  objects.push_back(pdf_stream("", "/F0 Do"));
+  return pdf_from_objects(objects);
 }
 
 TEST(LimitedChild, StopsAChildAtEachLimitAndPassesWhatAWellBehavedOneSays) {

@@ -1,3 +1,4 @@
+#include "pdf_objects.hpp"
 #include "resume_file_rules.hpp"
 #include "test_service.hpp"
 
@@ -13,29 +14,14 @@ std::string fetch(TestService& s, const std::string& url, int* status) {
 
 // A one-page PDF whose text any reader finds (standard font, correct cross-reference table).
 std::string text_pdf(const std::string& line) {
-  const std::string content = "BT /F1 12 Tf 72 760 Td (" + line + ") Tj ET";
-  const std::string objects[] = {
+  return pdf_from_objects({
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
       "/Contents 5 0 R >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-  };
-  std::string out = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < std::size(objects); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = out.size();
-  out += "xref\n0 6\n0000000000 65535 f \n";
-  for (auto offset : offsets) {
-    std::string number = std::to_string(offset);
-    out += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-  }
-  out += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return out;
+      pdf_stream("", "BT /F1 12 Tf 72 760 Td (" + line + ") Tj ET"),
+  });
 }
 
 TEST(ResumeUpload, SizeExtensionAndSignatureRules) {

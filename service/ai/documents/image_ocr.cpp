@@ -93,10 +93,6 @@ std::expected<std::string, std::string> imageText(std::string_view bytes) {
     return recognise(pix.get());
 }
 
-}  // namespace lumora::ai
-
-namespace lumora::ai {
-
 std::expected<std::string, std::string> grayText(const unsigned char* rows, int width, int height, int stride) {
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPicturePixels)
         return std::unexpected(std::string("页面尺寸过大，无法识别文字"));

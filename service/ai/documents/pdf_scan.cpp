@@ -1,9 +1,9 @@
 #include "ai/documents/pdf_scan.hpp"
 
 #include "ai/documents/image_ocr.hpp"
+#include "ai/documents/pdf_document.hpp"
 #include "ai/text/utf8.hpp"
 
-#include <poppler-document.h>
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
@@ -20,11 +20,9 @@ constexpr double kScanDpi = 150.0;
 }  // namespace
 
 std::expected<std::string, std::string> pdfScanText(std::string_view bytes) {
-    std::string copy(bytes);
-    std::unique_ptr<poppler::document> doc(
-        poppler::document::load_from_raw_data(copy.data(), static_cast<int>(copy.size())));
-    if (!doc) return std::unexpected(std::string("PDF 文件无法打开，可能已损坏"));
-    if (doc->is_locked()) return std::unexpected(std::string("PDF 文件已加密，无法读取文字"));
+    auto pdf = openPdf(bytes);
+    if (!pdf) return std::unexpected(pdf.error());
+    const auto& doc = pdf->document;
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_gray8);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);

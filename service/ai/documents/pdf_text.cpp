@@ -1,9 +1,9 @@
 #include "ai/documents/pdf_text.hpp"
 
 #include "ai/documents/page_layout.hpp"
+#include "ai/documents/pdf_document.hpp"
 #include "ai/text/utf8.hpp"
 
-#include <poppler-document.h>
 #include <poppler-page.h>
 
 #include <memory>
@@ -11,12 +11,9 @@
 namespace lumora::ai {
 
 std::expected<std::string, std::string> pdfText(std::string_view bytes) {
-    // poppler takes a mutable buffer; keep our own copy alive for the document's lifetime.
-    std::string copy(bytes);
-    std::unique_ptr<poppler::document> doc(
-        poppler::document::load_from_raw_data(copy.data(), static_cast<int>(copy.size())));
-    if (!doc) return std::unexpected(std::string("PDF 文件无法打开，可能已损坏"));
-    if (doc->is_locked()) return std::unexpected(std::string("PDF 文件已加密，无法读取文字"));
+    auto pdf = openPdf(bytes);
+    if (!pdf) return std::unexpected(pdf.error());
+    const auto& doc = pdf->document;
     std::string out;
     const int pages = std::min(doc->pages(), kPdfTextMaxPages);
     for (int i = 0; i < pages; ++i) {

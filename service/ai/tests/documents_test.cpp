@@ -2,16 +2,15 @@
 #include "ai/documents/image_ocr.hpp"
 #include "ai/documents/pdf_scan.hpp"
 #include "ai/documents/pdf_text.hpp"
+#include "../../tests/pdf_objects.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace lumora::ai {
 namespace {
@@ -79,33 +78,18 @@ TEST(ImageOcr, RecognisesChineseTextInAPng) {
 
 // A PDF whose only page is a grey picture, as a scanner writes it (no text layer).
 std::string pictureOnlyPdf(const std::string& gray, int width, int height) {
+    using testing::pdf_stream;
     const double w = width * 72.0 / 96.0, h = height * 72.0 / 96.0;
-    const std::string draw = "q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " 0 0 cm /Im0 Do Q";
-    const std::vector<std::string> objects = {
+    return testing::pdf_from_objects({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(w) + " " + std::to_string(h) +
             "] /Resources << /XObject << /Im0 4 0 R >> >> /Contents 5 0 R >>",
-        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height) +
-            " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " + std::to_string(gray.size()) + " >>\nstream\n" +
-            gray + "\nendstream",
-        "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const auto xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (auto offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+        pdf_stream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                       std::to_string(height) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                   gray),
+        pdf_stream("", "q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " 0 0 cm /Im0 Do Q"),
+    });
 }
 
 TEST(PdfScan, RecognisesTheTextOfAPictureOnlyPdf) {

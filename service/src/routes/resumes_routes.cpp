@@ -1,4 +1,5 @@
 // The resume: upload, the online profile, smart fill, analysis and rewriting.
+#include "ascii_lower.hpp"
 #include "records/resume_record.hpp"
 #include "resume_file_rules.hpp"
 #include "resume_text.hpp"
@@ -55,10 +56,7 @@ std::expected<Json, ApiError> upload_resume(AppContext& ctx, const httplib::Requ
 #endif
   std::string file_type = clean_file_name(form_value(req, "file_type"));
   if (file_type.empty()) file_type = file_extension(name);
-  std::string lower_type = file_type;
-  std::transform(lower_type.begin(), lower_type.end(), lower_type.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (lower_type != *ext) {
+  if (ascii_lower(file_type) != *ext) {
     return std::unexpected(ApiError::field("file_type", "文件类型与文件名不一致"));
   }
 
