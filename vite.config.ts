@@ -12,7 +12,11 @@ function hostContentPolicy(): Plugin {
     name: 'lumora-host-content-policy',
     apply: 'build',
     generateBundle() {
-      this.emitFile({ type: 'asset', fileName: 'content-policy.txt', source: `${contentPolicy(apiBase.trim() || 'http://127.0.0.1:8765/api/app/')}\n` });
+      this.emitFile({
+        type: 'asset',
+        fileName: 'content-policy.txt',
+        source: `${contentPolicy(apiBase.trim() || 'http://127.0.0.1:8765/api/app/')}\n`,
+      });
     },
   };
 }

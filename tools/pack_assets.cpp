@@ -43,8 +43,8 @@ bool read_file(const fs::path& file, Bytes& out) {
 bool compress(const Bytes& input, Bytes& out) {
   out.resize(BrotliEncoderMaxCompressedSize(input.size()) + 16);
   std::size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
-                             input.size(), input.data(), &size, out.data())) {
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, input.size(),
+                             input.data(), &size, out.data())) {
     return false;
   }
   out.resize(size);

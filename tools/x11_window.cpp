@@ -187,10 +187,11 @@ int main(int argc, char** argv) {
     XFetchName(dpy, w, &name);
     XClassHint cls{};
     XGetClassHint(dpy, w, &cls);
-    std::printf("%s{\"id\":%lu,\"title\":%s,\"class\":%s,\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d,"
-                "\"minWidth\":%d,\"minHeight\":%d}",
-                i ? "," : "", w, json_text(name).c_str(), json_text(cls.res_class).c_str(), x, y, attrs.width,
-                attrs.height, has_min ? hints.min_width : 0, has_min ? hints.min_height : 0);
+    std::printf(
+        "%s{\"id\":%lu,\"title\":%s,\"class\":%s,\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d,"
+        "\"minWidth\":%d,\"minHeight\":%d}",
+        i ? "," : "", w, json_text(name).c_str(), json_text(cls.res_class).c_str(), x, y, attrs.width, attrs.height,
+        has_min ? hints.min_width : 0, has_min ? hints.min_height : 0);
     if (name) XFree(name);
     if (cls.res_name) XFree(cls.res_name);
     if (cls.res_class) XFree(cls.res_class);

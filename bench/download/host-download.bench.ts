@@ -29,7 +29,11 @@ beforeAll(async () => {
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   url = `http://127.0.0.1:${(server.address() as AddressInfo).port}/resume.pdf`;
   const withOrigin = createServer((req, res) => {
-    res.writeHead(200, { 'content-type': 'application/pdf', 'content-length': SIZE, 'access-control-allow-origin': 'lumora://app' });
+    res.writeHead(200, {
+      'content-type': 'application/pdf',
+      'content-length': SIZE,
+      'access-control-allow-origin': 'lumora://app',
+    });
     res.end(file);
   });
   direct = await new Promise<Server | undefined>((resolve) => {
@@ -80,7 +84,11 @@ it('prints the page delivery against the plain loopback transfer', async () => {
     if (direct) webkit.push(directMs);
   }
   const line = (label: string, values: number[]) =>
-    `  ${label.padEnd(46)} median ${median(values).toFixed(1).padStart(8)} ms   min ${Math.min(...values).toFixed(1).padStart(8)} ms   max ${Math.max(...values).toFixed(1).padStart(8)} ms`;
+    `  ${label.padEnd(46)} median ${median(values).toFixed(1).padStart(8)} ms   min ${Math.min(...values)
+      .toFixed(1)
+      .padStart(8)} ms   max ${Math.max(...values)
+      .toFixed(1)
+      .padStart(8)} ms`;
   console.log(
     [
       `download_remote_file into the page, ${SIZE} bytes from 127.0.0.1, ${ROUNDS} rounds`,

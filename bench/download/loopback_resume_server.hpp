@@ -14,9 +14,8 @@ class LoopbackResumeServer {
   LoopbackResumeServer() : file_(kFileSize, '\0') {
     for (std::size_t i = 0; i < file_.size(); ++i) file_[i] = static_cast<char>((i * 2654435761u) >> 13);
     server_.set_tcp_nodelay(true);
-    server_.Get("/resume.pdf", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(file_, "application/pdf");
-    });
+    server_.Get("/resume.pdf",
+                [this](const httplib::Request&, httplib::Response& res) { res.set_content(file_, "application/pdf"); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     listener_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -12,8 +12,12 @@ const TARGET_MS = 30;
 const ROUNDS = 40;
 
 let host: HostSession;
-beforeAll(async () => { host = await HostSession.start(); });
-afterAll(async () => { await host?.stop(); });
+beforeAll(async () => {
+  host = await HostSession.start();
+});
+afterAll(async () => {
+  await host?.stop();
+});
 
 /** The product's encoder as a plain script: the same source, types stripped. */
 async function encoderScript(): Promise<string> {
@@ -52,12 +56,20 @@ it('encodes 10 s at 48 kHz inside the web view', async () => {
     times.sort((a, b) => a - b);
     return { p50: median(times), max: times[times.length - 1], length, blocks: blocks.length,
              wav: median(wavTimes), text: median(textTimes), native: typeof new Uint8Array(1).toBase64 === 'function' };`;
-  const figures = await host.execute<{ p50: number; max: number; length: number; blocks: number; wav: number; text: number; native: boolean }>(script);
+  const figures = await host.execute<{
+    p50: number;
+    max: number;
+    length: number;
+    blocks: number;
+    wav: number;
+    text: number;
+    native: boolean;
+  }>(script);
   const verdict = figures.p50 <= TARGET_MS ? 'ok' : 'OVER TARGET';
   console.log(
-    `WAV + Base64 in the web view, ${figures.blocks} blocks (${(figures.blocks * 4096 / 48000).toFixed(2)} s at 48 kHz), ` +
-    `${figures.length} Base64 characters, ${ROUNDS} rounds: median ${figures.p50.toFixed(2)} ms, worst ${figures.max.toFixed(2)} ms ` +
-    `(target <= ${TARGET_MS} ms: ${verdict}); of it WAV ${figures.wav.toFixed(2)} ms, Base64 ${figures.text.toFixed(2)} ms ` +
-    `(${figures.native ? 'native' : 'sliced'} Base64)`,
+    `WAV + Base64 in the web view, ${figures.blocks} blocks (${((figures.blocks * 4096) / 48000).toFixed(2)} s at 48 kHz), ` +
+      `${figures.length} Base64 characters, ${ROUNDS} rounds: median ${figures.p50.toFixed(2)} ms, worst ${figures.max.toFixed(2)} ms ` +
+      `(target <= ${TARGET_MS} ms: ${verdict}); of it WAV ${figures.wav.toFixed(2)} ms, Base64 ${figures.text.toFixed(2)} ms ` +
+      `(${figures.native ? 'native' : 'sliced'} Base64)`,
   );
 });

@@ -32,8 +32,14 @@ beforeAll(async () => {
     logLevel: 'error',
     build: { outDir: out, emptyOutDir: true },
   });
-  await writeFile(path.join(out, 'resume-30.pdf'), buildPdf(Array.from({ length: 30 }, (_, i) => resumeLikePage(i + 1))));
-  await writeFile(path.join(out, 'document-45.pdf'), buildPdf(Array.from({ length: 45 }, (_, i) => resumeLikePage(i + 1))));
+  await writeFile(
+    path.join(out, 'resume-30.pdf'),
+    buildPdf(Array.from({ length: 30 }, (_, i) => resumeLikePage(i + 1))),
+  );
+  await writeFile(
+    path.join(out, 'document-45.pdf'),
+    buildPdf(Array.from({ length: 45 }, (_, i) => resumeLikePage(i + 1))),
+  );
   // A bench page of its own, not the interface build: it has no policy file to serve.
   site = await serveDirectory(out, { contentPolicy: false });
   browser = await launchChromium();
@@ -62,7 +68,10 @@ async function descendantsPss(): Promise<number> {
   while (grew) {
     grew = false;
     for (const [pid, parent] of parents) {
-      if (!family.has(pid) && family.has(parent)) { family.add(pid); grew = true; }
+      if (!family.has(pid) && family.has(parent)) {
+        family.add(pid);
+        grew = true;
+      }
     }
   }
   family.delete(process.pid);
@@ -97,14 +106,16 @@ it('text of a 30-page resume: interface vs pdftotext', async () => {
   const afterPreload = await fresh.evaluate(() => window.pdfBench.text('resume-30.pdf'));
   await fresh.close();
   const ratio = median(warm) / median(native);
-  console.log([
-    `30-page text resume (${cold.chars} characters)`,
-    `  interface, first use (loads the reader): ${cold.ms.toFixed(1)} ms`,
-    `  interface, first use 3 s after the page preloaded the reader: ${afterPreload.ms.toFixed(1)} ms`,
-    `  interface, median of ${RUNS}: ${median(warm).toFixed(1)} ms`,
-    `  pdftotext process, median of ${RUNS}: ${median(native).toFixed(1)} ms`,
-    `  ratio: ${ratio.toFixed(2)}x (target <= 3x)`,
-  ].join('\n'));
+  console.log(
+    [
+      `30-page text resume (${cold.chars} characters)`,
+      `  interface, first use (loads the reader): ${cold.ms.toFixed(1)} ms`,
+      `  interface, first use 3 s after the page preloaded the reader: ${afterPreload.ms.toFixed(1)} ms`,
+      `  interface, median of ${RUNS}: ${median(warm).toFixed(1)} ms`,
+      `  pdftotext process, median of ${RUNS}: ${median(native).toFixed(1)} ms`,
+      `  ratio: ${ratio.toFixed(2)}x (target <= 3x)`,
+    ].join('\n'),
+  );
 });
 
 it('rendering a 45-page document: time per page and peak memory', async () => {
@@ -124,10 +135,12 @@ it('rendering a 45-page document: time per page and peak memory', async () => {
   await sampler;
   if (result.error) throw new Error(result.error);
   const mb = (bytes: number) => (bytes / 1048576).toFixed(1);
-  console.log([
-    `45-page document at scale 1.45, JPEG 0.92`,
-    `  ${result.pages} pages in ${result.ms.toFixed(0)} ms: ${(result.ms / result.pages).toFixed(1)} ms per page`,
-    `  pictures held: ${mb(result.jpegBytes)} MB of JPEG`,
-    `  browser processes' memory (PSS): ${mb(before)} MB before, peak ${mb(peak)} MB (+${mb(peak - before)} MB)`,
-  ].join('\n'));
+  console.log(
+    [
+      `45-page document at scale 1.45, JPEG 0.92`,
+      `  ${result.pages} pages in ${result.ms.toFixed(0)} ms: ${(result.ms / result.pages).toFixed(1)} ms per page`,
+      `  pictures held: ${mb(result.jpegBytes)} MB of JPEG`,
+      `  browser processes' memory (PSS): ${mb(before)} MB before, peak ${mb(peak)} MB (+${mb(peak - before)} MB)`,
+    ].join('\n'),
+  );
 });

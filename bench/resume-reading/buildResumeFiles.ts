@@ -42,7 +42,10 @@ export async function buildResumeFiles(set: readonly ResumeFacts[], outDir: stri
         // page by the browser (ImageMagick's policy forbids writing PDF on Debian).
         await run('convert', [`${base}.png`, '-colorspace', 'Gray', '-blur', '0x0.4', `${base}-scan.png`]);
         const picture = (await readFile(`${base}-scan.png`)).toString('base64');
-        await page.setContent(`<body style="margin:0"><img style="width:100%" src="data:image/png;base64,${picture}"></body>`, { waitUntil: 'load' });
+        await page.setContent(
+          `<body style="margin:0"><img style="width:100%" src="data:image/png;base64,${picture}"></body>`,
+          { waitUntil: 'load' },
+        );
         await writeFile(`${base}.pdf`, await page.pdf({ format: 'A4' }));
         files.push({ facts, file: `${base}.pdf`, fileType: 'pdf', pageText });
       }

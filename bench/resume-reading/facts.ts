@@ -16,7 +16,9 @@ export interface ResumeFacts {
   as: 'pdf' | 'picture' | 'scan';
   /** Single-column files must give every fact; the others at least 90 %. */
   singleColumn: boolean;
-  basic: Partial<Record<'name' | 'mobile' | 'email' | 'target_title' | 'gender' | 'birthdate' | 'intended_city', string>>;
+  basic: Partial<
+    Record<'name' | 'mobile' | 'email' | 'target_title' | 'gender' | 'birthdate' | 'intended_city', string>
+  >;
   education?: EntryFacts[];
   work?: EntryFacts[];
   internship?: EntryFacts[];
@@ -27,16 +29,30 @@ export interface ResumeFacts {
 
 export const RESUME_FACTS: readonly ResumeFacts[] = [
   {
-    source: '01-classic', as: 'pdf', singleColumn: true,
-    basic: { name: '王芳', gender: '女', birthdate: '1996-03', mobile: '13912345678', email: 'wangfang@example.cn', target_title: '数据分析师', intended_city: '上海' },
+    source: '01-classic',
+    as: 'pdf',
+    singleColumn: true,
+    basic: {
+      name: '王芳',
+      gender: '女',
+      birthdate: '1996-03',
+      mobile: '13912345678',
+      email: 'wangfang@example.cn',
+      target_title: '数据分析师',
+      intended_city: '上海',
+    },
     education: [{ name: '复旦大学', secondary: '统计学', role: '本科', start: '2014-09', end: '2018-06' }],
     work: [{ name: '星河科技有限公司', role: '数据分析师', start: '2018-07', end: '至今' }],
     kept: ['GPA 3.7/4.0', '2 天缩短到 2 小时', '基于 RFM 模型对 200 万会员进行分层', '12%'],
   },
   {
-    source: '02-sidebar-two-column', as: 'pdf', singleColumn: false,
+    source: '02-sidebar-two-column',
+    as: 'pdf',
+    singleColumn: false,
     basic: { name: '赵磊', mobile: '18600003333', email: 'zhaolei@example.com', target_title: 'Java开发工程师' },
-    education: [{ name: '北京邮电大学', secondary: '计算机科学与技术', role: '本科', start: '2014-09', end: '2018-06' }],
+    education: [
+      { name: '北京邮电大学', secondary: '计算机科学与技术', role: '本科', start: '2014-09', end: '2018-06' },
+    ],
     work: [
       { name: '字节跳动', role: '高级后端工程师', start: '2021-03', end: '至今' },
       { name: '美团', role: '后端开发工程师', start: '2018-07', end: '2021-02' },
@@ -45,7 +61,9 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['30 亿次', '40%', '12 个微服务'],
   },
   {
-    source: '03-equal-two-column', as: 'pdf', singleColumn: false,
+    source: '03-equal-two-column',
+    as: 'pdf',
+    singleColumn: false,
     basic: { name: '孙悦', mobile: '13522227777', email: 'sunyue@mail.com', target_title: '产品经理' },
     education: [{ name: '浙江大学', secondary: '信息管理与信息系统', role: '本科', start: '2013-09', end: '2017-06' }],
     work: [
@@ -56,8 +74,17 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['18%', '36 项会员权益', '30%'],
   },
   {
-    source: '04-table', as: 'pdf', singleColumn: false,
-    basic: { name: '刘洋', gender: '男', birthdate: '1993-11', mobile: '15088889999', email: 'liuyang@example.com', target_title: '财务经理' },
+    source: '04-table',
+    as: 'pdf',
+    singleColumn: false,
+    basic: {
+      name: '刘洋',
+      gender: '男',
+      birthdate: '1993-11',
+      mobile: '15088889999',
+      email: 'liuyang@example.com',
+      target_title: '财务经理',
+    },
     education: [{ name: '中南财经政法大学', secondary: '会计学', role: '本科', start: '2011-09', end: '2015-06' }],
     work: [
       { name: '华润置地有限公司', role: '财务主管', start: '2018-03', end: '至今' },
@@ -66,7 +93,9 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['5 个项目公司', '8 家上市公司'],
   },
   {
-    source: '05-graduate', as: 'pdf', singleColumn: true,
+    source: '05-graduate',
+    as: 'pdf',
+    singleColumn: true,
     basic: { name: '陈晨', mobile: '13312345678', email: 'chenchen@stu.edu.cn', target_title: '算法工程师' },
     education: [
       { name: '上海交通大学', secondary: '计算机技术', role: '硕士', start: '2021-09', end: '2024-06' },
@@ -80,9 +109,13 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['GPA 3.8/4.0', 'AUC 提升 1.2%', '3000 人'],
   },
   {
-    source: '06-senior-many-jobs', as: 'pdf', singleColumn: true,
+    source: '06-senior-many-jobs',
+    as: 'pdf',
+    singleColumn: true,
     basic: { name: '周建国', mobile: '13900001234', email: 'zhoujg@example.com', target_title: '技术总监' },
-    education: [{ name: '哈尔滨工业大学', secondary: '计算机科学与技术', role: '本科', start: '2004-09', end: '2008-06' }],
+    education: [
+      { name: '哈尔滨工业大学', secondary: '计算机科学与技术', role: '本科', start: '2004-09', end: '2008-06' },
+    ],
     work: [
       { name: '京东科技', role: '技术总监', start: '2019-01', end: '至今' },
       { name: '携程旅行网', role: '研发经理', start: '2015-06', end: '2018-12' },
@@ -93,9 +126,13 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['6 亿元', '3 倍', '80 人'],
   },
   {
-    source: '07-mixed-english', as: 'pdf', singleColumn: true,
+    source: '07-mixed-english',
+    as: 'pdf',
+    singleColumn: true,
     basic: { name: '林晓', mobile: '13612345678', email: 'linxiao@example.com', target_title: '海外市场经理' },
-    education: [{ name: 'University of Manchester', secondary: 'Marketing', role: '本科', start: '2012-09', end: '2016-06' }],
+    education: [
+      { name: 'University of Manchester', secondary: 'Marketing', role: '本科', start: '2012-09', end: '2016-06' },
+    ],
     work: [
       { name: 'Shopee', role: 'Regional Marketing Manager', start: '2019-05', end: 'Present' },
       { name: '华为技术有限公司', role: '海外市场专员', start: '2016-08', end: '2019-04' },
@@ -103,8 +140,16 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['45%', '20 家分销商'],
   },
   {
-    source: '08-word-tabs', as: 'pdf', singleColumn: true,
-    basic: { name: '何静', gender: '女', mobile: '18811112222', email: 'hejing@example.com', target_title: '人力资源经理' },
+    source: '08-word-tabs',
+    as: 'pdf',
+    singleColumn: true,
+    basic: {
+      name: '何静',
+      gender: '女',
+      mobile: '18811112222',
+      email: 'hejing@example.com',
+      target_title: '人力资源经理',
+    },
     education: [
       { name: '中国人民大学', secondary: '人力资源管理', role: '硕士', start: '2015-09', end: '2017-06' },
       { name: '山东大学', secondary: '行政管理', role: '本科', start: '2011-09', end: '2015-06' },
@@ -116,7 +161,9 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['150 人', '21 天', '600 人'],
   },
   {
-    source: '09-wrapped-paragraphs', as: 'pdf', singleColumn: true,
+    source: '09-wrapped-paragraphs',
+    as: 'pdf',
+    singleColumn: true,
     basic: { name: '黄磊', mobile: '13788886666', email: 'huanglei@example.com', target_title: '运营经理' },
     education: [{ name: '武汉大学', secondary: '新闻学', role: '本科', start: '2012-09', end: '2016-06' }],
     work: [
@@ -127,8 +174,16 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['从 2 万增长到 5 万', '报表产出时间由 2 天缩短到 2 小时', '从 22% 提升到 41%'],
   },
   {
-    source: '10-labels-spaced', as: 'pdf', singleColumn: true,
-    basic: { name: '吴婷', mobile: '13800138000', email: 'wuting@example.com', target_title: '产品经理', intended_city: '深圳' },
+    source: '10-labels-spaced',
+    as: 'pdf',
+    singleColumn: true,
+    basic: {
+      name: '吴婷',
+      mobile: '13800138000',
+      email: 'wuting@example.com',
+      target_title: '产品经理',
+      intended_city: '深圳',
+    },
     education: [{ name: '中山大学', secondary: '电子商务', role: '本科', start: '2014-09', end: '2018-06' }],
     work: [
       { name: '腾讯科技（深圳）有限公司', role: '高级产品经理', start: '2020-07', end: '至今' },
@@ -137,7 +192,9 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['10 万家企业', '60%'],
   },
   {
-    source: '11-company-above-dates', as: 'pdf', singleColumn: true,
+    source: '11-company-above-dates',
+    as: 'pdf',
+    singleColumn: true,
     basic: { name: '郑浩', mobile: '13600136000', email: 'zhenghao@example.com', target_title: '前端开发工程师' },
     education: [{ name: '华中科技大学', secondary: '软件工程', role: '本科', start: '2014-09', end: '2018-06' }],
     work: [
@@ -148,14 +205,18 @@ export const RESUME_FACTS: readonly ResumeFacts[] = [
     kept: ['45%', '120 个业务组件'],
   },
   {
-    source: '12-picture', as: 'picture', singleColumn: false,
+    source: '12-picture',
+    as: 'picture',
+    singleColumn: false,
     basic: { name: '马丽', mobile: '13911112222', email: 'mali@example.com', target_title: '会计' },
     education: [{ name: '西南财经大学', secondary: '会计学', role: '本科', start: '2015-09', end: '2019-06' }],
     work: [{ name: '德勤华永会计师事务所', role: '审计员', start: '2019-07', end: '至今' }],
     kept: ['6 家企业'],
   },
   {
-    source: '13-scan', as: 'scan', singleColumn: false,
+    source: '13-scan',
+    as: 'scan',
+    singleColumn: false,
     basic: { name: '高峰', mobile: '13422223333', email: 'gaofeng@example.com', target_title: '机械工程师' },
     education: [{ name: '湖南大学', secondary: '机械工程', role: '本科', start: '2013-09', end: '2017-06' }],
     work: [{ name: '三一重工', role: '机械设计工程师', start: '2017-07', end: '至今' }],

@@ -22,11 +22,15 @@ async function call<T>(method: string, route: string, body?: unknown): Promise<T
   const form = body instanceof FormData;
   const response = await fetch(service.baseUrl + route, {
     method,
-    headers: { ...(form || body === undefined ? {} : { 'Content-Type': 'application/json' }), ...(token ? { Authorization: `JWT ${token}` } : {}) },
+    headers: {
+      ...(form || body === undefined ? {} : { 'Content-Type': 'application/json' }),
+      ...(token ? { Authorization: `JWT ${token}` } : {}),
+    },
     body: form ? body : body === undefined ? undefined : JSON.stringify(body),
   });
-  const envelope = await response.json() as { code?: number; msg?: string; data?: T };
-  if (!response.ok || Number(envelope.code ?? 2000) !== 2000) throw new Error(`${method} ${route}: ${response.status} ${envelope.msg ?? ''}`);
+  const envelope = (await response.json()) as { code?: number; msg?: string; data?: T };
+  if (!response.ok || Number(envelope.code ?? 2000) !== 2000)
+    throw new Error(`${method} ${route}: ${response.status} ${envelope.msg ?? ''}`);
   return envelope.data as T;
 }
 
@@ -36,7 +40,10 @@ beforeAll(async () => {
   const mobile = '13700009999';
   token = '';
   await call('POST', 'send_phone_sms_code/', { mobile });
-  const login = await call<{ token?: { access?: string }; access?: string }>('POST', 'phone_login/', { mobile, sms_code: await readSmsCode(service.dataDir, mobile) });
+  const login = await call<{ token?: { access?: string }; access?: string }>('POST', 'phone_login/', {
+    mobile,
+    sms_code: await readSmsCode(service.dataDir, mobile),
+  });
   token = login.token?.access ?? String(login.access ?? '');
 });
 
@@ -72,15 +79,25 @@ async function interfaceText(file: ResumeFile, stored: string): Promise<string> 
   return longEnough(text) ? text : usableParsedText(stored);
 }
 
-const fill = (text: string) => (text.trim() === '' ? Promise.resolve({}) : call<unknown>('POST', 'resumes/smart-fill/', { text }));
+const fill = (text: string) =>
+  text.trim() === '' ? Promise.resolve({}) : call<unknown>('POST', 'resumes/smart-fill/', { text });
 
-interface Totals { facts: number; found: number; misplaced: number; invented: number }
+interface Totals {
+  facts: number;
+  found: number;
+  misplaced: number;
+  invented: number;
+}
 const empty = (): Totals => ({ facts: 0, found: 0, misplaced: 0, invented: 0 });
 const add = (t: Totals, x: Tally) => {
-  t.facts += x.facts; t.found += x.found; t.misplaced += x.misplaced.length; t.invented += x.invented.length;
+  t.facts += x.facts;
+  t.found += x.found;
+  t.misplaced += x.misplaced.length;
+  t.invented += x.invented.length;
 };
 const pct = (n: number, d: number) => `${d === 0 ? '  -  ' : ((100 * n) / d).toFixed(1).padStart(5)} %`;
-const line = (t: Totals) => `found ${pct(t.found, t.facts)}  wrong field ${pct(t.misplaced, t.facts)}  invented ${String(t.invented).padStart(2)}`;
+const line = (t: Totals) =>
+  `found ${pct(t.found, t.facts)}  wrong field ${pct(t.misplaced, t.facts)}  invented ${String(t.invented).padStart(2)}`;
 
 it('reads the facts of the resume set', async () => {
   const files = await buildResumeFiles(RESUME_FACTS, work);
@@ -91,27 +108,38 @@ it('reads the facts of the resume set', async () => {
     const stored = await serviceText(file);
     const own = await interfaceText(file, stored);
     const group = file.facts.singleColumn ? 'single' : 'other';
-    const scores = { service: scoreFill(file.facts, await fill(stored), file.pageText), interface: scoreFill(file.facts, await fill(own), file.pageText) };
+    const scores = {
+      service: scoreFill(file.facts, await fill(stored), file.pageText),
+      interface: scoreFill(file.facts, await fill(own), file.pageText),
+    };
     for (const source of ['service', 'interface'] as const) {
       const s = scores[source];
       add(totals[source][group], s);
-      const problems = [...s.misplaced.map((m) => `wrong field ${m}`), ...s.missing.map((m) => `missing ${m}`), ...s.invented.map((m) => `invented ${m}`)];
+      const problems = [
+        ...s.misplaced.map((m) => `wrong field ${m}`),
+        ...s.missing.map((m) => `missing ${m}`),
+        ...s.invented.map((m) => `invented ${m}`),
+      ];
       if (problems.length > 0) notes.push(`  ${file.facts.source} (${source}): ${problems.join('; ')}`);
     }
     const one = (s: Tally) => `${pct(s.found, s.facts)} / ${pct(s.misplaced.length, s.facts)} / ${s.invented.length}`;
-    rows.push(`${file.facts.source.padEnd(26)} ${file.facts.as.padEnd(7)} ${String(scores.service.facts).padStart(3)}   ${one(scores.service)}   ${one(scores.interface)}`);
+    rows.push(
+      `${file.facts.source.padEnd(26)} ${file.facts.as.padEnd(7)} ${String(scores.service.facts).padStart(3)}   ${one(scores.service)}   ${one(scores.interface)}`,
+    );
   }
-  console.log([
-    'Resume reading: facts found / put into the wrong field / texts invented',
-    `${'resume'.padEnd(26)} ${'kind'.padEnd(7)} facts   service text                 interface text`,
-    ...rows,
-    '',
-    `service text,   single column: ${line(totals.service.single)}`,
-    `service text,   other shapes:  ${line(totals.service.other)}`,
-    `interface text, single column: ${line(totals.interface.single)}`,
-    `interface text, other shapes:  ${line(totals.interface.other)}`,
-    '',
-    'What was not read right:',
-    ...notes,
-  ].join('\n'));
+  console.log(
+    [
+      'Resume reading: facts found / put into the wrong field / texts invented',
+      `${'resume'.padEnd(26)} ${'kind'.padEnd(7)} facts   service text                 interface text`,
+      ...rows,
+      '',
+      `service text,   single column: ${line(totals.service.single)}`,
+      `service text,   other shapes:  ${line(totals.service.other)}`,
+      `interface text, single column: ${line(totals.interface.single)}`,
+      `interface text, other shapes:  ${line(totals.interface.other)}`,
+      '',
+      'What was not read right:',
+      ...notes,
+    ].join('\n'),
+  );
 });

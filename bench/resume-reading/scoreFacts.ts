@@ -80,17 +80,29 @@ export function scoreFill(facts: ResumeFacts, answer: unknown, pageText: string)
     const listKey = keys.find((k) => Array.isArray(profile[k])) ?? list;
     for (const want of facts[list] ?? []) {
       const index = entries.findIndex((e) => squeeze(firstText(e, ENTRY_KEYS.name)) === squeeze(want.name));
-      const byDate = index >= 0 ? index : entries.findIndex((e) => want.start !== undefined && firstText(e, ENTRY_KEYS.start) === want.start);
+      const byDate =
+        index >= 0
+          ? index
+          : entries.findIndex((e) => want.start !== undefined && firstText(e, ENTRY_KEYS.start) === want.start);
       const entry = byDate >= 0 ? entries[byDate]! : {};
       for (const [part, value] of Object.entries(want) as [keyof EntryFacts, string][]) {
         const field = ENTRY_KEYS[part][0]!;
-        judge(`${list}:${want.name}:${part}`, field, firstText(entry, ENTRY_KEYS[part]), value, `${listKey}/${byDate}/${field}`);
+        judge(
+          `${list}:${want.name}:${part}`,
+          field,
+          firstText(entry, ENTRY_KEYS[part]),
+          value,
+          `${listKey}/${byDate}/${field}`,
+        );
       }
     }
   }
   // Within one line: a number kept but split from its words by a line break reads wrong.
   const sameLine = (text: string) => text.replace(/[ \t\u3000]+/g, '').toLowerCase();
-  const prose = all.filter((t) => /(^|\/)(content|summary|description|detail)$/.test(t.at)).map((t) => sameLine(t.text)).join('\n');
+  const prose = all
+    .filter((t) => /(^|\/)(content|summary|description|detail)$/.test(t.at))
+    .map((t) => sameLine(t.text))
+    .join('\n');
   for (const phrase of facts.kept ?? []) {
     tally.facts += 1;
     if (prose.includes(sameLine(phrase))) tally.found += 1;

@@ -221,8 +221,9 @@ int main(int argc, char** argv) {
   std::printf("  interface / trivial  %8.3f     %8.3f      (target <= 1.10: the interface's own cost)\n",
               median(host_ms) / median(trivial_ms), median(host_mb) / median(trivial_mb));
   // The same paint measured from navigation start: steadier, as it leaves out process start-up.
-  std::printf("navigation start -> first paint (median): interface %.1f ms, trivial page %.1f ms, "
-              "difference %.1f ms\n",
-              median(host_nav_ms), median(trivial_nav_ms), median(host_nav_ms) - median(trivial_nav_ms));
+  std::printf(
+      "navigation start -> first paint (median): interface %.1f ms, trivial page %.1f ms, "
+      "difference %.1f ms\n",
+      median(host_nav_ms), median(trivial_nav_ms), median(host_nav_ms) - median(trivial_nav_ms));
   return 0;
 }

@@ -24,7 +24,8 @@ class BenchSession {
     std::ifstream in(outbox);
     std::string line, code;
     while (std::getline(in, line)) code = lumora::Json::parse(line)["code"].get<std::string>();
-    token_ = post("phone_login/", {{"mobile", mobile}, {"sms_code", code}}, false)["token"]["access"].get<std::string>();
+    token_ =
+        post("phone_login/", {{"mobile", mobile}, {"sms_code", code}}, false)["token"]["access"].get<std::string>();
   }
 
   lumora::Json post(const std::string& path, const lumora::Json& body, bool auth = true) {
@@ -38,8 +39,8 @@ class BenchSession {
   }
 
   lumora::Json upload(const std::string& name, const std::string& bytes) {
-    httplib::MultipartFormDataItems items = {{"file", bytes, name, "application/pdf"}, {"name", name, "", ""},
-                                             {"file_type", "pdf", "", ""}};
+    httplib::MultipartFormDataItems items = {
+        {"file", bytes, name, "application/pdf"}, {"name", name, "", ""}, {"file_type", "pdf", "", ""}};
     return data_of("resumes/", client_.Post("/api/app/resumes/", {{"Authorization", "JWT " + token_}}, items));
   }
 

@@ -8,14 +8,19 @@ afterEach(cleanup);
 // Two buttons sharing one guard, the way a dialog's AI and save buttons do.
 function Pair({ calls, finish }: { calls: string[]; finish: Array<() => void> }) {
   const { running, run } = useInFlight<'ask' | 'save'>();
-  const press = (kind: 'ask' | 'save') => () => void run(kind, () => {
-    calls.push(kind);
-    return new Promise<void>((resolve) => finish.push(resolve));
-  });
+  const press = (kind: 'ask' | 'save') => () =>
+    void run(kind, () => {
+      calls.push(kind);
+      return new Promise<void>((resolve) => finish.push(resolve));
+    });
   return (
     <>
-      <button type="button" {...guardedPress(running !== null, press('ask'), running === 'ask')}>{running === 'ask' ? '正在回答…' : '回答'}</button>
-      <button type="button" {...guardedPress(running !== null, press('save'), running === 'save')}>保存</button>
+      <button type="button" {...guardedPress(running !== null, press('ask'), running === 'ask')}>
+        {running === 'ask' ? '正在回答…' : '回答'}
+      </button>
+      <button type="button" {...guardedPress(running !== null, press('save'), running === 'save')}>
+        保存
+      </button>
     </>
   );
 }
@@ -50,10 +55,19 @@ describe('in-flight guard', () => {
     const calls: string[] = [];
     function Failing() {
       const { run } = useInFlight();
-      return <button type="button" onClick={() => void run('run', async () => {
-        calls.push('try');
-        throw new Error('网络错误');
-      }).catch(() => undefined)}>试</button>;
+      return (
+        <button
+          type="button"
+          onClick={() =>
+            void run('run', async () => {
+              calls.push('try');
+              throw new Error('网络错误');
+            }).catch(() => undefined)
+          }
+        >
+          试
+        </button>
+      );
     }
     render(<Failing />);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '试' })));

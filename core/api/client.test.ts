@@ -32,7 +32,12 @@ beforeAll(async () => {
     const chunks: Buffer[] = [];
     req.on('data', (c: Buffer) => chunks.push(c));
     req.on('end', () => {
-      seen.push({ method: req.method!, url: req.url!, headers: req.headers, body: Buffer.concat(chunks).toString('utf8') });
+      seen.push({
+        method: req.method!,
+        url: req.url!,
+        headers: req.headers,
+        body: Buffer.concat(chunks).toString('utf8'),
+      });
       res.writeHead(answer.status, { 'Content-Type': answer.type ?? 'application/json; charset=utf-8' });
       res.end(answer.body);
     });
@@ -75,14 +80,23 @@ describe('service client against a loopback server', () => {
     },
     { name: 'data null', answer: { status: 200, body: '{"data":null}' }, result: { value: null } },
     { name: 'bare list', answer: { status: 200, body: '[{"id":"7"}]' }, result: { value: [{ id: '7' }] } },
-    { name: 'object without data is its own payload', answer: { status: 201, body: '{"id":3}' }, result: { value: { id: 3 } } },
+    {
+      name: 'object without data is its own payload',
+      answer: { status: 201, body: '{"id":3}' },
+      result: { value: { id: 3 } },
+    },
     {
       name: '4001 with msg',
       answer: { status: 200, body: '{"code":4001,"msg":"登录已失效"}' },
       result: { error: '登录已失效' },
       expired: true,
     },
-    { name: '401 with empty body', answer: { status: 401, body: '' }, result: { error: '请求失败（HTTP 401）' }, expired: true },
+    {
+      name: '401 with empty body',
+      answer: { status: 401, body: '' },
+      result: { error: '请求失败（HTTP 401）' },
+      expired: true,
+    },
     {
       name: '401 on an unauthenticated call still clears',
       answer: { status: 401, body: '{"detail":"无权访问"}' },
@@ -115,8 +129,16 @@ describe('service client against a loopback server', () => {
       answer: { status: 200, body: '{"msg":"","detail":"岗位不存在","code":4004}' },
       result: { error: '岗位不存在' },
     },
-    { name: 'a JSON text as failure body', answer: { status: 400, body: '"验证码错误"' }, result: { error: '验证码错误' } },
-    { name: 'a number as failure body', answer: { status: 503, body: '42' }, result: { error: '请求失败（HTTP 503）' } },
+    {
+      name: 'a JSON text as failure body',
+      answer: { status: 400, body: '"验证码错误"' },
+      result: { error: '验证码错误' },
+    },
+    {
+      name: 'a number as failure body',
+      answer: { status: 503, body: '42' },
+      result: { error: '请求失败（HTTP 503）' },
+    },
     {
       name: 'a bare text on success is not an envelope',
       answer: { status: 200, body: '"ok"' },
@@ -145,7 +167,9 @@ describe('service client against a loopback server', () => {
     answer = t.answer;
     if (t.token !== undefined) persistentStore.write(StoreKeys.accessToken, t.token);
     const result = await (t.call ?? getJobs)(client);
-    expect(result).toEqual('value' in t.result ? { ok: true, value: t.result.value } : { ok: false, error: t.result.error });
+    expect(result).toEqual(
+      'value' in t.result ? { ok: true, value: t.result.value } : { ok: false, error: t.result.error },
+    );
     expect(persistentStore.read(StoreKeys.accessToken) === null).toBe(Boolean(t.expired));
     expect(persistentStore.read(StoreKeys.user) === null).toBe(Boolean(t.expired));
     expect(raised).toBe(t.expired ? 1 : 0);
@@ -157,7 +181,11 @@ describe('service client against a loopback server', () => {
     await client.get('/jobs/');
     await client.get('jobs/');
     await client.patch('questions/5/', { importance: 3 });
-    expect(seen.map((s) => `${s.method} ${s.url}`)).toEqual(['GET /api/app/jobs/', 'GET /api/app/jobs/', 'PATCH /api/app/questions/5/']);
+    expect(seen.map((s) => `${s.method} ${s.url}`)).toEqual([
+      'GET /api/app/jobs/',
+      'GET /api/app/jobs/',
+      'PATCH /api/app/questions/5/',
+    ]);
     for (const s of seen) {
       expect(s.headers['content-type']).toBe('application/json');
       expect(s.headers.authorization).toBe(`JWT ${GOOD_TOKEN}`);
@@ -188,7 +216,10 @@ describe('service client against a loopback server', () => {
     const deadPort = (closed.address() as AddressInfo).port;
     await new Promise<void>((resolve) => closed.close(() => resolve()));
     const result = await createServiceClient(`http://127.0.0.1:${deadPort}/api/app//`).get('jobs/');
-    expect(result).toEqual({ ok: false, error: `无法连接后端服务（http://127.0.0.1:${deadPort}/api/app/），请确认服务已启动` });
+    expect(result).toEqual({
+      ok: false,
+      error: `无法连接后端服务（http://127.0.0.1:${deadPort}/api/app/），请确认服务已启动`,
+    });
     expect(persistentStore.read(StoreKeys.accessToken)).toBe(GOOD_TOKEN);
     expect(raised).toBe(0);
   });

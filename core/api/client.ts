@@ -83,7 +83,10 @@ function codeOf(body: unknown): number | undefined {
   return typeof code === 'number' || typeof code === 'string' ? Number(code) : NaN;
 }
 
-export function createServiceClient(configuredBase: string, fetchImpl: typeof fetch = (...a) => fetch(...a)): ServiceClient {
+export function createServiceClient(
+  configuredBase: string,
+  fetchImpl: typeof fetch = (...a) => fetch(...a),
+): ServiceClient {
   const baseUrl = normalizeBaseUrl(configuredBase);
 
   async function call<T>(method: string, path: string, body: unknown, authenticated: boolean): Promise<Result<T>> {

@@ -10,7 +10,12 @@ export function BarChart({ label, values }: { label: string; values: readonly un
       </div>
       <div className="bar-chart-area">
         {bars.map((bar, i) => (
-          <div key={i} className="bar-chart-bar" style={{ height: `${bar.heightPercent}%` }} title={String(bar.value)} />
+          <div
+            key={i}
+            className="bar-chart-bar"
+            style={{ height: `${bar.heightPercent}%` }}
+            title={String(bar.value)}
+          />
         ))}
       </div>
     </div>

@@ -33,8 +33,14 @@ it('is named by its title, takes focus on open and gives it back to the opener o
     const [open, setOpen] = useState(false);
     return (
       <>
-        <button type="button" onClick={() => setOpen(true)}>新建岗位</button>
-        {open && <Dialog title="新建目标岗位" onClose={() => setOpen(false)}><p>内容</p></Dialog>}
+        <button type="button" onClick={() => setOpen(true)}>
+          新建岗位
+        </button>
+        {open && (
+          <Dialog title="新建目标岗位" onClose={() => setOpen(false)}>
+            <p>内容</p>
+          </Dialog>
+        )}
       </>
     );
   }
@@ -53,8 +59,12 @@ it('is named by its title, takes focus on open and gives it back to the opener o
 it('draws the shell message inside the topmost dialog only', () => {
   render(
     <DialogNoticeContext.Provider value={<p role="alert">保存失败</p>}>
-      <Dialog title="外层" onClose={() => undefined}><p>外层内容</p></Dialog>
-      <Dialog title="内层" onClose={() => undefined}><p>内层内容</p></Dialog>
+      <Dialog title="外层" onClose={() => undefined}>
+        <p>外层内容</p>
+      </Dialog>
+      <Dialog title="内层" onClose={() => undefined}>
+        <p>内层内容</p>
+      </Dialog>
     </DialogNoticeContext.Provider>,
   );
   const alerts = screen.getAllByRole('alert');

@@ -46,7 +46,8 @@ export function Dialog({ title, children, onClose, style, className }: DialogPro
     const element = box.current;
     if (!element) return;
     const trap = createFocusTrap(element, {
-      initialFocus: () => (content.current ? tabbable(content.current)[0] : undefined) ?? closeButton.current ?? element,
+      initialFocus: () =>
+        (content.current ? tabbable(content.current)[0] : undefined) ?? closeButton.current ?? element,
       fallbackFocus: element,
       escapeDeactivates: () => {
         close.current();
@@ -70,18 +71,27 @@ export function Dialog({ title, children, onClose, style, className }: DialogPro
       }}
     >
       <div
-        ref={box} className={className ? `dialog-box ${className}` : 'dialog-box'} style={style}
-        role="dialog" aria-modal="true" aria-labelledby={titleId} tabIndex={-1}
+        ref={box}
+        className={className ? `dialog-box ${className}` : 'dialog-box'}
+        style={style}
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
       >
         <div className="dialog-header">
-          <h3 className="dialog-title" id={titleId}>{title}</h3>
+          <h3 className="dialog-title" id={titleId}>
+            {title}
+          </h3>
           <button ref={closeButton} type="button" className="dialog-close" aria-label="关闭" onClick={onClose}>
             ×
           </button>
         </div>
         {onTop && notice && <div className="dialog-notice">{notice}</div>}
         {/* A Tab stop of its own, so long content (an agreement, a review) scrolls from the keyboard. */}
-        <div className="dialog-content" ref={content} tabIndex={0}>{children}</div>
+        <div className="dialog-content" ref={content} tabIndex={0}>
+          {children}
+        </div>
       </div>
     </div>
   );

@@ -11,7 +11,9 @@ export function RadarChart({ dimensions }: { dimensions: readonly RadarDimension
       {/* The axis titles make the shape readable on its own; the legend carries the scores. */}
       <svg
         viewBox={`${-RADAR_LABEL_MARGIN.x} ${-RADAR_LABEL_MARGIN.y} ${VIEW_WIDTH} ${VIEW_HEIGHT}`}
-        width={VIEW_WIDTH} height={VIEW_HEIGHT} aria-hidden="true"
+        width={VIEW_WIDTH}
+        height={VIEW_HEIGHT}
+        aria-hidden="true"
       >
         {g.grid.map((points, i) => (
           <polygon key={i} points={points} fill="none" stroke="#dfe1ea" strokeWidth="1" />
@@ -21,7 +23,9 @@ export function RadarChart({ dimensions }: { dimensions: readonly RadarDimension
         ))}
         <polygon points={g.values} fill="rgba(89, 103, 232, 0.18)" stroke="var(--brand, #5967e8)" strokeWidth="2" />
         {g.labels.map((label, i) => (
-          <text key={i} x={label.x} y={label.y} textAnchor={label.anchor} fontSize="11" fill="#525a6b">{label.text}</text>
+          <text key={i} x={label.x} y={label.y} textAnchor={label.anchor} fontSize="11" fill="#525a6b">
+            {label.text}
+          </text>
         ))}
       </svg>
       <ul className="radar-legend">

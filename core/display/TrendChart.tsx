@@ -21,7 +21,13 @@ export function TrendChart({ days }: { days: readonly TrendDay[] }) {
             </linearGradient>
           </defs>
           <path d={g.area} fill={`url(#${gradientId})`} />
-          <polyline points={g.line} fill="none" stroke={LINE_COLOUR} strokeWidth="2" vectorEffect="non-scaling-stroke" />
+          <polyline
+            points={g.line}
+            fill="none"
+            stroke={LINE_COLOUR}
+            strokeWidth="2"
+            vectorEffect="non-scaling-stroke"
+          />
         </svg>
         {/* A line through one point draws nothing; the stretched box would distort a circle, so the dot sits outside it. */}
         {single && <span className="trend-chart-dot" style={{ left: `${single.x}%`, top: `${single.y}%` }} />}

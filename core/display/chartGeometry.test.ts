@@ -6,9 +6,15 @@ import { scoreRingGeometry } from './scoreRingGeometry';
 
 describe('bar chart', () => {
   it.each([
-    [[0, 0], [8, 8]],
+    [
+      [0, 0],
+      [8, 8],
+    ],
     [[], [8]],
-    [[50, 100, 2], [50, 100, 8]],
+    [
+      [50, 100, 2],
+      [50, 100, 8],
+    ],
     [[0.5], [50]], // the scale is at least 1
   ])('%j → heights %j', (values, heights) => {
     expect(barChartGeometry(values).map((b) => b.heightPercent)).toEqual(heights);
@@ -75,10 +81,16 @@ describe('radar chart', () => {
 
   it('labels each axis with its title, anchored away from the centre', () => {
     const g = radarChartGeometry([
-      { title: '专业能力', score: 80 }, { title: '沟通表达与逻辑结构能力', score: 60 }, { title: '抗压', score: 70 }, { title: '' },
+      { title: '专业能力', score: 80 },
+      { title: '沟通表达与逻辑结构能力', score: 60 },
+      { title: '抗压', score: 70 },
+      { title: '' },
     ]);
     expect(g.labels.map((l) => [l.text, l.anchor])).toEqual([
-      ['专业能力', 'middle'], ['沟通表达与逻…', 'start'], ['抗压', 'middle'], ['', 'end'],
+      ['专业能力', 'middle'],
+      ['沟通表达与逻…', 'start'],
+      ['抗压', 'middle'],
+      ['', 'end'],
     ]);
     // Top label above the outer grid, bottom label below it.
     expect(g.labels[0]!.y).toBeLessThan(20);

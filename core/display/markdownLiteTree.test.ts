@@ -25,6 +25,12 @@ describe('markdown-lite lines', () => {
   ])('%j', (line, block) => expect(parseLine(line)).toEqual(block));
 
   it('keeps every empty line and cuts only at line feeds', () => {
-    expect(parseMarkdownLite('甲\r\n\n\n\n乙').map((b) => b.kind)).toEqual(['paragraph', 'blank', 'blank', 'blank', 'paragraph']);
+    expect(parseMarkdownLite('甲\r\n\n\n\n乙').map((b) => b.kind)).toEqual([
+      'paragraph',
+      'blank',
+      'blank',
+      'blank',
+      'paragraph',
+    ]);
   });
 });

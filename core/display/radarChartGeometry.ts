@@ -43,7 +43,9 @@ const pointsText = (points: Point[]) => points.map((p) => `${p.x},${p.y}`).join(
 
 function shortTitle(title: string): string {
   const characters = Array.from(title.trim());
-  return characters.length <= LABEL_CHARACTERS ? characters.join('') : `${characters.slice(0, LABEL_CHARACTERS - 1).join('')}…`;
+  return characters.length <= LABEL_CHARACTERS
+    ? characters.join('')
+    : `${characters.slice(0, LABEL_CHARACTERS - 1).join('')}…`;
 }
 
 function axisLabel(i: number, n: number, title: string): RadarLabel {

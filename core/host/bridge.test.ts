@@ -1,7 +1,15 @@
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { confirmBox, downloadRemoteFile, inHost, invokeCommand, onCloseRequested, pickResumeFile, setFullscreen } from './bridge';
+import {
+  confirmBox,
+  downloadRemoteFile,
+  inHost,
+  invokeCommand,
+  onCloseRequested,
+  pickResumeFile,
+  setFullscreen,
+} from './bridge';
 import type { HostBridgeObject } from './host-object';
 
 describe('outside the host: plain download', () => {
@@ -73,7 +81,10 @@ describe('inside the host', () => {
 
   it('turns the host failure texts into error results', async () => {
     host.invoke.mockRejectedValueOnce('简历文件超过 20MB');
-    expect(await invokeCommand('read_selected_file', { path: '/a.pdf' })).toEqual({ ok: false, error: '简历文件超过 20MB' });
+    expect(await invokeCommand('read_selected_file', { path: '/a.pdf' })).toEqual({
+      ok: false,
+      error: '简历文件超过 20MB',
+    });
     host.window.setFullscreen.mockRejectedValueOnce('窗口没有响应全屏切换');
     expect(await setFullscreen(true)).toEqual({ ok: false, error: '窗口没有响应全屏切换' });
     host.dialog.confirm.mockRejectedValueOnce('拒绝调用：命令密钥缺失或不符');
@@ -108,7 +119,10 @@ describe('inside the host', () => {
     expect(await pickResumeFile()).toEqual({ ok: true, value: null });
     host.dialog.open.mockResolvedValueOnce('/home/u/cv.pdf');
     host.invoke.mockRejectedValueOnce('无法读取所选文件：No such file or directory (os error 2)');
-    expect(await pickResumeFile()).toEqual({ ok: false, error: '无法读取所选文件：No such file or directory (os error 2)' });
+    expect(await pickResumeFile()).toEqual({
+      ok: false,
+      error: '无法读取所选文件：No such file or directory (os error 2)',
+    });
   });
 
   it('ends a close-request subscription even when it ends before the host confirmed it', async () => {

@@ -30,7 +30,10 @@ export function inHost(): boolean {
 }
 
 /** Runs a host command; its result is the bytes the host answered. */
-export async function invokeCommand<T = Uint8Array>(command: string, args: Record<string, unknown>): Promise<Result<T>> {
+export async function invokeCommand<T = Uint8Array>(
+  command: string,
+  args: Record<string, unknown>,
+): Promise<Result<T>> {
   const host = hostObject();
   if (!host) return err(NOT_IN_HOST);
   try {
@@ -46,7 +49,9 @@ export async function openFileDialog(options: OpenFileOptions): Promise<Result<s
   if (!host) return err(NOT_IN_HOST);
   const frozen: OpenDialogOptions = Object.freeze({
     ...options,
-    filters: Object.freeze(options.filters.map((f) => Object.freeze({ ...f, extensions: Object.freeze([...f.extensions]) }))),
+    filters: Object.freeze(
+      options.filters.map((f) => Object.freeze({ ...f, extensions: Object.freeze([...f.extensions]) })),
+    ),
   });
   try {
     return ok(await host.dialog.open(frozen));

@@ -15,14 +15,17 @@ describe('content security policy of the host', () => {
 
   it('lets scripts and styles come only from the app and the service be reached for data, pictures and sound', () => {
     const directives = new Map(
-      contentPolicy('https://api.example.com/app/').split('; ').map((d) => {
-        const [name, ...sources] = d.split(' ');
-        return [name, sources] as const;
-      }),
+      contentPolicy('https://api.example.com/app/')
+        .split('; ')
+        .map((d) => {
+          const [name, ...sources] = d.split(' ');
+          return [name, sources] as const;
+        }),
     );
     expect(directives.get('script-src')).toEqual(["'self'", "'wasm-unsafe-eval'"]);
     expect(directives.get('style-src')).toEqual(["'self'"]);
-    for (const name of ['connect-src', 'img-src', 'media-src']) expect(directives.get(name)).toContain('https://api.example.com');
+    for (const name of ['connect-src', 'img-src', 'media-src'])
+      expect(directives.get(name)).toContain('https://api.example.com');
     expect(directives.get('worker-src')).toEqual(["'self'", 'blob:']);
     for (const name of ['object-src', 'frame-src', 'base-uri', 'form-action', 'frame-ancestors']) {
       expect(directives.get(name)).toEqual(["'none'"]);

@@ -24,7 +24,9 @@ function pageScript(name: string): string {
 beforeAll(() => {
   (window as unknown as { webkit: unknown }).webkit = { messageHandlers: { lumora: { postMessage } } };
   window.fetch = hostFetch as unknown as typeof fetch;
-  const command = pageScript('command').replace('__LUMORA_KEY__', JSON.stringify(KEY)).replace('__LUMORA_OS__', '"linux"');
+  const command = pageScript('command')
+    .replace('__LUMORA_KEY__', JSON.stringify(KEY))
+    .replace('__LUMORA_OS__', '"linux"');
   for (const source of [command, pageScript('dialog'), pageScript('shell'), pageScript('drag')]) {
     new Function(source)();
   }
@@ -46,7 +48,12 @@ describe('command script', () => {
     transfers.set(ticket, new Uint8Array([37, 80, 68, 70]));
     postMessage.mockResolvedValueOnce(loopback);
     expect(Array.from(await bridge().invoke('read_selected_file', { path: '/a.pdf' }))).toEqual([37, 80, 68, 70]);
-    expect(postMessage).toHaveBeenLastCalledWith({ key: KEY, op: 'command', name: 'read_selected_file', args: { path: '/a.pdf' } });
+    expect(postMessage).toHaveBeenLastCalledWith({
+      key: KEY,
+      op: 'command',
+      name: 'read_selected_file',
+      args: { path: '/a.pdf' },
+    });
     expect(hostFetch).toHaveBeenLastCalledWith(loopback, { credentials: 'omit' });
 
     // A ticket answers once.
@@ -69,7 +76,10 @@ describe('command script', () => {
     const seen: unknown[] = [];
     const saved = { assign: Object.assign, fetch: window.fetch };
     try {
-      Object.assign = ((...parts: unknown[]) => (seen.push(parts), saved.assign(...(parts as [object])))) as typeof Object.assign;
+      Object.assign = ((...parts: unknown[]) => (
+        seen.push(parts),
+        saved.assign(...(parts as [object]))
+      )) as typeof Object.assign;
       window.fetch = ((...parts: unknown[]) => (seen.push(parts), hostFetch(parts[0] as string))) as typeof fetch;
       transfers.set('T2', new Uint8Array([1]));
       postMessage.mockResolvedValueOnce('lumora://app/__transfer__/T2');
@@ -119,7 +129,9 @@ describe('drag script', () => {
       <header id="bar" data-drag-region><span id="text">标题</span><button id="toggle">≡</button></header>
       <div id="off" data-drag-region="false"></div>`;
     const press = (id: string, init: MouseEventInit) =>
-      document.getElementById(id)!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, ...init }));
+      document
+        .getElementById(id)!
+        .dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, ...init }));
     const cases: [string, MouseEventInit, string[]][] = [
       ['bar', { button: 0, detail: 1 }, ['plugin:window|start_dragging']],
       ['bar', { button: 0, detail: 2 }, ['plugin:window|internal_toggle_maximize']],

@@ -18,8 +18,7 @@ constexpr std::string_view kWriteExportFile = "write_export_file";
 
 }  // namespace
 
-CommandDispatcher::CommandDispatcher(PickedFiles& picked, std::string_view service_base)
-    : picked_(picked) {
+CommandDispatcher::CommandDispatcher(PickedFiles& picked, std::string_view service_base) : picked_(picked) {
   init_curl_once();  // here, on the main thread, before any worker exists
   download_route_.trusted_origin = http_origin(service_base).value_or("");
 }

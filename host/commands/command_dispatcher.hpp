@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "command_outcome.hpp"
-#include "picked_files.hpp"
-#include "save_targets.hpp"
 #include "concurrent_tasks.hpp"
 #include "download_policy.hpp"
+#include "picked_files.hpp"
+#include "save_targets.hpp"
 
 namespace lumora::commands {
 

@@ -24,9 +24,9 @@ void ConcurrentTasks::start(Task task) {
     it = next;
   }
   running_.push_back(Running{finished, std::jthread([task = std::move(task), finished](std::stop_token stop) {
-                                task(stop);
-                                finished->store(true);
-                              })});
+                               task(stop);
+                               finished->store(true);
+                             })});
 }
 
 }  // namespace lumora::commands

@@ -8,10 +8,10 @@
 
 #include <curl/curl.h>
 
+#include "command_outcome.hpp"
 #include "curl_runtime.hpp"
 #include "download_policy.hpp"
 #include "http_reason_phrase.hpp"
-#include "command_outcome.hpp"
 #include "resume_size_limit.hpp"
 
 namespace lumora::commands {
@@ -26,11 +26,8 @@ constexpr std::string_view kStoppedError = "下载已取消";
 constexpr std::string_view kInternalRedirectError = "文件地址被转到本机或内网地址，已拒绝";
 constexpr std::string_view kInternalAddressError = "文件地址指向本机或内网地址，已拒绝";
 
-
 // Case-sensitive on the text exactly as the page sent it.
-bool is_http_address(std::string_view url) {
-  return url.starts_with("http://") || url.starts_with("https://");
-}
+bool is_http_address(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 struct EasyCleanup {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -99,7 +96,8 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     // chain of regrowths that copy the bytes received so far each time.
     curl_off_t announced = -1;
     curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (announced > 0) transfer.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kResumeSizeLimit)));
+    if (announced > 0)
+      transfer.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kResumeSizeLimit)));
   }
   transfer.body.insert(transfer.body.end(), data, data + length);
   return length;

@@ -1,6 +1,5 @@
 #include "os_error.hpp"
 
-
 namespace lumora::commands {
 
 std::string os_error_text(std::error_code error) {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "os_error.hpp"
 #include "command_outcome.hpp"
+#include "os_error.hpp"
 #include "resume_size_limit.hpp"
 
 namespace lumora::commands {
@@ -17,7 +17,6 @@ constexpr std::string_view kCannotReadText = "无法读取所选文件：";
 constexpr std::string_view kNotAFileText = "请选择有效的简历文件";
 constexpr std::string_view kReadFailedText = "读取所选文件失败：";
 constexpr std::string_view kNotPickedError = "该文件不是在文件选择对话框中选取的";
-
 
 CommandOutcome read_whole_file(const std::filesystem::path& path, std::uintmax_t size_hint) {
   errno = 0;

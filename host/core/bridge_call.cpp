@@ -10,9 +10,19 @@ namespace lumora::host {
 
 std::span<const std::string_view> granted_operations() {
   static constexpr std::array<std::string_view, 13> kGranted{
-      kOpCommand,       kOpDialogOpen,          kOpDialogMessage,       kOpDialogConfirm,       kOpDialogSave,
-      kOpShellOpen,     kOpWindowClose,         kOpWindowDestroy,       kOpWindowSetFullscreen,
-      kOpWindowStartDragging, kOpWindowToggleMaximize, kOpEventListen, kOpEventUnlisten,
+      kOpCommand,
+      kOpDialogOpen,
+      kOpDialogMessage,
+      kOpDialogConfirm,
+      kOpDialogSave,
+      kOpShellOpen,
+      kOpWindowClose,
+      kOpWindowDestroy,
+      kOpWindowSetFullscreen,
+      kOpWindowStartDragging,
+      kOpWindowToggleMaximize,
+      kOpEventListen,
+      kOpEventUnlisten,
   };
   return kGranted;
 }

@@ -5,7 +5,7 @@
 namespace lumora::host {
 
 std::expected<std::vector<std::uint8_t>, std::string> brotli_decode(std::span<const std::uint8_t> stream,
-                                                                   std::size_t decoded_size) {
+                                                                    std::size_t decoded_size) {
   // One byte of headroom tells a stream that decodes to more than expected from an exact fit.
   std::vector<std::uint8_t> out(decoded_size + 1);
   std::size_t size = out.size();

@@ -10,9 +10,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kSchemes{"https://", "http://", "mailto:", "tel:"};
 constexpr std::array<std::string_view, 5> kMailMembers{"to", "cc", "bcc", "subject", "body"};
 
-bool is_word_character(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // Links arrive percent-encoded from the page; raw spaces or control characters mean a forged
 // address (a command-line or header break).

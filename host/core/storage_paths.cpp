@@ -4,8 +4,8 @@ namespace lumora::host {
 
 namespace {
 
-std::optional<std::filesystem::path> base_dir(std::optional<std::string_view> xdg,
-                                              std::optional<std::string_view> home, std::string_view fallback) {
+std::optional<std::filesystem::path> base_dir(std::optional<std::string_view> xdg, std::optional<std::string_view> home,
+                                              std::string_view fallback) {
   if (xdg && !xdg->empty() && xdg->front() == '/') return std::filesystem::path(*xdg);
   if (home && !home->empty() && home->front() == '/') return std::filesystem::path(*home) / fallback;
   return std::nullopt;

@@ -4,11 +4,11 @@
 #include <glib.h>
 
 #include "bridge_call.hpp"
-#include "system_handler_linux.hpp"
-#include "system_random_linux.hpp"
 #include "private_origin.hpp"
 #include "result_message_linux.hpp"
 #include "sealed_memfd_linux.hpp"
+#include "system_handler_linux.hpp"
+#include "system_random_linux.hpp"
 #include "unique_fd_linux.hpp"
 
 namespace lumora::host {
@@ -150,15 +150,15 @@ void BridgeTransport::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpo
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<BridgeTransport*>(self)->forget_page();
 }
 
-void BridgeTransport::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
-                                                gpointer self) {
+void BridgeTransport::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self) {
   auto* transport = static_cast<BridgeTransport*>(self);
   // The page and its close-request subscription died with the process: close requests must
   // reach the window again, and the user gets the interface back.
   transport->forget_page();
   if (!transport->open_->load()) return;
   const gint64 now = g_get_monotonic_time();
-  if (transport->last_reload_after_crash_us_ != 0 && now - transport->last_reload_after_crash_us_ < kCrashReloadPauseUs) {
+  if (transport->last_reload_after_crash_us_ != 0 &&
+      now - transport->last_reload_after_crash_us_ < kCrashReloadPauseUs) {
     return;
   }
   transport->last_reload_after_crash_us_ = now;
@@ -233,8 +233,8 @@ void BridgeTransport::run_command(const std::string& name, const nlohmann::json&
   // than invoked, which would run it on the worker once the loop has ended. A worker that
   // finishes after the window closed leaves the delivery alone: releasing it there would touch
   // WebKit objects off the main thread, and the process is ending anyway.
-  auto* delivery = new Delivery{std::move(reply), view_, &services_.transfers, services_.transfer_base, open_,
-                                std::unexpected(std::string())};
+  auto* delivery = new Delivery{std::move(reply),        view_, &services_.transfers,
+                                services_.transfer_base, open_, std::unexpected(std::string())};
   services_.commands.dispatch(name, args, [delivery](CommandGateway::Outcome outcome) {
     if (!delivery->open->load()) return;
     delivery->outcome = std::move(outcome);

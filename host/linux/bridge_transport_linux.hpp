@@ -29,7 +29,7 @@ class BridgeTransport {
     CommandGateway& commands;
     Dialogs& dialogs;
     WindowOperations& window;
-    TransferStash& transfers;  // the fallback for command results
+    TransferStash& transfers;   // the fallback for command results
     std::string transfer_base;  // where the page collects a result: this + ticket
     const TestHooks& hooks;
   };

@@ -31,7 +31,8 @@ bool draws_chinese(FcPattern* font) {
 }  // namespace
 
 std::optional<std::string> system_chinese_font_family() {
-  std::unique_ptr<FcPattern, PatternFree> pattern(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn")));
+  std::unique_ptr<FcPattern, PatternFree> pattern(
+      FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn")));
   if (!pattern) return std::nullopt;
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());

@@ -26,8 +26,8 @@ std::expected<void, std::string> run_on_large_stack_thread(std::function<void()>
   if (error == 0) error = pthread_create(&thread, &attr, run, &work);
   pthread_attr_destroy(&attr);
   if (error != 0) {
-    return std::unexpected(
-        "unable to create thread with 8MiB stack: " + std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")");
+    return std::unexpected("unable to create thread with 8MiB stack: " + std::string(std::strerror(error)) +
+                           " (os error " + std::to_string(error) + ")");
   }
   pthread_join(thread, nullptr);
   return {};

@@ -49,7 +49,8 @@ void add_filters(GtkFileChooser* chooser, const nlohmann::json& options) {
     gtk_file_filter_set_name(filter, text_option(entry, "name").c_str());
     if (const auto extensions = entry.find("extensions"); extensions != entry.end() && extensions->is_array()) {
       for (const auto& extension : *extensions) {
-        if (extension.is_string()) gtk_file_filter_add_pattern(filter, extension_pattern(extension.get<std::string>()).c_str());
+        if (extension.is_string())
+          gtk_file_filter_add_pattern(filter, extension_pattern(extension.get<std::string>()).c_str());
       }
     }
     gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
@@ -103,9 +104,9 @@ void on_box_response(GtkDialog* dialog, gint response, gpointer data) {
 void show_box(GtkWindow* parent, const std::string& text, bool confirm, SharedReply reply) {
   // The buttons are labelled here, not by GTK's stock sets: those are translated by the system's
   // locale and read "Yes"/"No"/"OK" on a machine without a Chinese one.
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             confirm ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE,
-                                             "%s", text.c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             confirm ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", text.c_str());
   if (confirm) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), "否", GTK_RESPONSE_NO);
     gtk_dialog_add_button(GTK_DIALOG(dialog), "是", GTK_RESPONSE_YES);
@@ -122,9 +123,9 @@ void show_box(GtkWindow* parent, const std::string& text, bool confirm, SharedRe
   auto* request = new BoxRequest{std::move(reply), confirm};
   // The request goes with the dialog, also when the main window takes it down unanswered.
   g_signal_connect_data(dialog, "response", G_CALLBACK(on_box_response), request, nullptr, GConnectFlags(0));
-  g_signal_connect_data(
-      dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) { delete static_cast<BoxRequest*>(data); }),
-      request, nullptr, GConnectFlags(0));
+  g_signal_connect_data(dialog, "destroy",
+                        G_CALLBACK(+[](GtkWidget*, gpointer data) { delete static_cast<BoxRequest*>(data); }), request,
+                        nullptr, GConnectFlags(0));
   gtk_widget_show(dialog);
 }
 
@@ -144,8 +145,8 @@ void Dialogs::open(const nlohmann::json& options, SharedReply reply) {
   const bool directory = flag_option(options, "directory");
   auto request = std::make_unique<OpenRequest>();
   request->dialog = adopt_ref(gtk_file_chooser_native_new(
-      title.c_str(), parent_, directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
-      nullptr, nullptr));
+      title.c_str(), parent_, directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
+      nullptr));
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(request->dialog.get());
   gtk_file_chooser_set_select_multiple(chooser, multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);

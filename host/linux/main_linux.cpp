@@ -31,8 +31,8 @@ int finish(const lumora::host::TestHooks& hooks, int status) {
 
 // Shown before any window exists, so it has no parent; the button reads Chinese in every locale.
 void show_startup_error(const std::string& text) {
-  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s",
-                                          text.c_str());
+  GtkWidget* box =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s", text.c_str());
   gtk_dialog_add_button(GTK_DIALOG(box), "确定", GTK_RESPONSE_OK);
   gtk_window_set_title(GTK_WINDOW(box), "Lumora");
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
@@ -92,8 +92,10 @@ int main(int argc, char** argv) {
       std::error_code ec;
       const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
       auto started = start_local_service_if_absent(*address, service_binary_beside(self));
-      if (started) local_service = std::move(*started);
-      else std::fprintf(stderr, "Lumora：%s\n", started.error().c_str());  // the page then shows its own connection errors
+      if (started)
+        local_service = std::move(*started);
+      else
+        std::fprintf(stderr, "Lumora：%s\n", started.error().c_str());  // the page then shows its own connection errors
     }
   }
   auto window = MainWindow::create(context, scripts, command_key, *commands, hooks);

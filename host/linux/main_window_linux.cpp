@@ -42,9 +42,11 @@ GdkPixbuf* window_icon() {
 
 }  // namespace
 
-std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
-    const StaticContext& context, const std::vector<std::string>& page_scripts, const std::string& command_key,
-    CommandGateway& commands, const TestHooks& hooks) {
+std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const StaticContext& context,
+                                                                           const std::vector<std::string>& page_scripts,
+                                                                           const std::string& command_key,
+                                                                           CommandGateway& commands,
+                                                                           const TestHooks& hooks) {
   std::unique_ptr<MainWindow> self(new MainWindow());
   const WindowSettings& settings = context.window;
 
@@ -102,8 +104,9 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(
   self->transport_ = std::make_unique<BridgeTransport>(
       self->content_.get(), self->view_, command_key,
       BridgeTransport::Services{commands, *self->dialogs_, *self->operations_, self->transfers_,
-                                transfer_origin.empty() ? std::string(kEntryAddress) + std::string(kTransferPath).substr(1)
-                                                        : transfer_origin + std::string(kTransferPath),
+                                transfer_origin.empty()
+                                    ? std::string(kEntryAddress) + std::string(kTransferPath).substr(1)
+                                    : transfer_origin + std::string(kTransferPath),
                                 hooks});
   self->navigation_ = std::make_unique<NavigationGuard>(self->view_);
   self->media_ = std::make_unique<MediaPermission>(self->view_);

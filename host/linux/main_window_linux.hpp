@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "asset_scheme_linux.hpp"
-#include "transfer_server.hpp"
 #include "bridge_transport_linux.hpp"
 #include "command_gateway.hpp"
 #include "dialogs_linux.hpp"
@@ -18,6 +17,7 @@
 #include "navigation_guard_linux.hpp"
 #include "static_context.hpp"
 #include "test_hooks_linux.hpp"
+#include "transfer_server.hpp"
 #include "web_profile_linux.hpp"
 #include "window_operations_linux.hpp"
 
@@ -45,7 +45,7 @@ class MainWindow {
   std::unique_ptr<PrivateOriginContent> origin_content_;
   WebProfile profile_;
   GObjectPtr<WebKitUserContentManager> content_;
-  GtkWidget* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
+  GtkWidget* window_ = nullptr;    // owned by GTK's toplevel list until destroyed
   WebKitWebView* view_ = nullptr;  // owned by the window
   std::unique_ptr<WindowOperations> operations_;
   std::unique_ptr<Dialogs> dialogs_;
@@ -54,7 +54,6 @@ class MainWindow {
   std::unique_ptr<MediaPermission> media_;
   std::unique_ptr<TestInstruments> instruments_;
   SignalConnection destroy_signal_;
-
 };
 
 }  // namespace lumora::host

@@ -45,7 +45,8 @@ std::optional<std::string> probe_web_sandbox() {
 }
 
 std::shared_future<std::optional<std::string>>& running_probe() {
-  static std::shared_future<std::optional<std::string>> probe = std::async(std::launch::async, probe_web_sandbox).share();
+  static std::shared_future<std::optional<std::string>> probe =
+      std::async(std::launch::async, probe_web_sandbox).share();
   return probe;
 }
 

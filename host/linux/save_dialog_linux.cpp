@@ -33,7 +33,8 @@ void add_first_filter(GtkFileChooser* chooser, const nlohmann::json& options) {
 // whatever folder the program was started from.
 void start_in_documents(GtkFileChooser* chooser) {
   const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-  const char* folder = documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
+  const char* folder =
+      documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
   if (folder != nullptr) gtk_file_chooser_set_current_folder(chooser, folder);
 }
 

@@ -56,8 +56,8 @@ void install_stack_overflow_report() {
   }
 
   stack_t alt{};
-  const std::size_t size = kReportStackBytes > static_cast<std::size_t>(SIGSTKSZ) ? kReportStackBytes
-                                                                                   : static_cast<std::size_t>(SIGSTKSZ);
+  const std::size_t size =
+      kReportStackBytes > static_cast<std::size_t>(SIGSTKSZ) ? kReportStackBytes : static_cast<std::size_t>(SIGSTKSZ);
   alt.ss_sp = std::malloc(size);  // lives for the whole process
   alt.ss_size = size;
   if (!alt.ss_sp || sigaltstack(&alt, nullptr) != 0) return;

@@ -15,7 +15,8 @@ std::expected<CommandKeyBytes, std::string> system_random_key_bytes() {
     const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected("getrandom: " + std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) + ")");
+      return std::unexpected("getrandom: " + std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) +
+                             ")");
     }
     filled += static_cast<std::size_t>(got);
   }

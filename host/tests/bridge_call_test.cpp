@@ -12,8 +12,7 @@ constexpr const char* kKey = "HelloWorldHelloWorld";
 constexpr const char* kPage = "lumora://app/";
 
 json call(json fields = json::object()) {
-  json message = {{"key", kKey}, {"op", "command"}, {"name", "read_selected_file"},
-                  {"args", {{"path", "/tmp/a.pdf"}}}};
+  json message = {{"key", kKey}, {"op", "command"}, {"name", "read_selected_file"}, {"args", {{"path", "/tmp/a.pdf"}}}};
   message.update(fields);
   return message;
 }
@@ -26,13 +25,25 @@ TEST(BridgeCall, RefusesCallsWithoutTheRightKeyOrPage) {
     const char* error;
   };
   const Case cases[] = {
-      {"no key", [] { json m = call(); m.erase("key"); return m; }(), kPage, "拒绝调用：命令密钥缺失或不符"},
+      {"no key",
+       [] {
+         json m = call();
+         m.erase("key");
+         return m;
+       }(),
+       kPage, "拒绝调用：命令密钥缺失或不符"},
       {"wrong key", call({{"key", "HelloWorldHelloWorlX"}}), kPage, "拒绝调用：命令密钥缺失或不符"},
       {"key not text", call({{"key", 12}}), kPage, "拒绝调用：命令密钥缺失或不符"},
       {"other origin", call(), "https://evil.example/", "拒绝调用：页面不属于本应用"},
       {"look-alike origin", call(), "lumora://app.evil/", "拒绝调用：页面不属于本应用"},
       {"not granted", call({{"op", "plugin:window|minimize"}}), kPage, "不允许的操作：plugin:window|minimize"},
-      {"no command name", [] { json m = call(); m.erase("name"); return m; }(), kPage, "拒绝调用：缺少命令名称"},
+      {"no command name",
+       [] {
+         json m = call();
+         m.erase("name");
+         return m;
+       }(),
+       kPage, "拒绝调用：缺少命令名称"},
       {"args not an object", call({{"args", json::array()}}), kPage, "拒绝调用：参数必须是对象"},
       {"not an object", json::array({kKey}), kPage, "拒绝调用：调用格式无效"},
   };
@@ -50,8 +61,7 @@ TEST(BridgeCall, PassesGrantedCallsThrough) {
   EXPECT_EQ(command->command, "read_selected_file");
   EXPECT_EQ(command->args, json({{"path", "/tmp/a.pdf"}}));
 
-  const auto fullscreen =
-      check_bridge_call(json{{"key", kKey}, {"op", "plugin:window|set_fullscreen"}}, kKey, kPage);
+  const auto fullscreen = check_bridge_call(json{{"key", kKey}, {"op", "plugin:window|set_fullscreen"}}, kKey, kPage);
   ASSERT_TRUE(fullscreen);
   EXPECT_EQ(fullscreen->args, json::object());
 }

@@ -23,7 +23,8 @@ TEST(InterfaceFont, EscapesWhatCouldEndTheNameOrTheRule) {
       {"line\nbreak", "\"line\\a break\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(interface_font_style_sheet(c.family), std::string(":root{--host-ui-font:system-ui,") + c.quoted + ",sans-serif}")
+    EXPECT_EQ(interface_font_style_sheet(c.family),
+              std::string(":root{--host-ui-font:system-ui,") + c.quoted + ",sans-serif}")
         << c.family;
   }
 }

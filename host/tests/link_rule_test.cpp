@@ -32,7 +32,8 @@ TEST(LinkRule, LetsOnlyWebMailAndPhoneAddressesReachTheSystem) {
       {"", nullptr},
       // Only the recipient, subject and body members of a mail address reach the mail program.
       {"mailto:a@example.com?subject=Hi&attach=/etc/passwd&body=x", "mailto:a@example.com?subject=Hi&body=x"},
-      {"mailto:a@example.com?ATTACHMENT=%2Fhome%2Fu%2F.ssh%2Fid_rsa&CC=b@example.com", "mailto:a@example.com?CC=b@example.com"},
+      {"mailto:a@example.com?ATTACHMENT=%2Fhome%2Fu%2F.ssh%2Fid_rsa&CC=b@example.com",
+       "mailto:a@example.com?CC=b@example.com"},
       {"mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com"},
       {"mailto:a@example.com?&&to=c@example.com#frag", "mailto:a@example.com?to=c@example.com"},
   };

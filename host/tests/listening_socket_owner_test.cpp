@@ -25,10 +25,10 @@ TEST(ListeningSocketOwner, ReadsTheListenerOfThePortAndPrefersAForeignOne) {
     uid_t self;
     std::optional<uid_t> owner;
   };
-  for (const Case& c : {Case{8765, 1000, 1000},  // an established connection on the port is not a listener
-                        Case{8765, 0, 1000},
-                        Case{8080, 0, 1002},  // a second listener cannot hide behind the user's own
-                        Case{9999, 0, std::nullopt}}) {
+  for (const Case& c :
+       {Case{8765, 1000, 1000},                    // an established connection on the port is not a listener
+        Case{8765, 0, 1000}, Case{8080, 0, 1002},  // a second listener cannot hide behind the user's own
+        Case{9999, 0, std::nullopt}}) {
     EXPECT_EQ(listener_uid_in(kTable, c.port, c.self), c.owner) << c.port;
   }
   EXPECT_EQ(listener_uid_in("", 8765, 0), std::nullopt);

@@ -14,8 +14,9 @@ TEST(ContentPolicy, ComesFromTheBuildAsOneHeaderLine) {
 }
 
 TEST(ContentPolicy, AddsTheTransferServerToTheConnectSources) {
-  EXPECT_EQ(with_connect_source("default-src 'self'; connect-src 'self' blob:; img-src 'self'", "http://127.0.0.1:4100"),
-            "default-src 'self'; connect-src 'self' blob: http://127.0.0.1:4100; img-src 'self'");
+  EXPECT_EQ(
+      with_connect_source("default-src 'self'; connect-src 'self' blob:; img-src 'self'", "http://127.0.0.1:4100"),
+      "default-src 'self'; connect-src 'self' blob: http://127.0.0.1:4100; img-src 'self'");
   EXPECT_EQ(with_connect_source("img-src 'self'; connect-src 'self'", "http://127.0.0.1:1"),
             "img-src 'self'; connect-src 'self' http://127.0.0.1:1");
   EXPECT_EQ(with_connect_source("default-src 'self'", "http://127.0.0.1:1"),

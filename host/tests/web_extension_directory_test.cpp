@@ -30,9 +30,9 @@ TEST(WebExtensionDirectory, PrefersTheBuildTreeThenTheInstallationAndNothingElse
       {"", {"web-extensions"}, std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto found = web_extension_directory(
-        c.executable,
-        [&](const std::filesystem::path& candidate) { return c.directories.contains(candidate.string()); });
+    const auto found = web_extension_directory(c.executable, [&](const std::filesystem::path& candidate) {
+      return c.directories.contains(candidate.string());
+    });
     EXPECT_EQ(found ? std::optional<std::string>(found->string()) : std::nullopt, c.expected) << c.executable;
   }
 }

@@ -13,21 +13,21 @@
 namespace lumora::ai {
 
 struct ProviderSettings {
-    std::string base_url;  // up to and including /v1 (or the provider's equivalent)
-    std::string api_key;
-    std::string model;
-    bool configured() const { return !base_url.empty(); }
+  std::string base_url;  // up to and including /v1 (or the provider's equivalent)
+  std::string api_key;
+  std::string model;
+  bool configured() const { return !base_url.empty(); }
 };
 
 struct AiConfig {
-    ProviderSettings chat;
-    ProviderSettings speech_recognition;  // address and key fall back to the chat settings; model to whisper-1
-    long timeout_seconds = 60;
-    long connect_timeout_seconds = 10;
-    bool speech_enabled = true;  // interviewer speech synthesis
+  ProviderSettings chat;
+  ProviderSettings speech_recognition;  // address and key fall back to the chat settings; model to whisper-1
+  long timeout_seconds = 60;
+  long connect_timeout_seconds = 10;
+  bool speech_enabled = true;  // interviewer speech synthesis
 
-    // One line for the start-up log; the key is never part of it.
-    std::string describe() const;
+  // One line for the start-up log; the key is never part of it.
+  std::string describe() const;
 };
 
 using EnvLookup = std::function<std::optional<std::string>(const char* name)>;

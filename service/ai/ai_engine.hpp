@@ -11,58 +11,58 @@
 namespace lumora::ai {
 
 struct InterviewTurnInput {
-    Json job;             // job record
-    Json resume;          // resume record, or null
-    Json transcript;      // list of {role, content}, the candidate's latest answer last
-    int planned_minutes = 20;
-    int elapsed_seconds = 0;
-    std::string answer_detail;
+  Json job;         // job record
+  Json resume;      // resume record, or null
+  Json transcript;  // list of {role, content}, the candidate's latest answer last
+  int planned_minutes = 20;
+  int elapsed_seconds = 0;
+  std::string answer_detail;
 };
 
 struct QuestionRequest {
-    Json job;
-    Json resume;
-    std::string category;  // predicted, frequent or professional
-    int count = 8;
-    Json existing = Json::array();  // contents already in the bank, to avoid repeats
+  Json job;
+  Json resume;
+  std::string category;  // predicted, frequent or professional
+  int count = 8;
+  Json existing = Json::array();  // contents already in the bank, to avoid repeats
 };
 
 class AiEngine {
-public:
-    virtual ~AiEngine() = default;
+ public:
+  virtual ~AiEngine() = default;
 
-    // "offline" or "openai": stored with usage rows, shown nowhere.
-    virtual std::string_view kind() const = 0;
+  // "offline" or "openai": stored with usage rows, shown nowhere.
+  virtual std::string_view kind() const = 0;
 
-    // {title, company, salary, experience, education, jd_text, description,
-    //  ai_description, responsibilities, requirements, skills}
-    virtual AiResult recognizeJd(std::string_view jd_text) const = 0;
-    // {answer}
-    virtual AiResult smartAnswer(const Json& job, const Json& resume, std::string_view question,
-                                 const Json& history) const = 0;
-    // profile keys of the smart fill answer
-    virtual AiResult smartFill(std::string_view resume_text) const = 0;
-    // {score, summary, highlights, issues, suggestions}
-    virtual AiResult analyzeResume(std::string_view resume_text) const = 0;
-    // {sections: [{title, content}]}
-    virtual AiResult optimizeProfile(const Json& profile) const = 0;
-    // {score, result: {dimensions, jd_coverage, competitiveness, interview_risk,
-    //  optimization_impact, summary, core_keywords, missing_keywords, suggestions}}
-    virtual AiResult matchJob(const Json& job, const Json& resume) const = 0;
-    // {questions: [{content, answer_guide, importance}]}
-    virtual AiResult generateQuestions(const QuestionRequest& request) const = 0;
-    // {answer}
-    virtual AiResult answerQuestion(const Json& question, const Json& job, const Json& resume) const = 0;
-    // {score, summary, strengths, suggestions, improved_answer}; the resume record (or null)
-    // lets the analysis point at the candidate's own experiences.
-    virtual AiResult analyzeAnswer(const Json& question, const Json& job, const Json& resume,
-                                   std::string_view answer) const = 0;
-    // {content}: the interviewer's next turn
-    virtual AiResult interviewerTurn(const InterviewTurnInput& input) const = 0;
-    // {score, review: {dimensions (five), summary, highlights, improvements}}
-    virtual AiResult reviewInterview(const Json& job, const Json& transcript, int duration_seconds) const = 0;
-    // {text}: speech recognition of a WAV file
-    virtual AiResult transcribe(std::string_view wav_bytes) const = 0;
+  // {title, company, salary, experience, education, jd_text, description,
+  //  ai_description, responsibilities, requirements, skills}
+  virtual AiResult recognizeJd(std::string_view jd_text) const = 0;
+  // {answer}
+  virtual AiResult smartAnswer(const Json& job, const Json& resume, std::string_view question,
+                               const Json& history) const = 0;
+  // profile keys of the smart fill answer
+  virtual AiResult smartFill(std::string_view resume_text) const = 0;
+  // {score, summary, highlights, issues, suggestions}
+  virtual AiResult analyzeResume(std::string_view resume_text) const = 0;
+  // {sections: [{title, content}]}
+  virtual AiResult optimizeProfile(const Json& profile) const = 0;
+  // {score, result: {dimensions, jd_coverage, competitiveness, interview_risk,
+  //  optimization_impact, summary, core_keywords, missing_keywords, suggestions}}
+  virtual AiResult matchJob(const Json& job, const Json& resume) const = 0;
+  // {questions: [{content, answer_guide, importance}]}
+  virtual AiResult generateQuestions(const QuestionRequest& request) const = 0;
+  // {answer}
+  virtual AiResult answerQuestion(const Json& question, const Json& job, const Json& resume) const = 0;
+  // {score, summary, strengths, suggestions, improved_answer}; the resume record (or null)
+  // lets the analysis point at the candidate's own experiences.
+  virtual AiResult analyzeAnswer(const Json& question, const Json& job, const Json& resume,
+                                 std::string_view answer) const = 0;
+  // {content}: the interviewer's next turn
+  virtual AiResult interviewerTurn(const InterviewTurnInput& input) const = 0;
+  // {score, review: {dimensions (five), summary, highlights, improvements}}
+  virtual AiResult reviewInterview(const Json& job, const Json& transcript, int duration_seconds) const = 0;
+  // {text}: speech recognition of a WAV file
+  virtual AiResult transcribe(std::string_view wav_bytes) const = 0;
 };
 
 }  // namespace lumora::ai

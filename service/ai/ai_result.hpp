@@ -10,20 +10,20 @@
 namespace lumora::ai {
 
 struct AiError {
-    enum class Kind { NotConfigured, Unreachable, Timeout, Provider, BadOutput, BadInput };
-    Kind kind;
-    std::string message;
+  enum class Kind { NotConfigured, Unreachable, Timeout, Provider, BadOutput, BadInput };
+  Kind kind;
+  std::string message;
 };
 
 struct AiReply {
-    Json data;
-    std::int64_t tokens = 0;
+  Json data;
+  std::int64_t tokens = 0;
 };
 
 using AiResult = std::expected<AiReply, AiError>;
 
 inline std::unexpected<AiError> aiFailure(AiError::Kind kind, std::string message) {
-    return std::unexpected(AiError{kind, std::move(message)});
+  return std::unexpected(AiError{kind, std::move(message)});
 }
 
 }  // namespace lumora::ai

@@ -7,9 +7,9 @@
 namespace lumora::ai {
 
 std::shared_ptr<const AiEngine> makeEngine(const AiConfig& config) {
-    initProviderHttp();
-    if (config.chat.configured()) return std::make_shared<OpenAiEngine>(config);
-    return std::make_shared<OfflineEngine>(config);
+  initProviderHttp();
+  if (config.chat.configured()) return std::make_shared<OpenAiEngine>(config);
+  return std::make_shared<OfflineEngine>(config);
 }
 
 }  // namespace lumora::ai

@@ -5,39 +5,39 @@
 namespace lumora::ai {
 
 std::string textOf(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (std::floor(d) == d && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-        return value.dump();
-    }
-    return {};
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::floor(d) == d && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+    return value.dump();
+  }
+  return {};
 }
 
 std::string textAt(const Json& record, std::string_view key) {
-    if (!record.is_object()) return {};
-    const auto it = record.find(std::string(key));
-    return it == record.end() ? std::string() : textOf(*it);
+  if (!record.is_object()) return {};
+  const auto it = record.find(std::string(key));
+  return it == record.end() ? std::string() : textOf(*it);
 }
 
 std::vector<std::string> textsOf(const Json& value) {
-    std::vector<std::string> out;
-    if (value.is_array()) {
-        for (const auto& item : value) {
-            std::string text = item.is_object() ? textAt(item, "name") : textOf(item);
-            if (!text.empty()) out.push_back(std::move(text));
-        }
-    } else if (value.is_string() && !value.get<std::string>().empty()) {
-        out.push_back(value.get<std::string>());
+  std::vector<std::string> out;
+  if (value.is_array()) {
+    for (const auto& item : value) {
+      std::string text = item.is_object() ? textAt(item, "name") : textOf(item);
+      if (!text.empty()) out.push_back(std::move(text));
     }
-    return out;
+  } else if (value.is_string() && !value.get<std::string>().empty()) {
+    out.push_back(value.get<std::string>());
+  }
+  return out;
 }
 
 Json toJsonList(const std::vector<std::string>& items) {
-    Json list = Json::array();
-    for (const auto& item : items) list.push_back(item);
-    return list;
+  Json list = Json::array();
+  for (const auto& item : items) list.push_back(item);
+  return list;
 }
 
 }  // namespace lumora::ai

@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 
 // Model output can be cut mid-character; never let that throw.
 inline std::string dumpJson(const Json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // A member in text form: texts as they are, numbers as digits, anything else empty.

@@ -28,17 +28,22 @@ int notify(const Database::Lease& db, const std::vector<std::string>& args, std:
   for (std::size_t i = 1; i < args.size(); ++i) {
     const auto& a = args[i];
     bool has_value = i + 1 < args.size();
-    if (a == "--all") all = true;
+    if (a == "--all")
+      all = true;
     else if (a == "--user" && has_value) {
       user = parse_id(args[++i]);
       if (!user) {
         err << "用户编号无效：" << args[i] << "\n";
         return 2;
       }
-    } else if (a == "--mobile" && has_value) mobile = args[++i];
-    else if (a == "--title" && has_value) title = args[++i];
-    else if (a == "--content" && has_value) content = args[++i];
-    else if (a == "--type" && has_value) type = args[++i];
+    } else if (a == "--mobile" && has_value)
+      mobile = args[++i];
+    else if (a == "--title" && has_value)
+      title = args[++i];
+    else if (a == "--content" && has_value)
+      content = args[++i];
+    else if (a == "--type" && has_value)
+      type = args[++i];
     else {
       err << "未知参数或缺少取值：" << a << "\n";
       return 2;

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <mutex>
 
-#include "records/usage_record.hpp"
 #include "ai/engine_factory.hpp"
 #include "ai/offline/offline_engine.hpp"
+#include "records/usage_record.hpp"
 
 #include <re2/re2.h>
 

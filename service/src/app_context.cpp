@@ -11,8 +11,7 @@
 
 namespace lumora {
 
-std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const ServiceConfig& config,
-                                                                         Clock clock) {
+std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const ServiceConfig& config, Clock clock) {
   std::error_code ec;
   std::filesystem::create_directories(config.data_dir, ec);
   if (ec) return std::unexpected("无法创建数据目录 " + config.data_dir.string() + "：" + ec.message());

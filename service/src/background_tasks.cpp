@@ -30,9 +30,8 @@ void BackgroundTasks::post(Lane lane, std::function<void()> task) {
 
 void BackgroundTasks::wait_idle() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
-    return reviews_.queue.empty() && !reviews_.busy && documents_.queue.empty() && !documents_.busy;
-  });
+  changed_.wait(
+      lock, [&] { return reviews_.queue.empty() && !reviews_.busy && documents_.queue.empty() && !documents_.busy; });
 }
 
 bool BackgroundTasks::stop(std::chrono::milliseconds grace) {

@@ -34,10 +34,12 @@ std::expected<ConfigFile, std::string> read_config_file(const std::filesystem::p
   ConfigFile config;
   for (const auto& [key, value] : root.items()) {
     if (key == "data_dir") {
-      if (!value.is_string() || value.get<std::string>().empty()) return std::unexpected(where(file, key) + " 应为目录路径");
+      if (!value.is_string() || value.get<std::string>().empty())
+        return std::unexpected(where(file, key) + " 应为目录路径");
       config.data_dir = value.get<std::string>();
     } else if (key == "listen") {
-      if (!value.is_string() || value.get<std::string>().empty()) return std::unexpected(where(file, key) + " 应为监听地址");
+      if (!value.is_string() || value.get<std::string>().empty())
+        return std::unexpected(where(file, key) + " 应为监听地址");
       config.listen_address = value.get<std::string>();
     } else if (key == "port") {
       if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 65535) {
@@ -48,7 +50,8 @@ std::expected<ConfigFile, std::string> read_config_file(const std::filesystem::p
       if (!value.is_array()) return std::unexpected(where(file, key) + " 应为主机名列表");
       std::vector<std::string> hosts;
       for (const auto& host : value) {
-        if (!host.is_string() || host.get<std::string>().empty()) return std::unexpected(where(file, key) + " 应为主机名列表");
+        if (!host.is_string() || host.get<std::string>().empty())
+          return std::unexpected(where(file, key) + " 应为主机名列表");
         hosts.push_back(host.get<std::string>());
       }
       config.public_hosts = std::move(hosts);

@@ -188,8 +188,10 @@ void rebuild_with_autoincrement(const Database::Lease& db, const std::string& ta
     auto row = db.prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL");
     row.bind_all(table);
     while (row.step()) {
-      if (row.text(0) == "table") create = row.text(1);
-      else indexes.push_back(row.text(1));
+      if (row.text(0) == "table")
+        create = row.text(1);
+      else
+        indexes.push_back(row.text(1));
     }
   }
   constexpr std::string_view key = "id INTEGER PRIMARY KEY,";

@@ -23,9 +23,12 @@ constexpr int kReaderFailed = 3;
 
 const char* reading_name(DocumentReading how) {
   switch (how) {
-    case DocumentReading::pdf_text: return "pdf-text";
-    case DocumentReading::pdf_scan: return "pdf-scan";
-    case DocumentReading::picture: return "picture";
+    case DocumentReading::pdf_text:
+      return "pdf-text";
+    case DocumentReading::pdf_scan:
+      return "pdf-scan";
+    case DocumentReading::picture:
+      return "picture";
   }
   return "";
 }
@@ -57,8 +60,8 @@ std::filesystem::path own_executable() {
 
 std::expected<std::string, std::string> read_document(const std::filesystem::path& reader, DocumentReading how,
                                                       const std::filesystem::path& file) {
-  auto outcome = run_limited_child({reader.string(), kDocumentReaderCommand, reading_name(how), file.string()},
-                                   limits_for(how));
+  auto outcome =
+      run_limited_child({reader.string(), kDocumentReaderCommand, reading_name(how), file.string()}, limits_for(how));
   if (!outcome) return std::unexpected(outcome.error());
   if (!outcome->finished) return std::unexpected(std::string(kDocumentTooComplex));
   if (outcome->exit_code == 0) return std::move(outcome->output);
@@ -82,9 +85,12 @@ int run_document_reader(const std::vector<std::string>& args) {
 #if LUMORA_HAVE_AI
   std::expected<std::string, std::string> text(std::unexpect, "读取简历文件的方式不正确");
   try {
-    if (args[0] == "pdf-text") text = ai::pdfText(bytes);
-    else if (args[0] == "pdf-scan") text = ai::pdfScanText(bytes);
-    else if (args[0] == "picture") text = ai::imageText(bytes);
+    if (args[0] == "pdf-text")
+      text = ai::pdfText(bytes);
+    else if (args[0] == "pdf-scan")
+      text = ai::pdfScanText(bytes);
+    else if (args[0] == "picture")
+      text = ai::imageText(bytes);
   } catch (const std::bad_alloc&) {
     return fail(kDocumentTooComplex);
   } catch (const std::exception& e) {

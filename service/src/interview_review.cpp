@@ -16,7 +16,8 @@ namespace lumora {
 void on_interview_finished(AppContext& ctx, std::int64_t user_id, std::int64_t interview_id) {
   auto& services = ai_services(ctx);
   // The services are shared with the task so they outlive it whatever the context does.
-  ctx.background->post(BackgroundTasks::Lane::reviews, [&ctx, user_id, interview_id, engine = services.engine, offline = services.offline] {
+  ctx.background->post(BackgroundTasks::Lane::reviews, [&ctx, user_id, interview_id, engine = services.engine,
+                                                        offline = services.offline] {
     Json interview, job = Json::object();
     {
       auto db = ctx.db->connection();

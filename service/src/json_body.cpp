@@ -18,8 +18,10 @@ std::size_t nesting_depth(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
     } else if (c == '"') {
       in_string = true;
     } else if (c == '[' || c == '{') {
@@ -114,8 +116,7 @@ ApiError BodyFields::error() const {
   return e;
 }
 
-std::optional<std::string> BodyFields::text(std::string_view key, std::string_view label,
-                                            std::size_t max_chars) {
+std::optional<std::string> BodyFields::text(std::string_view key, std::string_view label, std::size_t max_chars) {
   const Json* v = find(key);
   if (!v) return std::nullopt;
   if (v->is_null()) return std::string();
@@ -132,8 +133,7 @@ std::optional<std::string> BodyFields::text(std::string_view key, std::string_vi
 }
 
 std::optional<std::string> BodyFields::required_text(std::string_view key, std::string_view label,
-                                                     std::string_view blank_message,
-                                                     std::size_t max_chars) {
+                                                     std::string_view blank_message, std::size_t max_chars) {
   if (!has(key)) {
     add_error(std::string(key), std::string(blank_message));
     return std::nullopt;
@@ -169,8 +169,8 @@ std::optional<std::int64_t> whole_number(const Json& v) {
 
 }  // namespace
 
-std::optional<std::int64_t> BodyFields::integer(std::string_view key, std::string_view label,
-                                                std::int64_t min, std::int64_t max) {
+std::optional<std::int64_t> BodyFields::integer(std::string_view key, std::string_view label, std::int64_t min,
+                                                std::int64_t max) {
   const Json* v = find(key);
   if (!v) return std::nullopt;
   std::optional<std::int64_t> n = whole_number(*v);
@@ -182,8 +182,8 @@ std::optional<std::int64_t> BodyFields::integer(std::string_view key, std::strin
     return std::nullopt;
   }
   if (*n < min || *n > max) {
-    add_error(std::string(key), std::string(label) + "超出范围（" + std::to_string(min) + "–" +
-                                    std::to_string(max) + "）");
+    add_error(std::string(key),
+              std::string(label) + "超出范围（" + std::to_string(min) + "–" + std::to_string(max) + "）");
     return std::nullopt;
   }
   return n;
@@ -205,8 +205,10 @@ std::optional<std::vector<std::string>> BodyFields::text_list(std::string_view k
   }
   for (const auto& item : *v) {
     std::string s;
-    if (item.is_string()) s = item.get<std::string>();
-    else if (item.is_number()) s = item.dump();
+    if (item.is_string())
+      s = item.get<std::string>();
+    else if (item.is_number())
+      s = item.dump();
     else {
       add_error(std::string(key), std::string(label) + "格式不正确，列表中只能是文本");
       return std::nullopt;

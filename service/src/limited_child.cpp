@@ -81,7 +81,8 @@ std::expected<ChildOutcome, std::string> run_limited_child(const std::vector<std
   const auto deadline = std::chrono::steady_clock::now() + limits.wall;
   char buffer[64 * 1024];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       over_limit = true;
       break;

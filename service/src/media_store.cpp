@@ -23,8 +23,7 @@ bool MediaStore::is_stored_name(std::string_view name) {
   return ext == "pdf" || ext == "png" || ext == "jpg";
 }
 
-std::expected<std::string, std::string> MediaStore::store_resume(std::string_view bytes,
-                                                                 std::string_view extension) {
+std::expected<std::string, std::string> MediaStore::store_resume(std::string_view bytes, std::string_view extension) {
   std::error_code ec;
   std::filesystem::create_directories(root_ / "resumes", ec);
   if (ec) return std::unexpected("无法创建文件目录：" + ec.message());

@@ -96,13 +96,14 @@ std::optional<ApiError> refuse_request_head(const httplib::Request& req, const R
     return ApiError{403, codes::bad_request, "该网页无权访问本服务", {}};
   if (sends_body(req)) {
     const auto type = media_type(req.get_header_value("Content-Type"));
-    const bool accepted = type == "application/json" || type == "multipart/form-data" ||
-                          (type.empty() && declares_empty_body(req));
+    const bool accepted =
+        type == "application/json" || type == "multipart/form-data" || (type.empty() && declares_empty_body(req));
     if (!accepted) return ApiError{415, codes::bad_request, "请求内容须为 JSON", {}};
   }
   if (req.has_header("Content-Encoding")) {
     const auto encoding = ascii_lower(req.get_header_value("Content-Encoding"));
-    if (encoding != "identity") return ApiError{415, codes::bad_request, "不支持压缩的请求内容，请直接发送原始数据", {}};
+    if (encoding != "identity")
+      return ApiError{415, codes::bad_request, "不支持压缩的请求内容，请直接发送原始数据", {}};
   }
   if (req.has_header("Transfer-Encoding")) {
     return ApiError{411, codes::bad_request, "请求内容须注明长度（Content-Length）", {}};
@@ -111,7 +112,8 @@ std::optional<ApiError> refuse_request_head(const httplib::Request& req, const R
     const auto text = req.get_header_value("Content-Length");
     std::uint64_t length = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == text.data() + text.size() && length > limits.max_body))
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && end == text.data() + text.size() && length > limits.max_body))
       return ApiError::too_large("请求数据过大，简历文件不能超过 20MB");
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
       return ApiError::bad_request("请求格式不正确");

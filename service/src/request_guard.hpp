@@ -13,10 +13,10 @@ namespace lumora {
 
 // Checks made on a request's head, before any of its body is read.
 struct RequestLimits {
-  int port = 0;                           // the port the service answers on
-  std::vector<std::string> public_hosts;  // host names served to others (configuration)
+  int port = 0;                              // the port the service answers on
+  std::vector<std::string> public_hosts;     // host names served to others (configuration)
   std::vector<std::string> allowed_origins;  // web pages allowed besides the window (configuration)
-  std::size_t max_body = 0;               // bytes
+  std::size_t max_body = 0;                  // bytes
 };
 
 // Whether a Host header names this service: a loopback name or address with its port, or a

@@ -16,9 +16,7 @@ constexpr const char* kOcrPlaceholder = "图片简历等待OCR识别，请稍后
 // filled from the file (a smart fill), which only the user starts.
 constexpr const char* kUploaded = "uploaded";
 
-bool only_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
-}
+bool only_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 
 void set_text(AppContext& ctx, const ResumeFileRef& ref, const std::string& text, bool only_placeholder) {
   set_resume_text(ctx.db->connection(), ref, text, kUploaded, ctx.now(),

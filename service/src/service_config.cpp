@@ -21,8 +21,10 @@ std::optional<std::string> process_env(const char* name) {
 }
 
 std::string usage_text() {
-  return "用法：lumora-service [--config 文件] [--data-dir 目录] [--port 端口] [--listen 地址] [--public-host 主机名]… [--allowed-origin 来源]…\n"
-         "      lumora-service admin [--data-dir 目录] code --mobile 手机号     最近一次发往该号码的验证码（本地发件箱）\n"
+  return "用法：lumora-service [--config 文件] [--data-dir 目录] [--port 端口] [--listen 地址] [--public-host 主机名]… "
+         "[--allowed-origin 来源]…\n"
+         "      lumora-service admin [--data-dir 目录] code --mobile 手机号     "
+         "最近一次发往该号码的验证码（本地发件箱）\n"
          "      lumora-service admin [--data-dir 目录] feedbacks | optimizations\n"
          "      lumora-service admin [--data-dir 目录] notify (--user 编号|--mobile 手机号|--all)\n"
          "                           --title 标题 --content 内容 [--type 类型]\n"
@@ -142,8 +144,10 @@ std::expected<CommandLine, std::string> parse_command_line(const std::vector<std
   // A file named on the command line or in the environment must exist; the default may not.
   ConfigFile file;
   std::filesystem::path file_path;
-  if (given.config_file) file_path = *given.config_file;
-  else if (auto named = env("LUMORA_CONFIG")) file_path = *named;
+  if (given.config_file)
+    file_path = *given.config_file;
+  else if (auto named = env("LUMORA_CONFIG"))
+    file_path = *named;
   const bool named = !file_path.empty();
   if (!named) file_path = default_config_file(env);
   std::error_code ec;

@@ -1,7 +1,7 @@
 #pragma once
 #include <expected>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -25,23 +25,35 @@ constexpr std::size_t kKeepAliveRequests = 20;
 
 std::string_view error_text(int status) {
   switch (status) {
-    case 400: return "请求格式不正确";
-    case 401: return "请先登录";
-    case 404: return "接口不存在";
-    case 405: return "不支持该请求方法";
-    case 408: return "请求超时";
-    case 413: return "请求数据过大，简历文件不能超过 20MB";
-    case 414: return "请求地址过长";
-    default: return status >= 500 ? "服务内部错误，请稍后重试" : "请求失败";
+    case 400:
+      return "请求格式不正确";
+    case 401:
+      return "请先登录";
+    case 404:
+      return "接口不存在";
+    case 405:
+      return "不支持该请求方法";
+    case 408:
+      return "请求超时";
+    case 413:
+      return "请求数据过大，简历文件不能超过 20MB";
+    case 414:
+      return "请求地址过长";
+    default:
+      return status >= 500 ? "服务内部错误，请稍后重试" : "请求失败";
   }
 }
 
 int error_code(int status) {
   switch (status) {
-    case 401: return codes::unauthorized;
-    case 404: return codes::not_found;
-    case 413: return codes::too_large;
-    default: return status >= 500 ? codes::internal : codes::bad_request;
+    case 401:
+      return codes::unauthorized;
+    case 404:
+      return codes::not_found;
+    case 413:
+      return codes::too_large;
+    default:
+      return status >= 500 ? codes::internal : codes::bad_request;
   }
 }
 
@@ -83,8 +95,7 @@ ServiceServer::ServiceServer(AppContext& ctx) : ctx_(ctx) {
     // The HTTP layer would read a body without Content-Length (and not chunked, refused above)
     // until the connection closes or the read times out. Such a request has no body: say so.
     // The request object is the server's own, non-const one, handed here as const.
-    if (!req.has_header("Content-Length"))
-      const_cast<httplib::Request&>(req).headers.emplace("Content-Length", "0");
+    if (!req.has_header("Content-Length")) const_cast<httplib::Request&>(req).headers.emplace("Content-Length", "0");
     return httplib::Server::HandlerResponse::Unhandled;
   });
 

@@ -46,8 +46,8 @@ std::expected<void, ApiError> within_failure_budget(const Database::Lease& db, s
   auto day = sign_in_failures_since(db, mobile, now - kDay);
   if (day.count >= kNumberFailuresPerDay) {
     const auto hours = (day.oldest + kDay - now + kHour - 1) / kHour;
-    return std::unexpected(ApiError::rate_limited("验证码错误次数过多，请 " + std::to_string(std::max<std::int64_t>(hours, 1)) +
-                                                  " 小时后再试"));
+    return std::unexpected(ApiError::rate_limited("验证码错误次数过多，请 " +
+                                                  std::to_string(std::max<std::int64_t>(hours, 1)) + " 小时后再试"));
   }
   auto hour = sign_in_failures_since(db, mobile, now - kHour);
   if (hour.count >= kNumberFailuresPerHour) {

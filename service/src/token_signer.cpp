@@ -14,8 +14,8 @@ namespace {
 std::string hmac_sha256(std::string_view key, std::string_view data) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(data.data()), data.size(), out, &len);
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+       data.size(), out, &len);
   return std::string(reinterpret_cast<char*>(out), len);
 }
 }  // namespace
@@ -58,8 +58,7 @@ std::expected<TokenClaims, TokenError> TokenSigner::claims(std::string_view toke
   }
   std::string expected = sign(token.substr(0, second));
   std::string_view given = token.substr(second + 1);
-  if (given.size() != expected.size() ||
-      CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
+  if (given.size() != expected.size() || CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
     return std::unexpected(TokenError::bad_signature);
   }
   auto payload = nlohmann::json::parse(*payload_text, nullptr, false);

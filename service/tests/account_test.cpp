@@ -2,14 +2,15 @@
 
 #include "admin_commands.hpp"
 #include "records/analysis_record.hpp"
-#include "test_service.hpp"
 #include "records/usage_record.hpp"
+#include "test_service.hpp"
 
 namespace lumora::testing {
 namespace {
 
-const char* kUserTables[] = {"jobs", "resumes", "questions", "interviews", "analyses", "notices",
-                             "feedbacks", "resume_optimizations", "ai_usage"};
+const char* kUserTables[] = {"jobs",     "resumes", "questions", "interviews",
+                             "analyses", "notices", "feedbacks", "resume_optimizations",
+                             "ai_usage"};
 
 std::int64_t user_id(TestService& s, const std::string& token) { return *s.ctx().tokens.verify(token, s.now()); }
 
@@ -19,9 +20,13 @@ void fill(TestService& s, const std::string& token, const std::string& mobile) {
   s.call("POST", "interviews/", Json{{"job", job}, {"interview_type", "voice"}}, token);
   ASSERT_EQ(s.upload(token, "cv.pdf", pdf_bytes(300)).status, 200);
   s.call("POST", "feedbacks/", Json{{"category", "suggestion"}, {"content", "希望增加更多题目"}}, token);
-  s.call("POST", "resume-optimizations/", Json{{"service_type", "full"}, {"work_experience", "1-3年"},
-                                               {"contact_mobile", mobile}, {"contact_wechat", "wx"},
-                                               {"requirement", "优化项目经历"}}, token);
+  s.call("POST", "resume-optimizations/",
+         Json{{"service_type", "full"},
+              {"work_experience", "1-3年"},
+              {"contact_mobile", mobile},
+              {"contact_wechat", "wx"},
+              {"requirement", "优化项目经历"}},
+         token);
   std::ostringstream out, err;
   run_admin_command(s.ctx().config, {"notify", "--mobile", mobile, "--title", "通知", "--content", "内容"}, out, err);
   auto db = s.ctx().db->connection();
@@ -51,14 +56,16 @@ TEST(DeleteAccount, LeavesNoRowAndNoFileOfTheUser) {
   }
   {
     auto db = s.ctx().db->connection();
-    auto row = db.prepare("SELECT (SELECT COUNT(*) FROM users WHERE mobile = '13800000001') + "
-                          "(SELECT COUNT(*) FROM sms_codes WHERE mobile = '13800000001')");
+    auto row = db.prepare(
+        "SELECT (SELECT COUNT(*) FROM users WHERE mobile = '13800000001') + "
+        "(SELECT COUNT(*) FROM sms_codes WHERE mobile = '13800000001')");
     row.step();
     EXPECT_EQ(row.integer(0), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(s.data_dir() / ("." + a_file)));
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(s.data_dir() / "media" / "resumes")) ++files;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(s.data_dir() / "media" / "resumes"))
+    ++files;
   EXPECT_EQ(files, 1u);  // b's
 
   auto after = s.call("GET", "jobs/", "", a);
@@ -72,8 +79,10 @@ TEST(DeleteAccount, LeavesNoRowAndNoFileOfTheUser) {
 TEST(Account, ProfileUpdateAnswersTheUserRecord) {
   TestService s;
   std::string token = s.sign_in("13800000001");
-  auto a = s.call("POST", "update_wxuser_info/", Json{{"nickname", "小王"}, {"gender", 2}, {"email", "w@example.com"},
-                                                       {"province", "浙江"}, {"city", "杭州"}}, token);
+  auto a = s.call(
+      "POST", "update_wxuser_info/",
+      Json{{"nickname", "小王"}, {"gender", 2}, {"email", "w@example.com"}, {"province", "浙江"}, {"city", "杭州"}},
+      token);
   ASSERT_EQ(a.status, 200);
   EXPECT_EQ(a.data()["nickname"], "小王");
   EXPECT_EQ(a.data()["gender"], 2);
@@ -83,14 +92,17 @@ TEST(Account, ProfileUpdateAnswersTheUserRecord) {
   s.advance(60);
   auto sent = s.call("POST", "send_phone_sms_code/", Json{{"mobile", "13800000001"}}, "");
   ASSERT_EQ(sent.status, 200);
-  auto login = s.call("POST", "phone_login/", Json{{"mobile", "13800000001"}, {"sms_code", s.outbox_code("13800000001")}}, "");
+  auto login =
+      s.call("POST", "phone_login/", Json{{"mobile", "13800000001"}, {"sms_code", s.outbox_code("13800000001")}}, "");
   EXPECT_EQ(login.data()["province"], "浙江");
 }
 
 TEST(Account, FeedbackReachesTheOperatorAndTheReplyTheNoticeCentre) {
   TestService s;
   std::string token = s.sign_in("13800000001");
-  ASSERT_EQ(s.call("POST", "feedbacks/", Json{{"category", "suggestion"}, {"content", "希望支持导出简历"}}, token).status, 200);
+  ASSERT_EQ(
+      s.call("POST", "feedbacks/", Json{{"category", "suggestion"}, {"content", "希望支持导出简历"}}, token).status,
+      200);
   std::ostringstream out, err;
   ASSERT_EQ(run_admin_command(s.ctx().config, {"feedbacks"}, out, err), 0) << err.str();
   Json line = Json::parse(out.str().substr(0, out.str().find('\n')));
@@ -98,8 +110,11 @@ TEST(Account, FeedbackReachesTheOperatorAndTheReplyTheNoticeCentre) {
   EXPECT_EQ(line["mobile"], "13800000001");
 
   std::ostringstream out2;
-  ASSERT_EQ(run_admin_command(s.ctx().config, {"notify", "--user", std::to_string(line["user_id"].get<int>()), "--title",
-                                               "反馈回复", "--content", "已安排开发", "--type", "反馈回复"}, out2, err), 0);
+  ASSERT_EQ(run_admin_command(s.ctx().config,
+                              {"notify", "--user", std::to_string(line["user_id"].get<int>()), "--title", "反馈回复",
+                               "--content", "已安排开发", "--type", "反馈回复"},
+                              out2, err),
+            0);
   EXPECT_NE(run_admin_command(s.ctx().config, {"notify", "--title", "缺少接收者", "--content", "x"}, out2, err), 0);
 
   auto notices = s.call("GET", "notices/", "", token).data();

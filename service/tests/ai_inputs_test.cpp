@@ -10,7 +10,8 @@ namespace {
 const std::string kPhoto = "data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDA==";
 
 TEST(AiInputs, ResumeRecordsLoseThePhotoAndKeepTheRest) {
-  const Json record = {{"id", 7}, {"parsed_text", "张伟 Java"},
+  const Json record = {{"id", 7},
+                       {"parsed_text", "张伟 Java"},
                        {"parsed_data", {{"name", "张伟"}, {"avatar", kPhoto}, {"resume_photo_url", "http://x/p.jpg"}}}};
   const auto clean = photo_free_resume(record);
   ASSERT_TRUE(clean);

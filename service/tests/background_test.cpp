@@ -53,17 +53,20 @@ TEST(Background, AnyThrownValueLeavesTheWorkerRunning) {
 TEST(Background, StartQueuesAgainAReviewThatWasCutShort) {
   TestService s;
   auto token = s.sign_in("13800000031");
-  auto job = s.call("POST", "jobs/", Json{{"title", "数据分析师"}, {"jd_text", "负责经营分析，熟悉 SQL"}}, token).data();
+  auto job =
+      s.call("POST", "jobs/", Json{{"title", "数据分析师"}, {"jd_text", "负责经营分析，熟悉 SQL"}}, token).data();
   auto interview = s.call("POST", "interviews/", Json{{"job", job["id"]}, {"interview_type", "text"}}, token).data();
   const auto id = interview["id"].get<std::int64_t>();
   // As a crash leaves it: finished and waiting, with no task in any queue.
   {
     auto db = s.ctx().db->connection();
-    db.prepare("UPDATE interviews SET status = 'reviewing', finished_at = ?, duration_seconds = 300, transcript = ? "
-               "WHERE id = ?")
+    db.prepare(
+          "UPDATE interviews SET status = 'reviewing', finished_at = ?, duration_seconds = 300, transcript = ? "
+          "WHERE id = ?")
         .bind_all(s.now(),
                   Json::array({Json{{"role", "assistant"}, {"content", "请介绍一个你做过的分析项目。"}},
-                               Json{{"role", "user"}, {"content", "我用 SQL 分析了用户留存，发现次日留存下降，推动改版后提升了 5%。"}}})
+                               Json{{"role", "user"},
+                                    {"content", "我用 SQL 分析了用户留存，发现次日留存下降，推动改版后提升了 5%。"}}})
                       .dump(),
                   id)
         .run();

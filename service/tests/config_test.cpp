@@ -47,10 +47,11 @@ TEST(ServiceConfig, CommandLineBeatsEnvironmentBeatsFileBeatsDefaults) {
   EXPECT_EQ(only_file->config.public_hosts, std::vector<std::string>{"a.example"});
   EXPECT_EQ(only_file->config.ai_settings["model"], "m");
 
-  auto all = parse_command_line(args, env_of({{"LUMORA_PORT", "9050"}, {"LUMORA_LISTEN", "127.0.0.1"},
+  auto all = parse_command_line(args, env_of({{"LUMORA_PORT", "9050"},
+                                              {"LUMORA_LISTEN", "127.0.0.1"},
                                               {"LUMORA_PUBLIC_HOSTS", "b.example, c.example"}}));
   ASSERT_TRUE(all) << all.error();
-  EXPECT_EQ(all->config.port, 9100);                  // command line
+  EXPECT_EQ(all->config.port, 9100);                   // command line
   EXPECT_EQ(all->config.listen_address, "127.0.0.1");  // environment
   EXPECT_EQ(all->config.public_hosts, (std::vector<std::string>{"b.example", "c.example"}));
   EXPECT_EQ(all->config.data_dir, "/srv/from-file");  // file
@@ -69,11 +70,8 @@ TEST(ServiceConfig, FaultyFilesAreRefusedWithTheirMember) {
     const char* text;
     const char* named;
   } cases[] = {
-      {R"({"prot":8765})", "prot"},
-      {R"({"port":70000})", "port"},
-      {R"({"public_hosts":"a.example"})", "public_hosts"},
-      {R"({"ai":"offline"})", "ai"},
-      {R"(not json)", "JSON"},
+      {R"({"prot":8765})", "prot"},  {R"({"port":70000})", "port"}, {R"({"public_hosts":"a.example"})", "public_hosts"},
+      {R"({"ai":"offline"})", "ai"}, {R"(not json)", "JSON"},
   };
   for (const auto& c : cases) {
     const auto file = dir.write("bad.json", c.text);

@@ -40,13 +40,15 @@ TEST(Contract, BadInputIsRefusedInChineseAndStoresNothing) {
       {"title of wrong type", "POST", "jobs/", R"({"title":5,"jd_text":"JD"})", 400, "title"},
       {"skills not a list", "POST", "jobs/", R"({"title":"T","jd_text":"JD","skills":"Go"})", 400, "skills"},
       {"skills of objects", "POST", "jobs/", R"({"title":"T","jd_text":"JD","skills":[{}]})", 400, "skills"},
-      {"oversized body", "POST", "jobs/", "{\"title\":\"T\",\"jd_text\":\"" + std::string(2100000, 'a') + "\"}", 413, nullptr},
+      {"oversized body", "POST", "jobs/", "{\"title\":\"T\",\"jd_text\":\"" + std::string(2100000, 'a') + "\"}", 413,
+       nullptr},
       {"importance out of range", "POST", "questions/", R"({"content":"题","importance":7})", 400, "importance"},
       {"unknown category", "POST", "questions/", R"({"content":"题","category":"x"})", 400, "category"},
       {"question without content", "POST", "questions/", R"({"importance":1})", 400, "content"},
       {"interview without job", "POST", "interviews/", R"({"interview_type":"text"})", 400, "job"},
       {"gender as text", "POST", "update_wxuser_info/", R"({"nickname":"小王","gender":"男"})", 400, "gender"},
-      {"feedback too short", "POST", "feedbacks/", R"({"category":"suggestion","content":"  四个字啊  "})", 400, "content"},
+      {"feedback too short", "POST", "feedbacks/", R"({"category":"suggestion","content":"  四个字啊  "})", 400,
+       "content"},
       {"profile not an object", "POST", "resumes/create-online/", R"({"parsed_data":"x"})", 400, "parsed_data"},
       {"optimization without wechat", "POST", "resume-optimizations/",
        R"({"service_type":"full","work_experience":"1-3年","contact_mobile":"138-0000-0001","contact_wechat":" ","requirement":"改"})",
@@ -78,7 +80,8 @@ TEST(Contract, CorsForTheAppAndConfiguredPagesOnly) {
   TestService s({"http://localhost:5173/"});
   for (const std::string origin : {"lumora://app", "http://localhost:5173"}) {
     auto preflight = s.call("OPTIONS", "jobs/", "", "",
-                            {{"Origin", origin}, {"Access-Control-Request-Method", "PATCH"},
+                            {{"Origin", origin},
+                             {"Access-Control-Request-Method", "PATCH"},
                              {"Access-Control-Request-Headers", "authorization,content-type"}});
     EXPECT_EQ(preflight.status, 204) << origin;
     EXPECT_EQ(httplib::detail::get_header_value(preflight.headers, "Access-Control-Allow-Origin", 0, ""), origin);
@@ -96,7 +99,8 @@ TEST(Contract, CorsForTheAppAndConfiguredPagesOnly) {
   // any work, anonymous routes and preflights included.
   for (const std::string origin : {"http://evil.example", "http://127.0.0.1:5173", "http://localhost:4173", "null",
                                    "http://localhost:5173.evil.example", "https://localhost:5173"}) {
-    for (const auto& [method, path] : {std::pair{"GET", "health/"}, {"OPTIONS", "jobs/"}, {"POST", "send_phone_sms_code/"}}) {
+    for (const auto& [method, path] :
+         {std::pair{"GET", "health/"}, {"OPTIONS", "jobs/"}, {"POST", "send_phone_sms_code/"}}) {
       auto a = s.call(method, path, method == std::string("POST") ? R"({"mobile":"13800138000"})" : "", "",
                       {{"Origin", origin}});
       EXPECT_EQ(a.status, 403) << origin << " " << path;

@@ -1,9 +1,9 @@
 // Requests an attacker or a broken client sends: refused early, never a crash or a held worker.
+#include "ai_call_limit.hpp"
 #include "base64url.hpp"
 #include "list_cache.hpp"
 #include "raw_http.hpp"
 #include "request_guard.hpp"
-#include "ai_call_limit.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {
@@ -88,8 +88,8 @@ TEST(Tokens, AlgThatIsNotTextIsRefusedAs401) {
   TestService s;
   s.sign_in("13800000011");
   for (const char* header : {R"({"alg":5,"typ":"JWT"})", R"({"alg":null})", R"({"alg":["HS256"]})", R"([1,2])"}) {
-    const std::string token = base64url_encode(header) + "." + base64url_encode(R"({"user_id":1,"exp":9999999999})") +
-                              ".c2lnbmF0dXJl";
+    const std::string token =
+        base64url_encode(header) + "." + base64url_encode(R"({"user_id":1,"exp":9999999999})") + ".c2lnbmF0dXJl";
     auto a = s.call("GET", "jobs/", "", token);
     EXPECT_EQ(a.status, 401) << header;
     EXPECT_EQ(a.code(), codes::unauthorized) << header;
@@ -102,7 +102,8 @@ TEST(BodyNumbers, OutOfRangeNumbersAreFieldErrors) {
   auto job = s.call("POST", "jobs/", Json{{"title", "测试岗位"}, {"jd_text", "负责测试"}}, token).data()["id"];
   auto question = s.call("POST", "questions/", Json{{"content", "自我介绍"}}, token).data()["id"];
   for (const char* number : {"1e300", "-1e300", "18446744073709551615", "9223372036854775808", "2.5"}) {
-    auto a = s.call("PATCH", "questions/" + question.dump() + "/", std::string(R"({"importance":)") + number + "}", token);
+    auto a =
+        s.call("PATCH", "questions/" + question.dump() + "/", std::string(R"({"importance":)") + number + "}", token);
     EXPECT_EQ(a.status, 400) << number;
     EXPECT_TRUE(a.body.contains("importance")) << number << a.body.dump();
     auto b = s.call("POST", "interviews/", std::string(R"({"interview_type":"text","job":)") + number + "}", token);

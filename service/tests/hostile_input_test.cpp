@@ -38,9 +38,9 @@ std::string nested_forms_pdf(int depth, int fanout) {
       content = "BT /T 12 Tf 10 10 Td (x) Tj ET";
     }
     std::string resources = level + 1 < depth ? "/XObject << /F0 " + std::to_string(6 + level) + " 0 R >> " : "";
-    objects.push_back(pdf_stream("/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << " + resources +
-                                     "/Font << /T 4 0 R >> >>",
-                                 content));
+    objects.push_back(pdf_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << " + resources + "/Font << /T 4 0 R >> >>",
+        content));
   }
   objects.push_back(pdf_stream("", "/F0 Do"));
   return pdf_from_objects(objects);
@@ -57,11 +57,10 @@ TEST(LimitedChild, StopsAChildAtEachLimitAndPassesWhatAWellBehavedOneSays) {
     const char* script;
     bool finished;
   };
-  for (const Case& c : {Case{"answers", "printf 'text'; exit 0", true},
-                        Case{"sleeps past the deadline", "sleep 30", false},
-                        Case{"spins past its CPU time", "while :; do :; done", false},
-                        Case{"floods its output", "yes", false},
-                        Case{"keeps running after closing its output", "exec >&-; sleep 30", false}}) {
+  for (const Case& c :
+       {Case{"answers", "printf 'text'; exit 0", true}, Case{"sleeps past the deadline", "sleep 30", false},
+        Case{"spins past its CPU time", "while :; do :; done", false}, Case{"floods its output", "yes", false},
+        Case{"keeps running after closing its output", "exec >&-; sleep 30", false}}) {
     auto outcome = run_limited_child({"/bin/sh", "-c", c.script}, tight);
     ASSERT_TRUE(outcome.has_value()) << c.name;
     EXPECT_EQ(outcome->finished, c.finished) << c.name;
@@ -91,11 +90,13 @@ TEST(HostileInput, EveryEngineRouteAnswersTwoHundredThousandCharacters) {
   const std::string digit_then_spaces = "1" + std::string(45000, ' ') + "年经验";
   std::string mixed;
   while (mixed.size() < 200000) mixed += "2021.03-至今 数据分析师 a@b.c 13800138000 负责 SQL 和 Python ";
-  const Json job{{"title", "数据分析师"}, {"jd_text", digit_then_spaces}, {"experience", digit_then_spaces.substr(0, 40)}};
+  const Json job{
+      {"title", "数据分析师"}, {"jd_text", digit_then_spaces}, {"experience", digit_then_spaces.substr(0, 40)}};
   auto created = s.call("POST", "jobs/", job, token);
   ASSERT_EQ(created.status, 200) << created.body.dump();
   const auto job_id = created.data()["id"].get<std::int64_t>();
-  ASSERT_EQ(s.call("POST", "resumes/create-online/", Json{{"parsed_data", Json{{"summary", mixed}}}}, token).status, 200);
+  ASSERT_EQ(s.call("POST", "resumes/create-online/", Json{{"parsed_data", Json{{"summary", mixed}}}}, token).status,
+            200);
 
   struct Case {
     std::string path;

@@ -16,16 +16,27 @@ struct Owned {
 Owned fill_user(TestService& s, const std::string& mobile) {
   Owned o;
   o.token = s.sign_in(mobile);
-  o.job = s.call("POST", "jobs/", Json{{"title", "数据分析师"}, {"jd_text", "负责经营分析"}, {"source", "paste"}}, o.token)
-              .data()["id"].get<std::int64_t>();
-  o.question = s.call("POST", "questions/", Json{{"job", o.job}, {"category", "frequent"}, {"importance", 2},
-                                                 {"content", "介绍一个你做过的分析项目"}, {"answer_guide", ""}}, o.token)
-                   .data()["id"].get<std::int64_t>();
+  o.job =
+      s.call("POST", "jobs/", Json{{"title", "数据分析师"}, {"jd_text", "负责经营分析"}, {"source", "paste"}}, o.token)
+          .data()["id"]
+          .get<std::int64_t>();
+  o.question = s.call("POST", "questions/",
+                      Json{{"job", o.job},
+                           {"category", "frequent"},
+                           {"importance", 2},
+                           {"content", "介绍一个你做过的分析项目"},
+                           {"answer_guide", ""}},
+                      o.token)
+                   .data()["id"]
+                   .get<std::int64_t>();
   o.interview = s.call("POST", "interviews/", Json{{"job", o.job}, {"interview_type", "text"}}, o.token)
-                    .data()["id"].get<std::int64_t>();
+                    .data()["id"]
+                    .get<std::int64_t>();
   o.resume = s.upload(o.token, "简历.pdf", pdf_bytes(1000)).data()["id"].get<std::int64_t>();
   std::ostringstream out, err;
-  EXPECT_EQ(run_admin_command(s.ctx().config, {"notify", "--mobile", mobile, "--title", "欢迎", "--content", "你好"}, out, err), 0)
+  EXPECT_EQ(run_admin_command(s.ctx().config, {"notify", "--mobile", mobile, "--title", "欢迎", "--content", "你好"},
+                              out, err),
+            0)
       << err.str();
   o.notice = s.call("GET", "notices/", "", o.token).data()[0]["id"].get<std::int64_t>();
   auto user = s.ctx().tokens.verify(o.token, s.now());
@@ -55,11 +66,13 @@ TEST(Isolation, AnotherUsersIdsAnswer404AndChangeNothing) {
   } cases[] = {
       {"PATCH", "jobs/" + id(a.job) + "/", Json{{"title", "改掉"}, {"jd_text", "改掉"}}},
       {"DELETE", "jobs/" + id(a.job) + "/", nullptr},
-      {"POST", "resumes/" + id(a.resume) + "/update-profile/", Json{{"parsed_data", {{"name", "x"}}}, {"parsed_text", "x"}}},
+      {"POST", "resumes/" + id(a.resume) + "/update-profile/",
+       Json{{"parsed_data", {{"name", "x"}}}, {"parsed_text", "x"}}},
       {"PATCH", "questions/" + id(a.question) + "/", Json{{"importance", 3}}},
       {"POST", "questions/" + id(a.question) + "/favorite/", Json::object()},
       {"POST", "questions/" + id(a.question) + "/practice/", Json{{"answer", "别人的回答"}}},
-      {"POST", "interviews/" + id(a.interview) + "/finish/", Json{{"transcript", Json::array()}, {"duration_seconds", 5}}},
+      {"POST", "interviews/" + id(a.interview) + "/finish/",
+       Json{{"transcript", Json::array()}, {"duration_seconds", 5}}},
       {"DELETE", "interviews/" + id(a.interview) + "/", nullptr},
       {"GET", "notices/" + id(a.notice) + "/", nullptr},
       {"DELETE", "notices/" + id(a.notice) + "/", nullptr},

@@ -136,14 +136,17 @@ TEST(Process, StopsPromptlyDuringALongReviewAndFinishesItAtTheNextStart) {
   auto login = call(first.port, "POST", "phone_login/",
                     Json{{"mobile", "13800000041"}, {"sms_code", Json::parse(line)["code"]}}, "");
   const std::string token = login["data"]["token"]["access"].get<std::string>();
-  auto job = call(first.port, "POST", "jobs/", Json{{"title", "数据分析师"}, {"jd_text", "负责经营分析"}}, token)["data"];
-  auto interview = call(first.port, "POST", "interviews/", Json{{"job", job["id"]}, {"interview_type", "text"}}, token)["data"];
+  auto job =
+      call(first.port, "POST", "jobs/", Json{{"title", "数据分析师"}, {"jd_text", "负责经营分析"}}, token)["data"];
+  auto interview =
+      call(first.port, "POST", "interviews/", Json{{"job", job["id"]}, {"interview_type", "text"}}, token)["data"];
   const std::string id = interview["id"].dump();
-  call(first.port, "POST", "interviews/" + id + "/finish/",
-       Json{{"transcript", Json::array({Json{{"role", "assistant"}, {"content", "请做自我介绍"}},
-                                        Json{{"role", "user"}, {"content", "我做过三年数据分析，负责用户留存分析。"}}})},
-            {"duration_seconds", 120}},
-       token);
+  call(
+      first.port, "POST", "interviews/" + id + "/finish/",
+      Json{{"transcript", Json::array({Json{{"role", "assistant"}, {"content", "请做自我介绍"}},
+                                       Json{{"role", "user"}, {"content", "我做过三年数据分析，负责用户留存分析。"}}})},
+           {"duration_seconds", 120}},
+      token);
   for (int i = 0; i < 100 && provider.calls() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_GT(provider.calls(), 0) << "the review never reached the provider";
 

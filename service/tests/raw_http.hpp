@@ -35,8 +35,8 @@ inline RawAnswer raw_exchange(int port, const std::string& request,
   ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
   char buf[4096];
   for (;;) {
-    const auto left = deadline - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start);
+    const auto left =
+        deadline - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     if (left.count() <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;

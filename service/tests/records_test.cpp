@@ -1,7 +1,7 @@
 #include "records/analysis_record.hpp"
+#include "records/usage_record.hpp"
 #include "test_service.hpp"
 #include "time_text.hpp"
-#include "records/usage_record.hpp"
 
 namespace lumora::testing {
 namespace {
@@ -9,8 +9,14 @@ namespace {
 TEST(Records, JobPatchChangesOnlyWhatIsSent) {
   TestService s;
   std::string t = s.sign_in("13800000001");
-  auto job = s.call("POST", "jobs/", Json{{"title", " 高级产品经理 "}, {"company", "某科技"}, {"jd_text", "JD"},
-                                          {"skills", {"SQL", "Axure"}}, {"source", "paste"}}, t).data();
+  auto job = s.call("POST", "jobs/",
+                    Json{{"title", " 高级产品经理 "},
+                         {"company", "某科技"},
+                         {"jd_text", "JD"},
+                         {"skills", {"SQL", "Axure"}},
+                         {"source", "paste"}},
+                    t)
+                 .data();
   EXPECT_EQ(job["title"], " 高级产品经理 ");  // stored as typed
   auto path = "jobs/" + std::to_string(job["id"].get<int>()) + "/";
   EXPECT_EQ(s.call("GET", "jobs/", "", t).data()[0]["salary"], "");  // the list is now remembered
@@ -29,8 +35,14 @@ TEST(Records, JobPatchChangesOnlyWhatIsSent) {
 TEST(Records, QuestionFavoriteTogglesAndPracticeCounts) {
   TestService s;
   std::string t = s.sign_in("13800000001");
-  auto q = s.call("POST", "questions/", Json{{"job", nullptr}, {"category", "professional"}, {"importance", 3},
-                                             {"content", "讲讲索引"}, {"answer_guide", "B+ 树"}}, t).data();
+  auto q = s.call("POST", "questions/",
+                  Json{{"job", nullptr},
+                       {"category", "professional"},
+                       {"importance", 3},
+                       {"content", "讲讲索引"},
+                       {"answer_guide", "B+ 树"}},
+                  t)
+               .data();
   EXPECT_TRUE(q["job"].is_null());
   EXPECT_EQ(q["is_favorite"], false);
   EXPECT_EQ(q["practice_count"], 0);
@@ -48,8 +60,10 @@ TEST(Records, QuestionFavoriteTogglesAndPracticeCounts) {
 TEST(Records, InterviewCopiesTheJobAndFinishesOnce) {
   TestService s;
   std::string t = s.sign_in("13800000001");
-  auto job = s.call("POST", "jobs/", Json{{"title", "前端工程师"}, {"company", "某公司"}, {"jd_text", "React"}}, t).data();
-  auto created = s.call("POST", "interviews/", Json{{"job", std::to_string(job["id"].get<int>())}, {"interview_type", "video"}}, t);
+  auto job =
+      s.call("POST", "jobs/", Json{{"title", "前端工程师"}, {"company", "某公司"}, {"jd_text", "React"}}, t).data();
+  auto created = s.call("POST", "interviews/",
+                        Json{{"job", std::to_string(job["id"].get<int>())}, {"interview_type", "video"}}, t);
   ASSERT_EQ(created.status, 200) << created.body.dump();
   auto iv = created.data();
   EXPECT_EQ(iv["job_title"], "前端工程师");
@@ -128,7 +142,8 @@ TEST(Records, LatestResumeAnalysisIsTheNewestReportOrEmpty) {
   {
     auto db = s.ctx().db->connection();
     insert_analysis(db, uid, std::nullopt, kAnalysisResume, 60, "", "", Json{{"summary", "旧"}}, s.now());
-    insert_analysis(db, uid, std::nullopt, kAnalysisResume, 75, "", "", Json{{"summary", "新"}, {"highlights", {"A"}}}, s.now() + 1);
+    insert_analysis(db, uid, std::nullopt, kAnalysisResume, 75, "", "", Json{{"summary", "新"}, {"highlights", {"A"}}},
+                    s.now() + 1);
   }
   auto report = s.call("GET", "analyses/latest-resume/", "", t).data();
   EXPECT_EQ(report["summary"], "新");

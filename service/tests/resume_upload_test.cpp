@@ -86,7 +86,8 @@ TEST(ResumeUpload, StoredUnderRandomNameServedWithoutCredentials) {
   EXPECT_EQ(part->status, 206);
   EXPECT_EQ(part->body, png.substr(0, 4));
   EXPECT_EQ(part->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:5173");
-  for (const std::string probe : {"/media/resumes/../lumora.db", "/media/lumora.db", "/media/resumes/0123456789abcdef0123456789abcdef.pdf"}) {
+  for (const std::string probe :
+       {"/media/resumes/../lumora.db", "/media/lumora.db", "/media/resumes/0123456789abcdef0123456789abcdef.pdf"}) {
     int status = 0;
     fetch(s, probe, &status);
     EXPECT_EQ(status, 404) << probe;
@@ -112,7 +113,8 @@ TEST(ResumeUpload, NewUploadReplacesTheOldFileAndKeepsTheOnlineProfile) {
   fetch(s, first["file_url"], &status);
   EXPECT_EQ(status, 404);
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(s.data_dir() / "media" / "resumes")) ++files;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(s.data_dir() / "media" / "resumes"))
+    ++files;
   EXPECT_EQ(files, 1u);
 
   // Filling from the file's text marks it read.

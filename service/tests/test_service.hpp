@@ -96,10 +96,9 @@ class TestService {
   }
 
   template <class J>
-    requires std::same_as<std::decay_t<J>, Json>
-  Answer call(const std::string& method, const std::string& path, const J& body, const std::string& token) const {
-    return call(method, path, body.dump(), token);
-  }
+  requires std::same_as<std::decay_t<J>, Json> Answer call(const std::string& method, const std::string& path,
+                                                           const J& body, const std::string& token)
+  const { return call(method, path, body.dump(), token); }
 
   // The last code the outbox holds for a number.
   std::string outbox_code(const std::string& mobile) const {

@@ -14,11 +14,16 @@ import { buildPdf, resumeLikePage } from '../support/pdf-builder';
 let stack: Stack;
 
 // Transcription counts as configured (voice modes are offered); nothing here reaches it.
-beforeAll(async () => { stack = await startStack({ serviceEnv: { LUMORA_ASR_BASE_URL: 'http://127.0.0.1:9/v1' } }); });
-afterAll(async () => { await stack?.stop(); });
+beforeAll(async () => {
+  stack = await startStack({ serviceEnv: { LUMORA_ASR_BASE_URL: 'http://127.0.0.1:9/v1' } });
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 const PROFILE = {
-  name: '陈晓', target_title: '高级产品经理',
+  name: '陈晓',
+  target_title: '高级产品经理',
   education: [{ name: '浙江大学', secondary: '计算机科学与技术', role: '本科' }],
   work: [{ name: '杭州快付网络', role: '产品经理', content: '负责对账产品的重构，对账耗时从2小时降到20分钟。' }],
 };
@@ -29,9 +34,26 @@ async function seededUser(): Promise<{ page: Page; token: string }> {
   const token = await stack.apiToken(mobile);
   const job = await seedJob(stack, token);
   await stack.api(token, 'POST', 'resumes/create-online/', { parsed_data: PROFILE });
-  await stack.api(token, 'POST', 'questions/', { job, category: 'predicted', importance: 3, content: '请介绍一个你主导的项目', answer_guide: '按情境、行动、结果回答' });
+  await stack.api(token, 'POST', 'questions/', {
+    job,
+    category: 'predicted',
+    importance: 3,
+    content: '请介绍一个你主导的项目',
+    answer_guide: '按情境、行动、结果回答',
+  });
   await seedFinishedInterview(stack, token, job);
-  await adminCommand(stack.service.dataDir, 'notify', '--mobile', mobile, '--title', '简历模板已更新', '--content', '新增三套简历模板。', '--type', '系统公告');
+  await adminCommand(
+    stack.service.dataDir,
+    'notify',
+    '--mobile',
+    mobile,
+    '--title',
+    '简历模板已更新',
+    '--content',
+    '新增三套简历模板。',
+    '--type',
+    '系统公告',
+  );
   const page = await stack.openApp();
   await stack.enterAs(page, token);
   return { page, token };
@@ -63,7 +85,9 @@ describe('accessibility audit in Chromium', () => {
       await heading(page, shown);
     };
     const views: Record<string, () => Promise<void>> = {
-      首页: async () => { await page.getByText('准备拿下 offer 了吗？').waitFor(); },
+      首页: async () => {
+        await page.getByText('准备拿下 offer 了吗？').waitFor();
+      },
       岗位管理: viaNav('岗位管理', '我的目标岗位'),
       我的简历: viaNav('我的简历', '我的简历'),
       岗位匹配: viaNav('岗位匹配', '岗位匹配'),
@@ -71,7 +95,10 @@ describe('accessibility audit in Chromium', () => {
       模拟面试: viaNav('模拟面试', 'AI 模拟面试'),
       面试记录: viaNav('面试记录', '面试记录'),
       用量统计: viaNav('用量统计', '用量统计'),
-      设置: async () => { await page.locator('.sidebar').getByRole('button', { name: '设置' }).click(); await heading(page, '设置'); },
+      设置: async () => {
+        await page.locator('.sidebar').getByRole('button', { name: '设置' }).click();
+        await heading(page, '设置');
+      },
       智能回答: async () => {
         await nav(page, '岗位管理').click();
         await page.getByRole('button', { name: '智能回答' }).first().click();
@@ -112,7 +139,11 @@ describe('accessibility audit in Chromium', () => {
       }
       await page.keyboard.press('Escape');
       await dialog.waitFor({ state: 'detached' });
-      await expect.poll(() => opener.evaluate((element) => element === document.activeElement), { message: `${name}: focus back on the opener` }).toBe(true);
+      await expect
+        .poll(() => opener.evaluate((element) => element === document.activeElement), {
+          message: `${name}: focus back on the opener`,
+        })
+        .toBe(true);
     };
 
     await nav(page, '岗位管理').click();
@@ -149,7 +180,13 @@ describe('accessibility audit in Chromium', () => {
     await nav(page, '我的简历').click();
     const chooser = page.waitForEvent('filechooser');
     await page.locator('.resume-upload-button').click();
-    await (await chooser).setFiles({ name: '陈晓-简历.pdf', mimeType: 'application/pdf', buffer: Buffer.from(buildPdf([resumeLikePage(1)])) });
+    await (
+      await chooser
+    ).setFiles({
+      name: '陈晓-简历.pdf',
+      mimeType: 'application/pdf',
+      buffer: Buffer.from(buildPdf([resumeLikePage(1)])),
+    });
     await page.getByRole('button', { name: '预览' }).click();
     await audit('简历预览');
 
@@ -180,7 +217,9 @@ describe('accessibility audit in Chromium', () => {
     await form.getByRole('button', { name: '提交优化需求' }).click();
     // The message is drawn inside the dialog, not under its layer.
     await form.getByRole('alert').getByText('请填写联系微信').waitFor();
-    expect(await form.locator('.optimization-label', { hasText: '联系微信' }).locator('.required-mark').count()).toBe(1);
+    expect(await form.locator('.optimization-label', { hasText: '联系微信' }).locator('.required-mark').count()).toBe(
+      1,
+    );
     await form.getByPlaceholder('请输入微信号').fill('chenxiao_pm');
     await form.getByPlaceholder('请描述目标岗位、当前问题和希望重点优化的内容…').fill('希望突出数据分析能力');
     await form.getByRole('button', { name: '提交优化需求' }).click();

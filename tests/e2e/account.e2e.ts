@@ -10,8 +10,12 @@ import { ARTIFACTS_DIR } from '../support/paths';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 const dot = (page: Page) => page.getByTestId('notice-dot');
 
@@ -29,8 +33,18 @@ describe('notice centre', () => {
   it('lists a published notice with the dot, clears unread on opening and removes it on delete', async () => {
     const mobile = freshMobile();
     const token = await stack.apiToken(mobile);
-    await adminCommand(stack.service.dataDir, 'notify', '--mobile', mobile, '--title', '简历模板已更新',
-      '--content', '新增三套简历模板。\n可在“我的简历”中使用。', '--type', '系统公告');
+    await adminCommand(
+      stack.service.dataDir,
+      'notify',
+      '--mobile',
+      mobile,
+      '--title',
+      '简历模板已更新',
+      '--content',
+      '新增三套简历模板。\n可在“我的简历”中使用。',
+      '--type',
+      '系统公告',
+    );
 
     const page = await stack.openApp();
     await stack.enterAs(page, token);
@@ -44,7 +58,9 @@ describe('notice centre', () => {
 
     await panel.getByRole('heading', { name: '简历模板已更新' }).waitFor();
     await panel.getByText('系统公告').waitFor();
-    expect(await panel.locator('.notice-detail-content').innerText()).toBe('新增三套简历模板。\n可在“我的简历”中使用。');
+    expect(await panel.locator('.notice-detail-content').innerText()).toBe(
+      '新增三套简历模板。\n可在“我的简历”中使用。',
+    );
     await panel.getByText('0 条未读').waitFor();
     await dot(page).waitFor({ state: 'detached' });
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'notice-detail-chromium.png') });
@@ -73,7 +89,19 @@ describe('notices published while the window is open', () => {
     const fetches = recordRequests(page, 'notices/');
     await stack.enterAs(page, token);
     await page.getByRole('button', { name: '通知中心' }).waitFor();
-    const notify = (title: string) => adminCommand(stack.service.dataDir, 'notify', '--mobile', mobile, '--title', title, '--content', '内容', '--type', '系统公告');
+    const notify = (title: string) =>
+      adminCommand(
+        stack.service.dataDir,
+        'notify',
+        '--mobile',
+        mobile,
+        '--title',
+        title,
+        '--content',
+        '内容',
+        '--type',
+        '系统公告',
+      );
 
     await notify('面试题库已扩充');
     await page.getByRole('button', { name: '通知中心' }).click();
@@ -118,7 +146,9 @@ describe('usage page', () => {
     await stack.api(token, 'POST', 'interviews/', { job, interview_type: 'text' }); // open: counts nowhere
 
     const page = await stack.openApp();
-    await page.route(/\/analyses\/token-usage\/$/, (route) => route.fulfill({ status: 500, contentType: 'application/json', body: '{"msg":"统计服务不可用"}' }));
+    await page.route(/\/analyses\/token-usage\/$/, (route) =>
+      route.fulfill({ status: 500, contentType: 'application/json', body: '{"msg":"统计服务不可用"}' }),
+    );
     await stack.enterAs(page, token);
     await nav(page, '用量统计').click();
     await page.getByText('真实功能调用分布').waitFor();
@@ -127,7 +157,10 @@ describe('usage page', () => {
     expect(await statValue(page, '面试次数').textContent()).toBe('1');
     expect(await statValue(page, '调用来源').textContent()).toBe('2');
     const bars = page.locator('.usage-bars li');
-    expect(await bars.allInnerTexts()).toEqual([expect.stringMatching(/生成面试题[\s\S]*3 次/), expect.stringMatching(/面试复盘[\s\S]*1 次/)]);
+    expect(await bars.allInnerTexts()).toEqual([
+      expect.stringMatching(/生成面试题[\s\S]*3 次/),
+      expect.stringMatching(/面试复盘[\s\S]*1 次/),
+    ]);
     await page.getByText('14天前').waitFor();
     await page.getByText('合计 0 Token').waitFor();
     // The failure of the first request is not shown.
@@ -158,7 +191,10 @@ describe('profile page', () => {
     expect(updates[0]!.postDataJSON()).toMatchObject({ nickname: '林小满', gender: 2, city: '杭州' });
     await page.locator('.profile-card').getByRole('heading', { name: '林小满' }).waitFor();
     expect(await page.locator('.profile-avatar').textContent()).toBe('林');
-    const stored = JSON.parse((await page.evaluate(() => localStorage.getItem('kavel.desktop.user')))!) as Record<string, unknown>;
+    const stored = JSON.parse((await page.evaluate(() => localStorage.getItem('kavel.desktop.user')))!) as Record<
+      string,
+      unknown
+    >;
     expect(stored).toMatchObject({ nickname: '林小满', mobile });
 
     const feedback = page.getByPlaceholder('请详细描述建议或问题，至少输入 5 个字…');

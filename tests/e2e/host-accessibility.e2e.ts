@@ -17,9 +17,16 @@ const run = promisify(execFile);
 let service: RunningService;
 let host: HostSession | undefined;
 
-beforeAll(async () => { service = await startBuiltInService(); });
-afterAll(async () => { await service?.stop(); });
-afterEach(async () => { await host?.stop(); host = undefined; });
+beforeAll(async () => {
+  service = await startBuiltInService();
+});
+afterAll(async () => {
+  await service?.stop();
+});
+afterEach(async () => {
+  await host?.stop();
+  host = undefined;
+});
 
 const FOCUSED_NAME = `
   const element = document.activeElement;
@@ -40,7 +47,10 @@ describe('accessibility in the desktop window', () => {
     host = await startHost();
     expect(await auditHost(host)).toEqual([]);
     await signInOnScreen(host, service, '13700001001');
-    await waitFor(async () => (await host!.execute<boolean>('return !document.querySelector(".loading-view")')) || undefined, 'the first load');
+    await waitFor(
+      async () => (await host!.execute<boolean>('return !document.querySelector(".loading-view")')) || undefined,
+      'the first load',
+    );
     expect(await auditHost(host)).toEqual([]);
 
     // The skip link is the first stop and lands on the page heading.
@@ -50,17 +60,27 @@ describe('accessibility in the desktop window', () => {
     for (const label of ['岗位管理', '我的简历', '岗位匹配', 'AI 面试题', '模拟面试', '面试记录', '用量统计']) {
       await tabTo(host, label, true);
       await host.pressKeys(KEYS.enter);
-      await waitFor(async () => ((await host!.execute<string>(FOCUSED_NAME)) === label ? true : undefined), `the heading of ${label} to take the focus`);
+      await waitFor(
+        async () => ((await host!.execute<string>(FOCUSED_NAME)) === label ? true : undefined),
+        `the heading of ${label} to take the focus`,
+      );
     }
     // A dialog by keyboard: focus moves in, Escape closes it and focus returns.
     await tabTo(host, '岗位管理', true);
     await host.pressKeys(KEYS.enter);
     await tabTo(host, '新建目标岗位');
     await host.pressKeys(KEYS.enter);
-    await waitFor(async () => (await host!.execute<boolean>('return Boolean(document.activeElement.closest("[role=dialog]"))')) || undefined, 'focus inside the dialog');
+    await waitFor(
+      async () =>
+        (await host!.execute<boolean>('return Boolean(document.activeElement.closest("[role=dialog]"))')) || undefined,
+      'focus inside the dialog',
+    );
     expect(await auditHost(host)).toEqual([]);
     await host.pressKeys(KEYS.escape);
-    await waitFor(async () => ((await host!.execute<string>(FOCUSED_NAME)).includes('新建目标岗位') ? true : undefined), 'focus back on the opener');
+    await waitFor(
+      async () => ((await host!.execute<string>(FOCUSED_NAME)).includes('新建目标岗位') ? true : undefined),
+      'focus back on the opener',
+    );
     await mkdir(ARTIFACTS_DIR, { recursive: true });
     await writeFile(path.join(ARTIFACTS_DIR, 'host-keyboard-jobs.png'), await host.screenshot());
   });
@@ -77,7 +97,10 @@ describe('accessibility in the desktop window', () => {
         return current.windows.length === 2 ? current : undefined;
       }, 'the box');
       const [main, box] = [...report.windows].sort((a, b) => b.width * b.height - a.width * a.height);
-      const centre = (w: { x: number; y: number; width: number; height: number }) => [w.x + w.width / 2, w.y + w.height / 2];
+      const centre = (w: { x: number; y: number; width: number; height: number }) => [
+        w.x + w.width / 2,
+        w.y + w.height / 2,
+      ];
       const [mainX, mainY] = centre(main!);
       const [boxX, boxY] = centre(box!);
       expect(Math.abs(boxX! - mainX!)).toBeLessThanOrEqual(2);
@@ -96,7 +119,10 @@ describe('accessibility in the desktop window', () => {
         words += (await run('tesseract', [large, '-', '-l', 'chi_sim', '--psm', '11'])).stdout;
       }
       await run(X11_WINDOW_TOOL, ['close-window', String(box!.id)]);
-      await waitFor(async () => ((await host!.windowInfo()).windows.length === 1 ? true : undefined), 'the box to close');
+      await waitFor(
+        async () => ((await host!.windowInfo()).windows.length === 1 ? true : undefined),
+        'the box to close',
+      );
       return words;
     };
 

@@ -17,34 +17,62 @@ let numbers = 0;
 beforeAll(async () => {
   service = await startBuiltInService();
 });
-afterAll(async () => { await service?.stop(); });
-afterEach(async () => { await host?.stop(); host = undefined; });
+afterAll(async () => {
+  await service?.stop();
+});
+afterEach(async () => {
+  await host?.stop();
+  host = undefined;
+});
 
 const ANSWER = '我在上一家公司负责订单系统重构，先梳理调用链路，再把库存校验改成预占加异步确认，超时率降到千分之三。';
 
-const api = <T>(token: string, method: string, route: string, body?: unknown) => callService<T>(service, token, method, route, body);
+const api = <T>(token: string, method: string, route: string, body?: unknown) =>
+  callService<T>(service, token, method, route, body);
 
-interface Interview { id: number; status: string; transcript?: { role: string; content: string }[] }
+interface Interview {
+  id: number;
+  status: string;
+  transcript?: { role: string; content: string }[];
+}
 
 /** Signs in on the screen, adds a job over HTTP and opens the interview page on it. */
 async function openInterviewPage(session: HostSession): Promise<string> {
   numbers += 1;
   const token = await signInOnScreen(session, service, `1361000${String(numbers).padStart(4, '0')}`);
-  await api(token, 'POST', 'jobs/', { title: '后端开发工程师', company: '星河科技', jd_text: '负责订单系统。熟悉 MySQL、Redis。', source: 'paste' });
+  await api(token, 'POST', 'jobs/', {
+    title: '后端开发工程师',
+    company: '星河科技',
+    jd_text: '负责订单系统。熟悉 MySQL、Redis。',
+    source: 'paste',
+  });
   await session.navigate('/');
   await session.waitForRoot();
   await until(session, `document.querySelector('.top-bar')`, 'the workspace again');
   await session.click('.sidebar button[title="模拟面试"]');
-  await until(session, `document.querySelector('.interview-job-select') && document.querySelector('.interview-job-select').value !== ''`, 'the chosen job');
+  await until(
+    session,
+    `document.querySelector('.interview-job-select') && document.querySelector('.interview-job-select').value !== ''`,
+    'the chosen job',
+  );
   return token;
 }
 
 /** Starts a text run from the setup view and waits for the interviewer's first question. */
 async function startTextRun(session: HostSession): Promise<void> {
-  await until(session, `document.querySelector('[data-mode="text"]').getAttribute('aria-checked') === 'true'`, 'text chosen');
+  await until(
+    session,
+    `document.querySelector('[data-mode="text"]').getAttribute('aria-checked') === 'true'`,
+    'text chosen',
+  );
   await clickText(session, 'button', '开始模拟面试');
   await until(session, `document.body.textContent.includes('对话模拟面试进行中')`, 'the interview room');
-  await until(session, `document.querySelectorAll('.interview-turn-ai:not(.interview-turn-pending)').length === 1`, 'the opening question', 30_000);
+  await until(
+    session,
+    `document.querySelectorAll('.interview-turn-ai:not(.interview-turn-pending)').length === 1`,
+    'the opening question',
+    30_000,
+  );
 }
 
 const runs = (token: string) => api<Interview[]>(token, 'GET', 'interviews/');
@@ -53,7 +81,11 @@ describe('a running interview inside the desktop host', () => {
   it('opens in text, with voice and video off and saying why', async () => {
     host = await startHost();
     await openInterviewPage(host);
-    await until(host, `document.querySelector('[data-mode="text"]').getAttribute('aria-checked') === 'true'`, 'text chosen');
+    await until(
+      host,
+      `document.querySelector('[data-mode="text"]').getAttribute('aria-checked') === 'true'`,
+      'text chosen',
+    );
     const cards = await host.execute<{ mode: string; off: boolean; reason: string }[]>(`
       return Array.from(document.querySelectorAll('.interview-mode-card')).map((card) => ({
         mode: card.dataset.mode, off: card.getAttribute('aria-disabled') === 'true',
@@ -65,7 +97,9 @@ describe('a running interview inside the desktop host', () => {
     ]);
     // Pressing an off card changes nothing.
     await clickText(host, '.interview-mode-title', '语音面试');
-    expect(await host.execute<string>(`return document.querySelector('[aria-checked="true"]').dataset.mode;`)).toBe('text');
+    expect(await host.execute<string>(`return document.querySelector('[aria-checked="true"]').dataset.mode;`)).toBe(
+      'text',
+    );
     await mkdir(ARTIFACTS_DIR, { recursive: true });
     await writeFile(path.join(ARTIFACTS_DIR, 'host-interview-text-only.png'), await host.screenshot());
   });
@@ -122,7 +156,12 @@ describe('a running interview inside the desktop host', () => {
       await startTextRun(host);
       await host.type('textarea[placeholder^="输入你的回答"]', ANSWER);
       await host.click('.interview-send');
-      await until(host, `document.querySelectorAll('.interview-turn-ai:not(.interview-turn-pending)').length === 2`, 'the second question', 30_000);
+      await until(
+        host,
+        `document.querySelectorAll('.interview-turn-ai:not(.interview-turn-pending)').length === 2`,
+        'the second question',
+        30_000,
+      );
       const stored = await host.execute<string>(`return localStorage.getItem('kavel.interviewRun');`);
       expect(JSON.parse(stored)).toMatchObject({ mode: 'text' });
       // The machine stops: no close request, no guard, the run stays in progress on the service.
@@ -145,11 +184,18 @@ describe('a running interview inside the desktop host', () => {
       await until(host, `document.body.textContent.includes('对话模拟面试进行中')`, 'the room again');
       expect(await host.execute<number>(`return document.querySelectorAll('.interview-turn').length;`)).toBe(3);
       // The counter goes on from the stored time, not from zero.
-      const counter = await host.execute<string>(`return document.querySelector('.interview-room').textContent.match(/(\\d\\d):(\\d\\d)/)[0];`);
+      const counter = await host.execute<string>(
+        `return document.querySelector('.interview-room').textContent.match(/(\\d\\d):(\\d\\d)/)[0];`,
+      );
       expect(counter).not.toBe('00:00');
       await host.type('textarea[placeholder^="输入你的回答"]', '结果是大促期间零故障，我也把方案写成了团队规范。');
       await host.click('.interview-send');
-      await until(host, `document.querySelectorAll('.interview-turn-ai:not(.interview-turn-pending)').length === 3`, 'the reply to the resumed run', 30_000);
+      await until(
+        host,
+        `document.querySelectorAll('.interview-turn-ai:not(.interview-turn-pending)').length === 3`,
+        'the reply to the resumed run',
+        30_000,
+      );
       const [run] = await runs(token);
       expect(run!.transcript).toHaveLength(5);
 

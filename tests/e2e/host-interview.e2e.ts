@@ -12,7 +12,11 @@ import type { RunningService } from '../support/service-process';
 
 const RECOGNIZED = '我负责订单系统重构，首先梳理了慢查询，结果接口耗时降低了一半。';
 
-interface Upload { path: string; body: Buffer; contentType: string }
+interface Upload {
+  path: string;
+  body: Buffer;
+  contentType: string;
+}
 
 let service: RunningService;
 let recognizer: Server;
@@ -27,15 +31,21 @@ function startRecognizer(): Promise<number> {
     const chunks: Buffer[] = [];
     request.on('data', (chunk: Buffer) => chunks.push(chunk));
     request.on('end', () => {
-      uploads.push({ path: request.url ?? '', body: Buffer.concat(chunks), contentType: String(request.headers['content-type']) });
+      uploads.push({
+        path: request.url ?? '',
+        body: Buffer.concat(chunks),
+        contentType: String(request.headers['content-type']),
+      });
       response.setHeader('content-type', 'application/json');
       response.end(JSON.stringify({ text: RECOGNIZED }));
     });
   });
-  return new Promise((resolve) => recognizer.listen(0, '127.0.0.1', () => {
-    const address = recognizer.address();
-    resolve(typeof address === 'object' && address ? address.port : 0);
-  }));
+  return new Promise((resolve) =>
+    recognizer.listen(0, '127.0.0.1', () => {
+      const address = recognizer.address();
+      resolve(typeof address === 'object' && address ? address.port : 0);
+    }),
+  );
 }
 
 beforeAll(async () => {
@@ -52,7 +62,10 @@ afterAll(async () => {
   await service?.stop();
   await new Promise((resolve) => recognizer?.close(resolve));
 });
-afterEach(async () => { await host?.stop(); host = undefined; });
+afterEach(async () => {
+  await host?.stop();
+  host = undefined;
+});
 
 /** Signs in through the screen, adds a job through the service and opens the interview page. */
 async function openInterviewPage(session: HostSession): Promise<void> {
@@ -62,7 +75,13 @@ async function openInterviewPage(session: HostSession): Promise<void> {
   const created = await fetch(`${service.baseUrl}jobs/`, {
     method: 'POST',
     headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
-    body: JSON.stringify({ title: '后端开发工程师', company: '星河科技', jd_text: '负责订单系统。熟悉 MySQL、Redis。', source: 'paste', skills: ['MySQL', 'Redis'] }),
+    body: JSON.stringify({
+      title: '后端开发工程师',
+      company: '星河科技',
+      jd_text: '负责订单系统。熟悉 MySQL、Redis。',
+      source: 'paste',
+      skills: ['MySQL', 'Redis'],
+    }),
   });
   expect(created.ok).toBe(true);
   // The lists were loaded at sign-in; a fresh start of the interface loads the new job.
@@ -70,7 +89,11 @@ async function openInterviewPage(session: HostSession): Promise<void> {
   await session.waitForRoot();
   await until(session, `document.querySelector('.top-bar')`, 'the workspace again');
   await session.click('.sidebar button[title="模拟面试"]');
-  await until(session, `document.querySelector('.interview-job-select') && document.querySelector('.interview-job-select').value !== ''`, 'the chosen job');
+  await until(
+    session,
+    `document.querySelector('.interview-job-select') && document.querySelector('.interview-job-select').value !== ''`,
+    'the chosen job',
+  );
 }
 
 const pointer = (type: string) =>
@@ -99,13 +122,21 @@ describe('interview inside the desktop host', () => {
     const wav = uploads[0]!.body.subarray(wavAt);
     expect(wav.toString('latin1', 8, 12)).toBe('WAVE');
     expect(wav.readUInt32LE(24)).toBe(16000);
-    expect(wav.readUInt32LE(40)).toBeGreaterThan(16000 * 2 * 0.5);  // more than half a second of speech
+    expect(wav.readUInt32LE(40)).toBeGreaterThan(16000 * 2 * 0.5); // more than half a second of speech
     expect(uploads[0]!.body.toString('utf8')).toContain('whisper-1');
     await clickText(host, 'button', '显示文字');
-    await until(host, `Array.from(document.querySelectorAll('.interview-turn-user')).some((el) => el.textContent.includes(${JSON.stringify(RECOGNIZED)}))`, 'the answer in the transcript');
+    await until(
+      host,
+      `Array.from(document.querySelectorAll('.interview-turn-user')).some((el) => el.textContent.includes(${JSON.stringify(RECOGNIZED)}))`,
+      'the answer in the transcript',
+    );
 
     await clickText(host, 'button', '全屏');
-    await until(host, `!document.querySelector('.sidebar') && !document.querySelector('.top-bar')`, 'the full-window room');
+    await until(
+      host,
+      `!document.querySelector('.sidebar') && !document.querySelector('.top-bar')`,
+      'the full-window room',
+    );
     await clickText(host, 'button', '退出全屏');
     await until(host, `document.querySelector('.sidebar') && document.querySelector('.top-bar')`, 'the shell again');
 
@@ -120,7 +151,11 @@ describe('interview inside the desktop host', () => {
     await clickText(host, '.interview-mode-title', '视频面试');
     await clickText(host, 'button', '检测摄像头与声音');
     await until(host, byText('button', '✓  设备检测通过'), 'the passed video check', 15_000);
-    await until(host, `(() => { const v = document.querySelector('.interview-preview video'); return v && v.videoWidth > 0; })()`, 'the camera picture');
+    await until(
+      host,
+      `(() => { const v = document.querySelector('.interview-preview video'); return v && v.videoWidth > 0; })()`,
+      'the camera picture',
+    );
     const preview = await host.execute<{ tracks: number; transform: string; muted: boolean; caption: string }>(`
       const video = document.querySelector('.interview-preview video');
       return { tracks: video.srcObject.getVideoTracks().length, transform: getComputedStyle(video).transform,

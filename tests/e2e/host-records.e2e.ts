@@ -25,7 +25,8 @@ afterAll(async () => {
 });
 
 const seeding: SeedApi = {
-  api: <T>(token: string, method: string, route: string, body?: unknown) => callService<T>(service, token, method, route, body),
+  api: <T>(token: string, method: string, route: string, body?: unknown) =>
+    callService<T>(service, token, method, route, body),
 };
 
 describe('records inside the desktop host', () => {
@@ -48,7 +49,11 @@ describe('records inside the desktop host', () => {
       return { axes: Array.from(chart.querySelectorAll('svg text')).map((t) => t.textContent),
                legend: Array.from(chart.querySelectorAll('.radar-legend li span')).map((s) => s.textContent) };`);
     expect(radar.axes.length).toBeGreaterThanOrEqual(3);
-    expect(radar.axes).toEqual(radar.legend.map((title) => (Array.from(title).length > 7 ? `${Array.from(title).slice(0, 6).join('')}…` : title)));
+    expect(radar.axes).toEqual(
+      radar.legend.map((title) =>
+        Array.from(title).length > 7 ? `${Array.from(title).slice(0, 6).join('')}…` : title,
+      ),
+    );
     await mkdir(ARTIFACTS_DIR, { recursive: true });
     await writeFile(path.join(ARTIFACTS_DIR, 'host-records-review.png'), await host.screenshot());
 

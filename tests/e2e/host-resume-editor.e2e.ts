@@ -18,8 +18,13 @@ let host: HostSession | undefined;
 beforeAll(async () => {
   service = await startBuiltInService();
 });
-afterAll(async () => { await service?.stop(); });
-afterEach(async () => { await host?.stop(); host = undefined; });
+afterAll(async () => {
+  await service?.stop();
+});
+afterEach(async () => {
+  await host?.stop();
+  host = undefined;
+});
 
 describe('resume editor inside the desktop host', () => {
   it('stores what was typed just before the window was closed', async () => {
@@ -31,7 +36,7 @@ describe('resume editor inside the desktop host', () => {
     await until(host, `document.querySelector('input[placeholder="请输入姓名"]')`, 'the editor');
     const stored = async () => {
       const response = await fetch(`${service.baseUrl}resumes/`, { headers: { Authorization: `JWT ${token}` } });
-      return (await response.json() as { data: { parsed_data?: { name?: string } }[] }).data;
+      return ((await response.json()) as { data: { parsed_data?: { name?: string } }[] }).data;
     };
     // The page's timers of the autosave's length never fire from here on: whatever is stored
     // below was stored by the flush on close, not by the autosave running first.
@@ -55,14 +60,24 @@ describe('resume editor inside the desktop host', () => {
     const token = await signInOnScreen(host, service, mobile);
     const call = async (route: string, body: BodyInit, json = false) => {
       const response = await fetch(`${service.baseUrl}${route}`, {
-        method: 'POST', body, headers: { Authorization: `JWT ${token}`, ...(json ? { 'Content-Type': 'application/json' } : {}) },
+        method: 'POST',
+        body,
+        headers: { Authorization: `JWT ${token}`, ...(json ? { 'Content-Type': 'application/json' } : {}) },
       });
       expect(response.ok, await response.clone().text()).toBe(true);
-      return (await response.json() as { data: unknown }).data;
+      return ((await response.json()) as { data: unknown }).data;
     };
     // Chinese in a standard face that is not embedded: readable only through the bundled character maps.
-    const lines = ['张伟', '电话：13800138000', '求职意向：Java开发工程师', '教育背景', '2014.09 - 2018.06  北京邮电大学  计算机科学与技术  本科',
-      '工作经历', '2018.07 - 至今  美团  后端开发工程师', '负责订单系统的设计与开发，接口耗时降低40%。'];
+    const lines = [
+      '张伟',
+      '电话：13800138000',
+      '求职意向：Java开发工程师',
+      '教育背景',
+      '2014.09 - 2018.06  北京邮电大学  计算机科学与技术  本科',
+      '工作经历',
+      '2018.07 - 至今  美团  后端开发工程师',
+      '负责订单系统的设计与开发，接口耗时降低40%。',
+    ];
     const pdf = buildPdf([lines.map((line, i) => chineseTextAt(line, 60, 780 - i * 24)).join('\n')]);
     const form = new FormData();
     form.append('file', new Blob([new Uint8Array(pdf)], { type: 'application/pdf' }), '张伟.pdf');
@@ -70,27 +85,49 @@ describe('resume editor inside the desktop host', () => {
     await call('resumes/', form);
     // The stored text is made unusable, so the fill can only succeed by reading the PDF in the window.
     const list = await fetch(`${service.baseUrl}resumes/`, { headers: { Authorization: `JWT ${token}` } });
-    const id = (await list.json() as { data: { id: number }[] }).data[0]!.id;
-    await call(`resumes/${id}/update-profile/`, JSON.stringify({ parsed_data: {}, parsed_text: '图片简历等待OCR识别' }), true);
+    const id = ((await list.json()) as { data: { id: number }[] }).data[0]!.id;
+    await call(
+      `resumes/${id}/update-profile/`,
+      JSON.stringify({ parsed_data: {}, parsed_text: '图片简历等待OCR识别' }),
+      true,
+    );
 
     // The lists were loaded at sign-in, before the upload: load the window afresh.
     await host.execute('location.reload();');
     await until(host, `document.querySelector('.top-bar')`, 'the workspace');
     await host.click('.sidebar button[title="我的简历"]');
-    await until(host, `document.querySelector('.resume-file-name') && document.querySelector('.resume-file-name').textContent === '张伟.pdf'`, 'the uploaded file');
+    await until(
+      host,
+      `document.querySelector('.resume-file-name') && document.querySelector('.resume-file-name').textContent === '张伟.pdf'`,
+      'the uploaded file',
+    );
     await clickText(host, '.editor-header-actions button', '从已上传简历 AI 填充');
     // Either the fill's status or a failure toast: the failure's text says what went wrong.
-    const outcome = await waitFor(() => host!.execute<string | null>(`
+    const outcome = await waitFor(
+      () =>
+        host!
+          .execute<string | null>(
+            `
       const status = document.querySelector('[data-testid="save-status"]').textContent;
       if (status === 'AI 填充完成，正在自动保存…') return status;
       const alert = document.querySelector('[role="alert"]');
-      return alert ? alert.textContent : null;`).then((v) => v ?? undefined), 'the fill', 45_000);
+      return alert ? alert.textContent : null;`,
+          )
+          .then((v) => v ?? undefined),
+      'the fill',
+      45_000,
+    );
     expect(outcome).toBe('AI 填充完成，正在自动保存…');
-    expect(await host.execute<string[]>(`return ['请输入姓名', '请输入学校名称', '请输入公司名称'].map((p) => document.querySelector('input[placeholder="' + p + '"]').value);`))
-      .toEqual(['张伟', '北京邮电大学', '美团']);
+    expect(
+      await host.execute<string[]>(
+        `return ['请输入姓名', '请输入学校名称', '请输入公司名称'].map((p) => document.querySelector('input[placeholder="' + p + '"]').value);`,
+      ),
+    ).toEqual(['张伟', '北京邮电大学', '美团']);
     expect(await host.execute<number>(`return document.querySelectorAll('[role="alert"]').length;`)).toBe(0);
     // Year-month dates and the open end are kept and shown beside the empty date controls.
-    const notes = await host.execute<string[]>(`return Array.from(document.querySelectorAll('.editor-kept-value'), (el) => el.textContent);`);
+    const notes = await host.execute<string[]>(
+      `return Array.from(document.querySelectorAll('.editor-kept-value'), (el) => el.textContent);`,
+    );
     expect(notes).toEqual(expect.arrayContaining(['已识别：2014-09', '已识别：2018-06', '已识别：2018-07', '至今']));
     await mkdir(ARTIFACTS_DIR, { recursive: true });
     await writeFile(path.join(ARTIFACTS_DIR, 'host-resume-editor-fill.png'), await host.screenshot());

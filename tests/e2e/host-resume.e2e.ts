@@ -27,7 +27,10 @@ afterAll(async () => {
   await service?.stop();
   await rm(folder, { recursive: true, force: true });
 });
-afterEach(async () => { await host?.stop(); host = undefined; });
+afterEach(async () => {
+  await host?.stop();
+  host = undefined;
+});
 
 async function openResumePage(session: HostSession): Promise<void> {
   numbers += 1;
@@ -61,14 +64,25 @@ describe('resume page inside the desktop host', () => {
     await openResumePage(host);
     await clickText(host, '.resume-upload-button', '上传文件');
     const session = host;
-    const dialog = await waitFor(async () => (await windowsOf(session.hostPid)).windows.find((w) => w.title !== 'Lumora'), 'the open-file dialog');
+    const dialog = await waitFor(
+      async () => (await windowsOf(session.hostPid)).windows.find((w) => w.title !== 'Lumora'),
+      'the open-file dialog',
+    );
     // The title is only in the UTF-8 property.
     expect((await run('xprop', ['-id', String(dialog.id), '_NET_WM_NAME'])).stdout).toContain('"选择简历文件"');
     await run(X11_WINDOW_TOOL, ['close-window', String(dialog.id)]);
-    await waitFor(async () => ((await windowsOf(session.hostPid)).windows.length === 1 ? true : undefined), 'the dialog to go');
+    await waitFor(
+      async () => ((await windowsOf(session.hostPid)).windows.length === 1 ? true : undefined),
+      'the dialog to go',
+    );
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    expect(await host.execute<number>(`return document.querySelectorAll('[role="alert"], .resume-busy').length;`)).toBe(0);
-    expect(await host.execute<string[]>(`return Array.from(document.querySelectorAll('.resume-file-name, .resume-file-actions button'), (el) => el.textContent.trim());`))
-      .toEqual(['现有简历文件', '上传文件']);
+    expect(await host.execute<number>(`return document.querySelectorAll('[role="alert"], .resume-busy').length;`)).toBe(
+      0,
+    );
+    expect(
+      await host.execute<string[]>(
+        `return Array.from(document.querySelectorAll('.resume-file-name, .resume-file-actions button'), (el) => el.textContent.trim());`,
+      ),
+    ).toEqual(['现有简历文件', '上传文件']);
   });
 });

@@ -15,8 +15,13 @@ let numbers = 0;
 beforeAll(async () => {
   service = await startBuiltInService();
 });
-afterAll(async () => { await service?.stop(); });
-afterEach(async () => { await host?.stop(); host = undefined; });
+afterAll(async () => {
+  await service?.stop();
+});
+afterEach(async () => {
+  await host?.stop();
+  host = undefined;
+});
 
 async function signIn(session: HostSession): Promise<void> {
   numbers += 1;
@@ -25,7 +30,7 @@ async function signIn(session: HostSession): Promise<void> {
 }
 
 describe('inside the desktop host', () => {
-  it('signs in, and the window manager\'s close request on the workspace ends the process with status 0', async () => {
+  it("signs in, and the window manager's close request on the workspace ends the process with status 0", async () => {
     host = await startHost();
     await signIn(host);
     expect(await host.text('.top-bar-title h1')).toBe('首页');
@@ -40,12 +45,24 @@ describe('inside the desktop host', () => {
     await clickText(host, 'button', '新建岗位');
     // WebDriver types line breaks as the Enter key.
     await host.type('textarea[placeholder^="粘贴岗位职责"]', SAMPLE_JD.replaceAll('\n', '\uE007'));
-    expect(await host.execute<string>(`return document.querySelector('textarea[placeholder^="粘贴岗位职责"]').value;`)).toBe(SAMPLE_JD);
+    expect(
+      await host.execute<string>(`return document.querySelector('textarea[placeholder^="粘贴岗位职责"]').value;`),
+    ).toBe(SAMPLE_JD);
     await clickText(host, '.job-form-actions button', 'AI 智能整理');
-    await until(host, `document.querySelector('input[placeholder="例如：高级产品经理"]').value !== ''`, 'the recognised title');
-    const title = await host.execute<string>(`return document.querySelector('input[placeholder="例如：高级产品经理"]').value;`);
+    await until(
+      host,
+      `document.querySelector('input[placeholder="例如：高级产品经理"]').value !== ''`,
+      'the recognised title',
+    );
+    const title = await host.execute<string>(
+      `return document.querySelector('input[placeholder="例如：高级产品经理"]').value;`,
+    );
     await clickText(host, '.job-form-actions button', '保存岗位');
-    await until(host, `!document.querySelector('[role="dialog"]') && ${byText('.job-card-title', title)}`, 'the new job card');
+    await until(
+      host,
+      `!document.querySelector('[role="dialog"]') && ${byText('.job-card-title', title)}`,
+      'the new job card',
+    );
     await mkdir(ARTIFACTS_DIR, { recursive: true });
     await writeFile(path.join(ARTIFACTS_DIR, 'host-jobs-page.png'), await host.screenshot());
     expect(await host.execute<number>(`return document.querySelectorAll('.job-card').length;`)).toBe(1);
@@ -60,27 +77,42 @@ describe('inside the desktop host', () => {
     await host.type('textarea[placeholder^="粘贴岗位职责"]', SAMPLE_JD.replaceAll('\n', '\uE007'));
     await until(host, byText('.job-field-counter', `${Array.from(SAMPLE_JD).length}/20000`), 'the counter');
     const usage = async () => {
-      const response = await fetch(`${service.baseUrl}analyses/token-usage/`, { headers: { authorization: `JWT ${token}` } });
-      const items = (await response.json() as { data: { items: { source: string; total: number }[] } }).data.items;
+      const response = await fetch(`${service.baseUrl}analyses/token-usage/`, {
+        headers: { authorization: `JWT ${token}` },
+      });
+      const items = ((await response.json()) as { data: { items: { source: string; total: number }[] } }).data.items;
       return items.find((item) => item.source === 'jd_organize')?.total ?? 0;
     };
     // Two presses before the page can draw its busy state: one recognition, charged once.
-    await host.execute(`const b = ${byText('.job-form-actions button', 'AI 智能整理')}; b.click(); b.click(); return null;`);
-    await until(host, `document.querySelector('input[placeholder="例如：高级产品经理"]').value !== ''`, 'the recognised title');
+    await host.execute(
+      `const b = ${byText('.job-form-actions button', 'AI 智能整理')}; b.click(); b.click(); return null;`,
+    );
+    await until(
+      host,
+      `document.querySelector('input[placeholder="例如：高级产品经理"]').value !== ''`,
+      'the recognised title',
+    );
     await until(host, byText('.job-form-actions button', 'AI 智能整理'), 'the form idle again');
     const once = await usage();
     expect(once).toBeGreaterThan(0);
     await fetch(`${service.baseUrl}jobs/recognize-jd/`, {
-      method: 'POST', headers: { 'content-type': 'application/json', authorization: `JWT ${token}` }, body: JSON.stringify({ jd_text: SAMPLE_JD }),
+      method: 'POST',
+      headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
+      body: JSON.stringify({ jd_text: SAMPLE_JD }),
     });
     expect(await usage()).toBe(once * 2);
     await clickText(host, '.job-form-actions button', '保存岗位');
-    await until(host, `!document.querySelector('[role="dialog"]') && document.querySelector('.job-card')`, 'the new job card');
+    await until(
+      host,
+      `!document.querySelector('[role="dialog"]') && document.querySelector('.job-card')`,
+      'the new job card',
+    );
 
     // A long list scrolled to its end; the next page opens at its top.
     for (let i = 0; i < 12; i += 1) {
       await fetch(`${service.baseUrl}jobs/`, {
-        method: 'POST', headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
+        method: 'POST',
+        headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
         body: JSON.stringify({ title: `岗位${i}`, jd_text: 'JD', source: 'paste' }),
       });
     }
@@ -88,7 +120,9 @@ describe('inside the desktop host', () => {
     await host.waitForRoot();
     await host.click('.sidebar button[title="岗位管理"]');
     await until(host, `document.querySelectorAll('.job-card').length === 13`, 'the long list');
-    const scrolled = await host.execute<number>(`const area = document.querySelector('.page-area'); area.scrollTop = area.scrollHeight; return area.scrollTop;`);
+    const scrolled = await host.execute<number>(
+      `const area = document.querySelector('.page-area'); area.scrollTop = area.scrollHeight; return area.scrollTop;`,
+    );
     expect(scrolled).toBeGreaterThan(0);
     await host.click('.sidebar button[title="首页"]');
     await until(host, `document.querySelector('.top-bar-title h1').textContent === '首页'`, 'the home page');

@@ -8,10 +8,18 @@ import { ARTIFACTS_DIR } from '../support/paths';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
-interface Interview { id: number | string; status?: string; transcript?: { role: string; content: string }[] }
+interface Interview {
+  id: number | string;
+  status?: string;
+  transcript?: { role: string; content: string }[];
+}
 
 const answerBox = (page: Page) => page.getByPlaceholder('输入你的回答，Enter 发送，Shift + Enter 换行');
 const aiTurns = (page: Page) => page.locator('.interview-turn-ai:not(.interview-turn-pending)');
@@ -21,12 +29,20 @@ const userTurns = (page: Page) => page.locator('.interview-turn-user');
 async function openTextInterview(): Promise<{ page: Page; token: string; prompts: string[] }> {
   const token = await stack.apiToken(freshMobile());
   await stack.api(token, 'POST', 'jobs/', {
-    title: '高级产品经理', company: '星河数智', jd_text: SAMPLE_JD, source: 'paste',
-    skills: ['SQL', 'Axure', '数据分析'], responsibilities: ['负责企业协同 SaaS 产品的规划与路线图'], requirements: [],
+    title: '高级产品经理',
+    company: '星河数智',
+    jd_text: SAMPLE_JD,
+    source: 'paste',
+    skills: ['SQL', 'Axure', '数据分析'],
+    responsibilities: ['负责企业协同 SaaS 产品的规划与路线图'],
+    requirements: [],
   });
   const page = await stack.openApp({ handleDialogs: false });
   const prompts: string[] = [];
-  page.on('dialog', (dialog) => { prompts.push(dialog.message()); void dialog.accept(); });
+  page.on('dialog', (dialog) => {
+    prompts.push(dialog.message());
+    void dialog.accept();
+  });
   await stack.enterAs(page, token);
   await nav(page, '模拟面试').click();
   await page.getByText('AI 模拟面试').waitFor();
@@ -55,7 +71,12 @@ describe('mock interview in text mode', () => {
     await startRun(page);
     expect(prompts).toEqual(['对话面试已准备好，确定正式开始吗？']);
     expect(await page.locator('.interview-room-title').textContent()).toMatch(/^高级产品经理 · \d\d:\d\d$/);
-    expect(replies[0]!.postDataJSON()).toEqual({ answer: '', planned_minutes: 20, elapsed_seconds: 0, answer_detail: '标准' });
+    expect(replies[0]!.postDataJSON()).toEqual({
+      answer: '',
+      planned_minutes: 20,
+      elapsed_seconds: 0,
+      answer_detail: '标准',
+    });
 
     // Shift+Enter breaks the line; a blank answer sends nothing.
     await answerBox(page).fill('   ');
@@ -66,7 +87,11 @@ describe('mock interview in text mode', () => {
     expect(await answerBox(page).inputValue()).toBe('我叫李明，做了五年 B 端产品。\n');
     await answerBox(page).press('Enter');
     await expect.poll(() => aiTurns(page).count()).toBe(2);
-    await answer(page, '我负责协同审批模块，先调研了 20 家客户，用 SQL 分析流失数据，重新设计流程，最终审批时长缩短了 40%。', 3);
+    await answer(
+      page,
+      '我负责协同审批模块，先调研了 20 家客户，用 SQL 分析流失数据，重新设计流程，最终审批时长缩短了 40%。',
+      3,
+    );
     expect(await userTurns(page).count()).toBe(2);
     expect(replies.at(-1)!.postDataJSON()).toMatchObject({ planned_minutes: 20, answer_detail: '标准' });
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'interview-room-text-chromium.png') });

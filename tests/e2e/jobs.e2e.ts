@@ -8,8 +8,12 @@ import path from 'node:path';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 const field = (page: Page, label: string) => page.getByRole('dialog').locator('label.job-field', { hasText: label });
 
@@ -22,7 +26,10 @@ describe('jobs page', () => {
   it('recognises a pasted JD, saves the hidden fields, shows card and detail, edits, hands over and deletes', async () => {
     const page = await stack.openApp({ handleDialogs: false });
     const prompts: string[] = [];
-    page.on('dialog', (dialog) => { prompts.push(dialog.message()); void dialog.accept(); });
+    page.on('dialog', (dialog) => {
+      prompts.push(dialog.message());
+      void dialog.accept();
+    });
     const creates = recordRequests(page, /^jobs\/(\d+\/)?$/);
     await openJobsPage(page);
     await page.getByText('创建第一个目标岗位').waitFor();
@@ -89,7 +96,10 @@ describe('jobs page', () => {
   it('refuses a title of spaces, asks for a JD before recognising, and keeps the form when saving fails', async () => {
     const page = await stack.openApp({ handleDialogs: false });
     const messages: string[] = [];
-    page.on('dialog', (dialog) => { messages.push(dialog.message()); void dialog.accept(); });
+    page.on('dialog', (dialog) => {
+      messages.push(dialog.message());
+      void dialog.accept();
+    });
     const requests = recordRequests(page, 'jobs/');
     await openJobsPage(page);
     await page.getByRole('button', { name: '新建目标岗位' }).click();
@@ -106,9 +116,15 @@ describe('jobs page', () => {
 
     await title.fill('  数据分析师  ');
     await dialog.getByPlaceholder('粘贴岗位职责、任职要求、技能要求等完整 JD 内容…').fill('负责经营数据分析');
-    await page.route('**/api/app/jobs/', (route) => route.request().method() === 'POST'
-      ? route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify({ title: ['岗位名称过长'] }) })
-      : route.fallback());
+    await page.route('**/api/app/jobs/', (route) =>
+      route.request().method() === 'POST'
+        ? route.fulfill({
+            status: 400,
+            contentType: 'application/json',
+            body: JSON.stringify({ title: ['岗位名称过长'] }),
+          })
+        : route.fallback(),
+    );
     await dialog.getByRole('button', { name: '保存岗位' }).click();
     await expect.poll(() => messages).toEqual(['岗位名称过长']);
     expect(await title.inputValue()).toBe('  数据分析师  ');

@@ -27,10 +27,12 @@ beforeAll(async () => {
       response.end(JSON.stringify({ text: RECOGNIZED }));
     });
   });
-  const port = await new Promise<number>((resolve) => recognizer.listen(0, '127.0.0.1', () => {
-    const address = recognizer.address();
-    resolve(typeof address === 'object' && address ? address.port : 0);
-  }));
+  const port = await new Promise<number>((resolve) =>
+    recognizer.listen(0, '127.0.0.1', () => {
+      const address = recognizer.address();
+      resolve(typeof address === 'object' && address ? address.port : 0);
+    }),
+  );
   stack = await startStack({ serviceEnv: { LUMORA_ASR_BASE_URL: `http://127.0.0.1:${port}/v1` }, fakeMedia: true });
 });
 afterAll(async () => {
@@ -92,7 +94,13 @@ describe('keyboard only', () => {
     await goTo(page, '我的简历');
     const chooser = page.waitForEvent('filechooser');
     await press(page, '上传文件');
-    await (await chooser).setFiles({ name: '陈晓-简历.pdf', mimeType: 'application/pdf', buffer: Buffer.from(buildPdf([resumeLikePage(1)])) });
+    await (
+      await chooser
+    ).setFiles({
+      name: '陈晓-简历.pdf',
+      mimeType: 'application/pdf',
+      buffer: Buffer.from(buildPdf([resumeLikePage(1)])),
+    });
     await page.locator('.resume-file-card').getByText('陈晓-简历.pdf').waitFor();
     expect(await focusedTag(page)).not.toBe('body(body)');
     await page.close();
@@ -101,13 +109,20 @@ describe('keyboard only', () => {
   it('practises a question in its dialog', async () => {
     const page = await enterWithSeed(async (token) => {
       const job = await seedJob(stack, token);
-      await stack.api(token, 'POST', 'questions/', { job, category: 'predicted', importance: 3, content: '请介绍一个你主导的项目', answer_guide: '' });
+      await stack.api(token, 'POST', 'questions/', {
+        job,
+        category: 'predicted',
+        importance: 3,
+        content: '请介绍一个你主导的项目',
+        answer_guide: '',
+      });
     });
     await goTo(page, 'AI 面试题');
     await press(page, '请介绍一个你主导的项目');
     await expect.poll(() => focusInDialog(page)).toBe(true);
     // A question without an answer opens ready for typing; otherwise 编辑回答 opens the box.
-    if (await page.getByRole('dialog').getByRole('button', { name: '编辑回答' }).count() > 0) await press(page, '编辑回答');
+    if ((await page.getByRole('dialog').getByRole('button', { name: '编辑回答' }).count()) > 0)
+      await press(page, '编辑回答');
     await tabTo(page, /^我的回答$/);
     await page.keyboard.type('我主导了对账系统重构，耗时从两小时降到二十分钟。');
     await press(page, '保存练习');
@@ -130,7 +145,9 @@ describe('keyboard only', () => {
     await page.locator('.interview-turn-ai:not(.interview-turn-pending)').first().waitFor();
     await page.keyboard.type('我做了五年 B 端产品，主导过审批流程改版，审批时长缩短了 40%。');
     await page.keyboard.press('Enter');
-    await expect.poll(() => page.locator('.interview-turn-ai:not(.interview-turn-pending)').count(), { timeout: 30_000 }).toBe(2);
+    await expect
+      .poll(() => page.locator('.interview-turn-ai:not(.interview-turn-pending)').count(), { timeout: 30_000 })
+      .toBe(2);
 
     await press(page, '结束面试', true);
     await expect.poll(() => focusedName(page)).toBe('结束并生成复盘');
@@ -139,7 +156,9 @@ describe('keyboard only', () => {
     await expect.poll(() => focusedName(page)).toBe('面试记录');
 
     await page.close();
-    const reader = await enterWithSeed(async (token) => seedFinishedInterview(stack, token, await seedJob(stack, token)));
+    const reader = await enterWithSeed(async (token) =>
+      seedFinishedInterview(stack, token, await seedJob(stack, token)),
+    );
     await goTo(reader, '面试记录');
     await press(reader, '高级产品经理');
     const review = reader.getByRole('dialog');

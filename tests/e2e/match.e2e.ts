@@ -9,8 +9,12 @@ import { ARTIFACTS_DIR, SERVICE_BINARY } from '../support/paths';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 const toast = (page: Page) => page.locator('.toast-text');
 
@@ -33,14 +37,45 @@ function entry(id: string, name: string, role: string, start: string, end: strin
 /** A profile as the editor saves it; `name`, `mobile` and `email` alone make 3 of 16 items (19%). */
 function profile(overrides: Record<string, unknown> = {}) {
   return {
-    name: '李娜', mobile: '13900001111', email: 'lina@example.com', gender: '女', birthdate: '1996-05-01', work_years: '3-5年',
-    avatar: '', target_title: '数据分析师', intended_city: '上海', expected_salary: '25K', available_date: '一个月内到岗',
+    name: '李娜',
+    mobile: '13900001111',
+    email: 'lina@example.com',
+    gender: '女',
+    birthdate: '1996-05-01',
+    work_years: '3-5年',
+    avatar: '',
+    target_title: '数据分析师',
+    intended_city: '上海',
+    expected_salary: '25K',
+    available_date: '一个月内到岗',
     education: [entry('e1', '华东师范大学', '本科', '2014-09-01', '2018-06-30', '统计学专业')],
-    work: [entry('w1', '优选电商', '数据分析师', '2019-07-01', '2023-06-30',
-      '负责用户增长分析，用python和pandas清洗订单数据，写SQL搭建会员经营报表；推动复购策略优化。')],
-    internship: [], projects: [entry('p1', '会员流失预警', '负责人', '2022-01-01', '2022-06-30', '主导搭建流失预警模型，覆盖 120 万会员，挽回流失用户 3 万人。')],
-    honors: ['CET-6'], summary: '四年电商数据分析经验，熟悉会员经营与增长分析。', custom_fields: [],
-    module_settings: { internship: false }, module_collapsed: {}, module_order: [],
+    work: [
+      entry(
+        'w1',
+        '优选电商',
+        '数据分析师',
+        '2019-07-01',
+        '2023-06-30',
+        '负责用户增长分析，用python和pandas清洗订单数据，写SQL搭建会员经营报表；推动复购策略优化。',
+      ),
+    ],
+    internship: [],
+    projects: [
+      entry(
+        'p1',
+        '会员流失预警',
+        '负责人',
+        '2022-01-01',
+        '2022-06-30',
+        '主导搭建流失预警模型，覆盖 120 万会员，挽回流失用户 3 万人。',
+      ),
+    ],
+    honors: ['CET-6'],
+    summary: '四年电商数据分析经验，熟悉会员经营与增长分析。',
+    custom_fields: [],
+    module_settings: { internship: false },
+    module_collapsed: {},
+    module_order: [],
     ...overrides,
   };
 }
@@ -48,12 +83,21 @@ function profile(overrides: Record<string, unknown> = {}) {
 const THIN_PROFILE = { name: '李娜', mobile: '13900001111', email: 'lina@example.com' };
 
 const ANALYST_JOB = {
-  title: '数据分析师', company: '星河零售', jd_text: '数据分析师 星河零售 负责会员经营数据分析……', source: 'paste',
+  title: '数据分析师',
+  company: '星河零售',
+  jd_text: '数据分析师 星河零售 负责会员经营数据分析……',
+  source: 'paste',
   skills: ['SQL', 'Python', 'Pandas', 'Tableau', 'A/B测试'],
   responsibilities: ['负责会员经营数据分析，搭建日常经营报表与监控看板'],
   requirements: ['3年以上数据分析经验，熟练使用SQL和Python'],
 };
-const PM_JOB = { title: '产品经理', company: '云帆科技', jd_text: '负责 B 端产品规划，熟悉 Axure 与需求分析', source: 'paste', skills: ['Axure', '需求分析'] };
+const PM_JOB = {
+  title: '产品经理',
+  company: '云帆科技',
+  jd_text: '负责 B 端产品规划，熟悉 Axure 与需求分析',
+  source: 'paste',
+  skills: ['Axure', '需求分析'],
+};
 
 async function seedResume(token: string, parsed: Record<string, unknown>) {
   await stack.api(token, 'POST', 'resumes/create-online/', { parsed_data: parsed });
@@ -74,7 +118,9 @@ describe('resume analysis', () => {
     // No resume at all: asked with 0%, nothing sent.
     boxes.answer(false);
     await analyse.click();
-    await expect.poll(() => boxes.asked).toEqual(['当前在线简历完成度为 0%，低于 20% 暂时无法分析。是否立即前往在线编辑简历？']);
+    await expect
+      .poll(() => boxes.asked)
+      .toEqual(['当前在线简历完成度为 0%，低于 20% 暂时无法分析。是否立即前往在线编辑简历？']);
     await expect.poll(() => analyse.textContent()).toContain('AI 分析简历');
 
     // 19%: refused; "yes" scrolls the embedded editor to the top of the visible area.
@@ -83,13 +129,23 @@ describe('resume analysis', () => {
     await nav(page, '我的简历').click();
     boxes.answer(true);
     await analyse.click();
-    await expect.poll(() => boxes.asked.at(-1)).toBe('当前在线简历完成度为 19%，低于 20% 暂时无法分析。是否立即前往在线编辑简历？');
-    await expect.poll(() => page.evaluate(() => {
-      const editor = document.querySelector('.resume-editor-embedded')!;
-      let box: Element | null = editor.parentElement;
-      while (box && getComputedStyle(box).overflowY !== 'auto') box = box.parentElement;
-      return Math.round(editor.getBoundingClientRect().top - (box ?? document.documentElement).getBoundingClientRect().top);
-    }), { timeout: 5000 }).toBeLessThanOrEqual(2);
+    await expect
+      .poll(() => boxes.asked.at(-1))
+      .toBe('当前在线简历完成度为 19%，低于 20% 暂时无法分析。是否立即前往在线编辑简历？');
+    await expect
+      .poll(
+        () =>
+          page.evaluate(() => {
+            const editor = document.querySelector('.resume-editor-embedded')!;
+            let box: Element | null = editor.parentElement;
+            while (box && getComputedStyle(box).overflowY !== 'auto') box = box.parentElement;
+            return Math.round(
+              editor.getBoundingClientRect().top - (box ?? document.documentElement).getBoundingClientRect().top,
+            );
+          }),
+        { timeout: 5000 },
+      )
+      .toBeLessThanOrEqual(2);
     expect(analyses).toHaveLength(0);
 
     // A full profile: no question, a new analysis of the stored profile, the report window.
@@ -105,9 +161,13 @@ describe('resume analysis', () => {
     const sent = JSON.parse((analyses[0]!.postDataJSON() as { text: string }).text) as Record<string, unknown>;
     expect(sent).toMatchObject({ name: '李娜', mobile: '', summary: '四年电商数据分析经验，熟悉会员经营与增长分析。' });
     await report.getByText('已显示最近一次分析结果').waitFor();
-    for (const heading of ['整体评价', '简历亮点', '主要问题', '优化建议']) await report.getByText(heading, { exact: true }).waitFor();
+    for (const heading of ['整体评价', '简历亮点', '主要问题', '优化建议'])
+      await report.getByText(heading, { exact: true }).waitFor();
     // The offline engine names the real problem: this profile has no contact line.
-    await report.locator('.detail-section', { hasText: '主要问题' }).getByText(/联系方式/).waitFor();
+    await report
+      .locator('.detail-section', { hasText: '主要问题' })
+      .getByText(/联系方式/)
+      .waitFor();
     const score = await report.locator('.score-ring-text strong').textContent();
     expect(Number(score)).toBeGreaterThan(0);
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-analysis-report-chromium.png') });
@@ -126,7 +186,9 @@ describe('resume analysis', () => {
     await seedResume(token, profile());
     await report.getByRole('button', { name: '再次分析' }).click();
     await expect.poll(() => analyses.length).toBe(2);
-    await expect.poll(() => report.locator('.detail-section', { hasText: '主要问题' }).textContent()).not.toMatch(/联系方式/);
+    await expect
+      .poll(() => report.locator('.detail-section', { hasText: '主要问题' }).textContent())
+      .not.toMatch(/联系方式/);
     await report.getByRole('button', { name: '再次分析' }).waitFor();
     expect(boxes.asked.length).toBe(asked);
     await page.close();
@@ -172,15 +234,23 @@ describe('job match page', () => {
     expect(boxes.asked).toHaveLength(1);
     expect(matches.map((request) => request.postDataJSON())).toEqual([{ job: analystId }]);
 
-    const [stored] = await stack.api<{ result: { jd_coverage: number; core_keywords: string[]; missing_keywords: string[] }; score: number }[]>(
-      token, 'GET', 'analyses/');
+    const [stored] = await stack.api<
+      { result: { jd_coverage: number; core_keywords: string[]; missing_keywords: string[] }; score: number }[]
+    >(token, 'GET', 'analyses/');
     await page.getByText(`JD 关键词覆盖率 ${stored!.result.jd_coverage}%`, { exact: true }).waitFor();
     expect(await page.locator('.match-score-panel .score-ring-text strong').textContent()).toBe(String(stored!.score));
     expect(await page.locator('.match-radar-panel .radar-legend li').count()).toBe(6);
     expect(await page.locator('.match-radar-panel polygon').count()).toBe(5);
-    for (const title of ['简历竞争力', '面试风险预测', '优化提升潜力']) await page.locator('.match-insight', { hasText: title }).waitFor();
-    const covered = await page.locator('.match-keywords', { hasText: '已覆盖关键词' }).locator('.tag').allTextContents();
-    const missing = await page.locator('.match-keywords', { hasText: '缺失关键词' }).locator('.tag-warning').allTextContents();
+    for (const title of ['简历竞争力', '面试风险预测', '优化提升潜力'])
+      await page.locator('.match-insight', { hasText: title }).waitFor();
+    const covered = await page
+      .locator('.match-keywords', { hasText: '已覆盖关键词' })
+      .locator('.tag')
+      .allTextContents();
+    const missing = await page
+      .locator('.match-keywords', { hasText: '缺失关键词' })
+      .locator('.tag-warning')
+      .allTextContents();
     expect(covered).toEqual(expect.arrayContaining(['SQL', 'Python', 'Pandas']));
     expect(missing).toEqual(expect.arrayContaining(['Tableau', 'A/B测试']));
     expect(covered.filter((word) => missing.includes(word))).toEqual([]);
@@ -230,15 +300,30 @@ describe('manual optimization request', () => {
     await wechat.press('Enter');
     await form.waitFor({ state: 'detached' });
     await expect.poll(() => toast(page).textContent()).toBe('提交成功，专业顾问将尽快联系你');
-    expect(posts.map((request) => request.postDataJSON())).toEqual([{
-      service_type: 'targeted', work_experience: '3-5年', contact_mobile: '+86 138-0000-1111',
-      contact_wechat: 'lina_wx', requirement: '  投数据分析岗，希望突出项目成果  ',
-    }]);
+    expect(posts.map((request) => request.postDataJSON())).toEqual([
+      {
+        service_type: 'targeted',
+        work_experience: '3-5年',
+        contact_mobile: '+86 138-0000-1111',
+        contact_wechat: 'lina_wx',
+        requirement: '  投数据分析岗，希望突出项目成果  ',
+      },
+    ]);
 
     // Operators find the request with the admin command.
-    const { stdout } = await promisify(execFile)(SERVICE_BINARY, ['admin', '--data-dir', stack.service.dataDir, 'optimizations']);
-    const listed = stdout.trim().split('\n').map((line) => JSON.parse(line) as Record<string, unknown>);
-    expect(listed).toEqual(expect.arrayContaining([expect.objectContaining({ contact_wechat: 'lina_wx', service_type: 'targeted' })]));
+    const { stdout } = await promisify(execFile)(SERVICE_BINARY, [
+      'admin',
+      '--data-dir',
+      stack.service.dataDir,
+      'optimizations',
+    ]);
+    const listed = stdout
+      .trim()
+      .split('\n')
+      .map((line) => JSON.parse(line) as Record<string, unknown>);
+    expect(listed).toEqual(
+      expect.arrayContaining([expect.objectContaining({ contact_wechat: 'lina_wx', service_type: 'targeted' })]),
+    );
 
     // Reopening starts afresh.
     await page.getByRole('button', { name: '人工优化简历' }).click();

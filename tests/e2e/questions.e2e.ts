@@ -6,24 +6,43 @@ import { ARTIFACTS_DIR } from '../support/paths';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
-
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 const BACKEND_JOB = {
-  title: 'Go后端开发工程师', company: '杭州云栈科技', salary: '20\u201330K', experience: '3\u20135年', education: '本科',
-  jd_text: 'Go后端开发工程师\n岗位职责：\n1. 负责支付清结算系统的设计与开发；\n2. 参与高并发交易链路的性能优化；\n任职要求：熟悉Go、MySQL、Redis。',
-  ai_description: '', responsibilities: ['负责支付清结算系统的设计与开发', '参与高并发交易链路的性能优化'],
-  requirements: ['3年以上Go开发经验', '熟悉MySQL与Redis'], skills: ['Go', 'MySQL', 'Redis'], source: 'paste',
+  title: 'Go后端开发工程师',
+  company: '杭州云栈科技',
+  salary: '20\u201330K',
+  experience: '3\u20135年',
+  education: '本科',
+  jd_text:
+    'Go后端开发工程师\n岗位职责：\n1. 负责支付清结算系统的设计与开发；\n2. 参与高并发交易链路的性能优化；\n任职要求：熟悉Go、MySQL、Redis。',
+  ai_description: '',
+  responsibilities: ['负责支付清结算系统的设计与开发', '参与高并发交易链路的性能优化'],
+  requirements: ['3年以上Go开发经验', '熟悉MySQL与Redis'],
+  skills: ['Go', 'MySQL', 'Redis'],
+  source: 'paste',
 };
 const OPERATIONS_JOB = {
-  ...BACKEND_JOB, title: '新媒体运营', company: '', jd_text: '负责小红书账号运营',
-  responsibilities: ['负责小红书账号的内容策划'], requirements: [], skills: ['内容运营'],
+  ...BACKEND_JOB,
+  title: '新媒体运营',
+  company: '',
+  jd_text: '负责小红书账号运营',
+  responsibilities: ['负责小红书账号的内容策划'],
+  requirements: [],
+  skills: ['内容运营'],
 };
 const PROFILE = {
-  name: '陈晓', target_title: 'Go后端开发工程师',
+  name: '陈晓',
+  target_title: 'Go后端开发工程师',
   education: [{ name: '浙江大学', secondary: '计算机科学与技术', role: '本科' }],
-  work: [{ name: '杭州快付网络', role: '后端开发工程师', content: '负责对账服务的Go重构，对账耗时从2小时降到20分钟。' }],
+  work: [
+    { name: '杭州快付网络', role: '后端开发工程师', content: '负责对账服务的Go重构，对账耗时从2小时降到20分钟。' },
+  ],
   projects: [{ name: '订单中心分库分表', content: '使用MySQL分库分表与Redis缓存支撑大促流量。' }],
 };
 
@@ -77,8 +96,12 @@ describe('question bank', () => {
     // Changing the sort returns to page 1; oldest first puts the professional batch on top.
     await page.getByRole('combobox', { name: '排序' }).selectOption({ label: '最早创建' });
     expect(await page.locator('.question-number').first().textContent()).toBe('01');
-    const times = new Map((await stack.api<{ content: string; create_datetime: string }[]>(token, 'GET', 'questions/'))
-      .map((q) => [q.content, Date.parse(q.create_datetime.replace(' ', 'T'))]));
+    const times = new Map(
+      (await stack.api<{ content: string; create_datetime: string }[]>(token, 'GET', 'questions/')).map((q) => [
+        q.content,
+        Date.parse(q.create_datetime.replace(' ', 'T')),
+      ]),
+    );
     const oldestFirst = (await page.locator('.question-content').allTextContents()).map((q) => times.get(q)!);
     expect(oldestFirst).toEqual([...oldestFirst].sort((x, y) => x - y));
     expect(oldestFirst).toHaveLength(8);
@@ -139,7 +162,9 @@ describe('question bank', () => {
     await page.locator('.question-row', { hasText: content }).click();
     expect(await dialog.getByRole('heading', { name: /^回答分析/ }).textContent()).toBe(shownHeading);
     await dialog.getByRole('button', { name: '再次分析' }).waitFor();
-    await dialog.getByRole('textbox', { name: '我的回答' }).fill('我在订单中心分库分表项目里负责拆分订单表，并用Redis缓存热点数据。');
+    await dialog
+      .getByRole('textbox', { name: '我的回答' })
+      .fill('我在订单中心分库分表项目里负责拆分订单表，并用Redis缓存热点数据。');
     await dialog.getByRole('button', { name: '保存练习' }).click();
     await dialog.waitFor({ state: 'detached' });
     await page.locator('.question-row', { hasText: content }).getByText('已练习 1 次').waitFor();
@@ -150,10 +175,19 @@ describe('question bank', () => {
 
   it('toggles the favourite and rolls the importance back when the change fails', async () => {
     const { token, jobId } = await seedUser();
-    await stack.api(token, 'POST', 'questions/', { job: Number(jobId), category: 'frequent', importance: 1, content: '请做一个自我介绍。', answer_guide: '' });
+    await stack.api(token, 'POST', 'questions/', {
+      job: Number(jobId),
+      category: 'frequent',
+      importance: 1,
+      content: '请做一个自我介绍。',
+      answer_guide: '',
+    });
     const page = await stack.openApp({ handleDialogs: false });
     const messages: string[] = [];
-    page.on('dialog', (box) => { messages.push(box.message()); void box.accept(); });
+    page.on('dialog', (box) => {
+      messages.push(box.message());
+      void box.accept();
+    });
     await stack.enterAs(page, token);
     await nav(page, 'AI 面试题').click();
     await page.locator('.question-row').click();
@@ -170,9 +204,15 @@ describe('question bank', () => {
     await importance.selectOption({ label: '重要' });
     await page.locator('.question-status', { hasText: '★ 已收藏 · 重要' }).waitFor();
 
-    await page.route(/\/api\/app\/questions\/\d+\/$/, (route) => route.request().method() === 'PATCH'
-      ? route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify({ code: 5000, msg: '服务暂时不可用' }) })
-      : route.fallback());
+    await page.route(/\/api\/app\/questions\/\d+\/$/, (route) =>
+      route.request().method() === 'PATCH'
+        ? route.fulfill({
+            status: 500,
+            contentType: 'application/json',
+            body: JSON.stringify({ code: 5000, msg: '服务暂时不可用' }),
+          })
+        : route.fallback(),
+    );
     await importance.selectOption({ label: '非常重要' });
     await expect.poll(() => messages).toEqual(['服务暂时不可用']);
     // Back to the importance of the moment the dialog opened.
@@ -241,7 +281,10 @@ describe('smart answer chat', () => {
     await expect.poll(() => answers.count()).toBe(2);
     expect(asks[1]!.postDataJSON()).toEqual({
       question: '换个例子',
-      history: [{ role: 'user', content: '帮我准备自我介绍' }, { role: 'assistant', content: expect.any(String) }],
+      history: [
+        { role: 'user', content: '帮我准备自我介绍' },
+        { role: 'assistant', content: expect.any(String) },
+      ],
     });
     expect((asks[1]!.postDataJSON() as { history: { content: string }[] }).history[1]!.content).toContain('陈晓');
     expect(await answers.nth(1).textContent()).toContain('接着上一轮');

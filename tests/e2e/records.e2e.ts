@@ -11,9 +11,12 @@ let stack: Stack;
 // A three-page review with its transcript; with shadows printed as pictures it was 18.7 MB.
 const PRINT_LIMIT_BYTES = 1_500_000;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
-
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 /** Answers every browser box with the next of `answers` (true = accept), recording the texts. */
 function answerDialogs(page: Page, answers: boolean[]): string[] {
@@ -75,7 +78,10 @@ describe('records page and review', () => {
     await dialog.getByRole('button', { name: '查看面试文字内容' }).click();
     expect(await dialog.locator('.records-turn').count()).toBe(3);
     expect(await dialog.locator('.records-turn').first().isVisible()).toBe(true);
-    await dialog.locator('.records-turn', { hasText: '我' }).getByText(SEED_ANSWER.slice(0, 20), { exact: false }).waitFor();
+    await dialog
+      .locator('.records-turn', { hasText: '我' })
+      .getByText(SEED_ANSWER.slice(0, 20), { exact: false })
+      .waitFor();
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'records-review-chromium.png') });
 
     const [download] = await Promise.all([
@@ -85,7 +91,19 @@ describe('records page and review', () => {
     expect(download.suggestedFilename()).toMatch(/^面试复盘-数据产品经理-\d{4}-\d{4}\.md$/);
     const markdown = await readFile((await download.path())!, 'utf8');
     await dialog.getByText(/^已下载：面试复盘-数据产品经理-/).waitFor();
-    for (const piece of ['# 面试复盘：数据产品经理', '面试时长：2分30秒', '## 五维能力表现', '## 总体评价', '## 表现亮点', '## 提升建议', '## 逐题反馈', '- 亮点：', '- 改进：', '**我**：', SEED_ANSWER]) {
+    for (const piece of [
+      '# 面试复盘：数据产品经理',
+      '面试时长：2分30秒',
+      '## 五维能力表现',
+      '## 总体评价',
+      '## 表现亮点',
+      '## 提升建议',
+      '## 逐题反馈',
+      '- 亮点：',
+      '- 改进：',
+      '**我**：',
+      SEED_ANSWER,
+    ]) {
       expect(markdown).toContain(piece);
     }
 

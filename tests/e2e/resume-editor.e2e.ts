@@ -8,8 +8,12 @@ import { ARTIFACTS_DIR, REPO_ROOT } from '../support/paths';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 const RESUME_PDF = path.join(REPO_ROOT, 'service', 'ai', 'tests', 'fixtures', 'resume.pdf');
 
@@ -22,7 +26,10 @@ const body = (request: Request) => (request.postDataJSON() as { parsed_data: Rec
 async function openEditor() {
   const page = await stack.openApp({ handleDialogs: false });
   const prompts: string[] = [];
-  page.on('dialog', (dialog) => { prompts.push(dialog.message()); void dialog.accept(); });
+  page.on('dialog', (dialog) => {
+    prompts.push(dialog.message());
+    void dialog.accept();
+  });
   await stack.signIn(page, freshMobile());
   const token = (await page.evaluate(() => localStorage.getItem('kavel.desktop.accessToken')))!;
   await showEditor(page);
@@ -39,7 +46,9 @@ type StoredResume = { parsed_data: Record<string, unknown>; status?: string };
 /** Holds the matching requests until released, to put two saves in flight at once. */
 async function holdRequests(page: Page, glob: string) {
   let release!: () => void;
-  const gate = new Promise<void>((resolve) => { release = resolve; });
+  const gate = new Promise<void>((resolve) => {
+    release = resolve;
+  });
   let held = 0;
   await page.route(glob, async (route) => {
     held += 1;
@@ -53,20 +62,27 @@ async function upload(token: string, name: string, bytes: Buffer, type: string):
   const form = new FormData();
   form.append('file', new Blob([new Uint8Array(bytes)], { type }), name);
   form.append('name', name);
-  const response = await fetch(`${stack.service.baseUrl}resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
+  const response = await fetch(`${stack.service.baseUrl}resumes/`, {
+    method: 'POST',
+    headers: { Authorization: `JWT ${token}` },
+    body: form,
+  });
   expect(response.ok, await response.clone().text()).toBe(true);
 }
 
 async function pngBytes(page: Page, width: number, height: number): Promise<Buffer> {
-  const dataUrl = await page.evaluate(([w, h]) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = w!;
-    canvas.height = h!;
-    const context = canvas.getContext('2d')!;
-    context.fillStyle = '#3366cc';
-    context.fillRect(0, 0, w!, h!);
-    return canvas.toDataURL('image/png');
-  }, [width, height]);
+  const dataUrl = await page.evaluate(
+    ([w, h]) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = w!;
+      canvas.height = h!;
+      const context = canvas.getContext('2d')!;
+      context.fillStyle = '#3366cc';
+      context.fillRect(0, 0, w!, h!);
+      return canvas.toDataURL('image/png');
+    },
+    [width, height],
+  );
   return Buffer.from(dataUrl.split(',')[1]!, 'base64');
 }
 
@@ -89,11 +105,14 @@ describe('online resume editor', () => {
     await page.getByRole('button', { name: '保存', exact: true }).click();
     await page.getByRole('button', { name: '保存中…' }).waitFor();
     hold.release();
-    await status(page).getByText(/^手动保存成功 \d{2}:\d{2}$/).waitFor();
+    await status(page)
+      .getByText(/^手动保存成功 \d{2}:\d{2}$/)
+      .waitFor();
     await page.unroute('**/resumes/create-online/');
 
     expect(requests.map((r) => new URL(r.url()).pathname.replace(/.*\/api\/app\//, ''))).toEqual([
-      'resumes/create-online/', expect.stringMatching(/^resumes\/\d+\/update-profile\/$/),
+      'resumes/create-online/',
+      expect.stringMatching(/^resumes\/\d+\/update-profile\/$/),
     ]);
     expect(body(requests[0]!)).toMatchObject({ name: '李雷', email: '' });
     const stored = await stack.api<StoredResume[]>(token, 'GET', 'resumes/');
@@ -101,15 +120,35 @@ describe('online resume editor', () => {
     expect(stored[0]!.parsed_data).toMatchObject({ name: '李雷', email: 'lilei@example.com' });
     // Every member of the profile, in the editor's order.
     expect(Object.keys(body(requests[1]!))).toEqual([
-      'name', 'mobile', 'email', 'gender', 'birthdate', 'work_years', 'avatar', 'target_title', 'intended_city',
-      'expected_salary', 'available_date', 'education', 'work', 'internship', 'projects', 'honors', 'summary',
-      'custom_fields', 'module_settings', 'module_collapsed', 'module_order',
+      'name',
+      'mobile',
+      'email',
+      'gender',
+      'birthdate',
+      'work_years',
+      'avatar',
+      'target_title',
+      'intended_city',
+      'expected_salary',
+      'available_date',
+      'education',
+      'work',
+      'internship',
+      'projects',
+      'honors',
+      'summary',
+      'custom_fields',
+      'module_settings',
+      'module_collapsed',
+      'module_order',
     ]);
 
     // Ten changes 100 ms apart: one save, after the last.
     const before = requests.length;
     await page.getByPlaceholder('请输入期望薪资').pressSequentially('20K-30K面议', { delay: 100 });
-    await status(page).getByText(/^已自动保存 /).waitFor();
+    await status(page)
+      .getByText(/^已自动保存 /)
+      .waitFor();
     await page.waitForTimeout(1000);
     expect(requests.length - before).toBe(1);
     expect(body(requests.at(-1)!)).toMatchObject({ expected_salary: '20K-30K面议' });
@@ -123,7 +162,8 @@ describe('online resume editor', () => {
     await page.getByPlaceholder('请输入求职岗位').fill('产品经理');
     await nav(page, '首页').click(); // well inside the 800 ms
     await expect.poll(() => requests.length).toBe(1);
-    await expect.poll(async () => (await stack.api<StoredResume[]>(token, 'GET', 'resumes/'))[0]?.parsed_data)
+    await expect
+      .poll(async () => (await stack.api<StoredResume[]>(token, 'GET', 'resumes/'))[0]?.parsed_data)
       .toMatchObject({ name: '韩梅梅', target_title: '产品经理' });
 
     await nav(page, '我的简历').click();
@@ -137,9 +177,12 @@ describe('online resume editor', () => {
     await city.fill('杭州市');
     hold.release();
     await page.unroute('**/update-profile/');
-    await status(page).getByText(/^已自动保存 /).waitFor();
+    await status(page)
+      .getByText(/^已自动保存 /)
+      .waitFor();
     await expect.poll(() => page.getByPlaceholder('请输入意向城市').inputValue()).toBe('杭州市');
-    await expect.poll(async () => (await stack.api<StoredResume[]>(token, 'GET', 'resumes/'))[0]?.parsed_data)
+    await expect
+      .poll(async () => (await stack.api<StoredResume[]>(token, 'GET', 'resumes/'))[0]?.parsed_data)
       .toMatchObject({ intended_city: '杭州市' });
     await page.close();
   });
@@ -147,8 +190,18 @@ describe('online resume editor', () => {
   it('moves, folds and switches modules, edits custom fields, tags and entries', async () => {
     const { page, prompts } = await openEditor();
     const requests = saves(page);
-    const order = () => page.locator('section[data-module]').evaluateAll((all) => all.map((s) => s.getAttribute('data-module')));
-    expect(await order()).toEqual(['target', 'basic', 'education', 'summary', 'work', 'internship', 'projects', 'honors']);
+    const order = () =>
+      page.locator('section[data-module]').evaluateAll((all) => all.map((s) => s.getAttribute('data-module')));
+    expect(await order()).toEqual([
+      'target',
+      'basic',
+      'education',
+      'summary',
+      'work',
+      'internship',
+      'projects',
+      'honors',
+    ]);
     expect(await moduleFrame(page, 'target').getByRole('button', { name: '上移' }).isDisabled()).toBe(true);
     expect(await moduleFrame(page, 'honors').getByRole('button', { name: '下移' }).isDisabled()).toBe(true);
     await moduleFrame(page, 'target').getByRole('button', { name: '下移' }).click();
@@ -201,7 +254,9 @@ describe('online resume editor', () => {
     expect(await work.getByRole('button', { name: '删除' }).count()).toBe(0);
     expect(await work.getByPlaceholder('请输入公司名称').inputValue()).toBe('远山科技');
 
-    await status(page).getByText(/^已自动保存 /).waitFor();
+    await status(page)
+      .getByText(/^已自动保存 /)
+      .waitFor();
     await expect.poll(() => body(requests.at(-1)!).work).toHaveLength(1);
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-editor-chromium.png'), fullPage: true });
     const saved = body(requests.at(-1)!);
@@ -227,7 +282,9 @@ describe('online resume editor', () => {
     const panel = summary.locator('.editor-suggestion');
     await panel.getByText('AI 优化建议').waitFor();
     // The first save creates this user's resume; the editor goes on as it was, panel and focus kept.
-    await status(page).getByText(/^已自动保存 /).waitFor();
+    await status(page)
+      .getByText(/^已自动保存 /)
+      .waitFor();
     expect(await panel.count()).toBe(1);
     expect(await button.evaluate((element) => element === document.activeElement)).toBe(true);
     const suggestion = (await panel.locator('.editor-suggestion-text').textContent())!;
@@ -274,7 +331,7 @@ describe('online resume editor', () => {
     await page.route('**/api/app/resumes/', async (route) => {
       if (route.request().method() !== 'GET') return route.fallback();
       const response = await route.fetch();
-      const envelope = await response.json() as { data: StoredResume[] };
+      const envelope = (await response.json()) as { data: StoredResume[] };
       envelope.data = envelope.data.map((r) => ({ ...r, status: 'uploaded' }));
       await route.fulfill({ response, json: envelope });
     });
@@ -284,7 +341,9 @@ describe('online resume editor', () => {
     const requests = saves(page);
     const fills = recordRequests(page, 'resumes/smart-fill/');
     await page.getByPlaceholder('请输入姓名').fill('张三丰');
-    await status(page).getByText(/^已自动保存 /).waitFor();
+    await status(page)
+      .getByText(/^已自动保存 /)
+      .waitFor();
     // Both fills run once on a double click.
     await pressTwice(page.getByRole('button', { name: '从已上传简历 AI 填充' }));
     await status(page).getByText('AI 填充完成，正在自动保存…').waitFor();
@@ -292,8 +351,14 @@ describe('online resume editor', () => {
     expect(await page.getByPlaceholder('请输入姓名').inputValue()).toBe('张伟');
     expect(await moduleFrame(page, 'education').getByPlaceholder('请输入学校名称').inputValue()).toBe('北京邮电大学');
     expect(await moduleFrame(page, 'work').getByPlaceholder('请输入公司名称').inputValue()).toBe('美团');
-    await status(page).getByText(/^已自动保存 /).waitFor();
-    expect(body(requests.at(-1)!)).toMatchObject({ name: '张伟', target_title: 'Java开发工程师', email: 'zhangwei@example.com' });
+    await status(page)
+      .getByText(/^已自动保存 /)
+      .waitFor();
+    expect(body(requests.at(-1)!)).toMatchObject({
+      name: '张伟',
+      target_title: 'Java开发工程师',
+      email: 'zhangwei@example.com',
+    });
 
     // The page's fill puts the answer into the stored profile and rebuilds the editor from it; what
     // a file cannot hold (module order, switches, custom fields) stays.
@@ -316,9 +381,15 @@ describe('online resume editor', () => {
     await page.reload();
     await showEditor(page);
     await page.getByRole('button', { name: '从已上传简历 AI 填充' }).click();
-    await page.getByRole('alert').getByText('解析并填充失败：没有读取到足够的简历文字，请确认文件清晰且包含可识别文字').waitFor();
+    await page
+      .getByRole('alert')
+      .getByText('解析并填充失败：没有读取到足够的简历文字，请确认文件清晰且包含可识别文字')
+      .waitFor();
     await page.getByRole('button', { name: '解析并填充' }).click();
-    await page.getByRole('alert').getByText('解析并填充失败：PNG/JPG 图片需要 OCR 服务识别，当前文件尚未返回有效文字').waitFor();
+    await page
+      .getByRole('alert')
+      .getByText('解析并填充失败：PNG/JPG 图片需要 OCR 服务识别，当前文件尚未返回有效文字')
+      .waitFor();
     await page.close();
   });
 });

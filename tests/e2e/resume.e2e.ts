@@ -10,8 +10,12 @@ import { buildPdf, resumeLikePage } from '../support/pdf-builder';
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 const LIMIT = 20_971_520;
 const card = (page: Page) => page.locator('.resume-file-card');
@@ -51,14 +55,18 @@ async function pngBytes(page: Page): Promise<Buffer> {
 async function loadedWidths(page: Page, count: number): Promise<number[]> {
   const pictures = page.getByRole('dialog').locator('img');
   await expect.poll(() => pictures.count(), { timeout: 20_000 }).toBe(count);
-  await expect.poll(() => pictures.evaluateAll((all) => all.every((img) => (img as HTMLImageElement).complete))).toBe(true);
+  await expect
+    .poll(() => pictures.evaluateAll((all) => all.every((img) => (img as HTMLImageElement).complete)))
+    .toBe(true);
   return pictures.evaluateAll((all) => all.map((img) => (img as HTMLImageElement).naturalWidth));
 }
 
 /** Removes the stored file behind the current record, as if the service had lost it. */
 async function removeStoredFile(page: Page) {
   const fileUrl = await page.evaluate(async (base) => {
-    const response = await fetch(`${base}resumes/`, { headers: { Authorization: `JWT ${localStorage.getItem('kavel.desktop.accessToken')}` } });
+    const response = await fetch(`${base}resumes/`, {
+      headers: { Authorization: `JWT ${localStorage.getItem('kavel.desktop.accessToken')}` },
+    });
     return ((await response.json()) as { data: { file_url: string }[] }).data[0]!.file_url;
   }, stack.service.baseUrl);
   await rm(path.join(stack.service.dataDir, 'media', 'resumes', path.basename(fileUrl)));
@@ -107,7 +115,11 @@ describe('resume page', () => {
     await page.waitForTimeout(2000);
     expect(await dialog.locator('img').count()).toBe(3);
     await page.unroute('**/media/resumes/*.pdf');
-    expect(await dialog.locator('img').evaluateAll((all) => all.map((img) => img.getAttribute('alt')))).toEqual(['简历第 1 页', '简历第 2 页', '简历第 3 页']);
+    expect(await dialog.locator('img').evaluateAll((all) => all.map((img) => img.getAttribute('alt')))).toEqual([
+      '简历第 1 页',
+      '简历第 2 页',
+      '简历第 3 页',
+    ]);
     await page.screenshot({ path: path.join(ARTIFACTS_DIR, 'resume-preview-pdf-chromium.png') });
     await dialog.getByRole('button', { name: '关闭' }).click();
 

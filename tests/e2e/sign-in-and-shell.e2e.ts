@@ -4,16 +4,21 @@ import { freshMobile, pageTitle, raiseInPage, recordRequests, nav } from '../sup
 
 let stack: Stack;
 
-beforeAll(async () => { stack = await startStack(); });
-afterAll(async () => { await stack?.stop(); });
-
+beforeAll(async () => {
+  stack = await startStack();
+});
+afterAll(async () => {
+  await stack?.stop();
+});
 
 describe('sign-in screen', () => {
   it('signs in with the code from the SMS outbox and opens the workspace on 首页', async () => {
     const page = await stack.openApp();
     await stack.signIn(page, freshMobile());
     expect(await pageTitle(page)).toBe('首页');
-    await expect.poll(() => page.evaluate(() => localStorage.getItem('kavel.desktop.accessToken'))).toMatch(/^[\w-]+\.[\w-]+\.[\w-]+$/);
+    await expect
+      .poll(() => page.evaluate(() => localStorage.getItem('kavel.desktop.accessToken')))
+      .toMatch(/^[\w-]+\.[\w-]+\.[\w-]+$/);
     await page.close();
   });
 
@@ -43,7 +48,12 @@ describe('sign-in screen', () => {
   it('a failed code request shows the message and leaves the button enabled', async () => {
     const page = await stack.openApp();
     await page.route('**/api/app/send_phone_sms_code/', (route) =>
-      route.fulfill({ status: 502, contentType: 'text/html', body: '<html><body><h1>502 Bad Gateway</h1></body></html>' }));
+      route.fulfill({
+        status: 502,
+        contentType: 'text/html',
+        body: '<html><body><h1>502 Bad Gateway</h1></body></html>',
+      }),
+    );
     await page.getByPlaceholder('请输入手机号').fill(freshMobile());
     await page.getByRole('button', { name: '获取验证码' }).click();
     await page.getByText('服务返回了无法识别的数据（HTTP 502）').waitFor();
@@ -95,7 +105,9 @@ describe('first screen', () => {
     const page = await stack.openApp();
     const failures: string[] = [];
     page.on('pageerror', (error) => failures.push(error.message));
-    page.on('console', (message) => { if (message.type() === 'error') failures.push(message.text()); });
+    page.on('console', (message) => {
+      if (message.type() === 'error') failures.push(message.text());
+    });
     // Tags the page's own sign-in card before any script runs (a property, which hydration does
     // not compare): still tagged afterwards means it was taken over, not replaced.
     await page.addInitScript(() => {
@@ -108,7 +120,9 @@ describe('first screen', () => {
     const phone = page.getByPlaceholder('请输入手机号');
     await phone.fill('138 0013 8000');
     expect(await phone.inputValue()).toBe('13800138000');
-    expect(await page.evaluate(() => (document.querySelector('.sign-in-card') as Element & { fromPage?: boolean }).fromPage)).toBe(true);
+    expect(
+      await page.evaluate(() => (document.querySelector('.sign-in-card') as Element & { fromPage?: boolean }).fromPage),
+    ).toBe(true);
     expect(await page.locator('#root').getAttribute('data-prerendered')).toBeNull();
     expect(failures).toEqual([]);
     await page.close();
@@ -157,7 +171,12 @@ describe('main shell', () => {
     const page = await stack.openApp();
     await stack.signIn(page, freshMobile());
     await page.route('**/api/app/questions/', (route) =>
-      route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ code: 4001, msg: '登录已失效', data: null }) }));
+      route.fulfill({
+        status: 200,
+        contentType: 'application/json',
+        body: JSON.stringify({ code: 4001, msg: '登录已失效', data: null }),
+      }),
+    );
     await page.reload();
     await page.getByRole('button', { name: '手机号登录' }).waitFor();
     expect(await page.evaluate(() => localStorage.getItem('kavel.desktop.accessToken'))).toBeNull();
@@ -173,7 +192,12 @@ describe('main shell', () => {
     await page.getByText('旧岗位').waitFor();
 
     await page.route('**/api/app/notices/', (route) =>
-      route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify({ code: 5000, msg: '通知服务暂不可用' }) }));
+      route.fulfill({
+        status: 500,
+        contentType: 'application/json',
+        body: JSON.stringify({ code: 5000, msg: '通知服务暂不可用' }),
+      }),
+    );
     // Saving a new job runs the data reload, which now fails on notices only.
     await page.getByRole('button', { name: '新建目标岗位' }).click();
     await page.getByPlaceholder('例如：高级产品经理').fill('新岗位');
@@ -193,7 +217,8 @@ describe('main shell', () => {
     const page = await stack.openApp({ clock: true });
     await stack.signIn(page, freshMobile());
     await page.route('**/api/app/analyses/', (route) =>
-      route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify({ msg: '分析服务繁忙' }) }));
+      route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify({ msg: '分析服务繁忙' }) }),
+    );
     await page.reload();
     const toast = page.locator('.toast');
     await toast.getByText('分析服务繁忙').waitFor();
@@ -225,11 +250,22 @@ describe('main shell', () => {
     const token = await stack.apiToken(freshMobile());
     const jobIds: string[] = [];
     for (let i = 1; i <= 7; i += 1) {
-      const job = await stack.api<{ id: number }>(token, 'POST', 'jobs/', { title: `Senior Product Manager ${i}`, company: `公司${i}`, jd_text: '负责产品规划', source: 'paste' });
+      const job = await stack.api<{ id: number }>(token, 'POST', 'jobs/', {
+        title: `Senior Product Manager ${i}`,
+        company: `公司${i}`,
+        jd_text: '负责产品规划',
+        source: 'paste',
+      });
       jobIds.push(String(job.id));
     }
     for (let i = 1; i <= 5; i += 1) {
-      await stack.api(token, 'POST', 'questions/', { job: jobIds[0], category: 'predicted', importance: 3, content: `How do you plan a product launch? (${i})`, answer_guide: '' });
+      await stack.api(token, 'POST', 'questions/', {
+        job: jobIds[0],
+        category: 'predicted',
+        importance: 3,
+        content: `How do you plan a product launch? (${i})`,
+        answer_guide: '',
+      });
     }
     await stack.api(token, 'POST', 'jobs/', { title: '数据分析师', jd_text: 'SQL', source: 'paste' });
     const page = await stack.openApp();
@@ -238,7 +274,10 @@ describe('main shell', () => {
     await field.fill('  PRODUCT  ');
     const rows = page.locator('.global-search-row');
     await expect.poll(() => rows.count()).toBe(10);
-    expect(await rows.locator('.global-search-kind').allTextContents()).toEqual([...Array(7).fill('岗位'), ...Array(3).fill('题目')]);
+    expect(await rows.locator('.global-search-kind').allTextContents()).toEqual([
+      ...Array(7).fill('岗位'),
+      ...Array(3).fill('题目'),
+    ]);
 
     await field.fill('数据分析');
     await expect.poll(() => rows.count()).toBe(1);
@@ -258,8 +297,15 @@ describe('main shell', () => {
 
   it('guards a running interview on page switch, with 继续面试, a failed end and 结束并离开', async () => {
     const token = await stack.apiToken(freshMobile());
-    const job = await stack.api<{ id: number }>(token, 'POST', 'jobs/', { title: '前端工程师', jd_text: 'React', source: 'paste' });
-    const interview = await stack.api<{ id: number }>(token, 'POST', 'interviews/', { job: job.id, interview_type: 'text' });
+    const job = await stack.api<{ id: number }>(token, 'POST', 'jobs/', {
+      title: '前端工程师',
+      jd_text: 'React',
+      source: 'paste',
+    });
+    const interview = await stack.api<{ id: number }>(token, 'POST', 'interviews/', {
+      job: job.id,
+      interview_type: 'text',
+    });
     const page = await stack.openApp();
     const finishes = recordRequests(page, `interviews/${interview.id}/finish/`);
     await stack.enterAs(page, token);
@@ -277,7 +323,12 @@ describe('main shell', () => {
     expect(await pageTitle(page)).toBe('模拟面试');
 
     await page.route(`**/api/app/interviews/${interview.id}/finish/`, (route) =>
-      route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify({ msg: '面试服务暂不可用' }) }));
+      route.fulfill({
+        status: 500,
+        contentType: 'application/json',
+        body: JSON.stringify({ msg: '面试服务暂不可用' }),
+      }),
+    );
     await nav(page, '设置').click();
     await dialog.getByRole('button', { name: '结束并离开' }).click();
     await page.locator('.toast').getByText('结束面试失败：面试服务暂不可用').waitFor();
@@ -303,7 +354,10 @@ describe('main shell', () => {
   it('asks before signing out during an interview; no leaves everything as it was', async () => {
     const page = await stack.openApp({ handleDialogs: false });
     const questions: string[] = [];
-    page.on('dialog', (dialog) => { questions.push(dialog.message()); void dialog.dismiss(); });
+    page.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      void dialog.dismiss();
+    });
     await stack.signIn(page, freshMobile());
     await raiseInPage(page, 'kavel:interview-active', { id: 424242 });
     await nav(page, '退出登录').click();
@@ -320,10 +374,17 @@ describe('main shell', () => {
     const page = await stack.openApp();
     await stack.signIn(page, freshMobile());
     const search = page.getByPlaceholder('搜索岗位、题目或记录');
-    const cases: [number, boolean, boolean][] = [[1200, false, true], [1050, false, false], [760, true, false], [761, false, false]];
+    const cases: [number, boolean, boolean][] = [
+      [1200, false, true],
+      [1050, false, false],
+      [760, true, false],
+      [761, false, false],
+    ];
     for (const [width, collapsed, searchShown] of cases) {
       await page.setViewportSize({ width, height: 700 });
-      await expect.poll(() => page.locator('.sidebar-collapsed').count(), { message: `collapsed at ${width}` }).toBe(collapsed ? 1 : 0);
+      await expect
+        .poll(() => page.locator('.sidebar-collapsed').count(), { message: `collapsed at ${width}` })
+        .toBe(collapsed ? 1 : 0);
       await expect.poll(() => search.count(), { message: `search at ${width}` }).toBe(searchShown ? 1 : 0);
     }
     await page.setViewportSize({ width: 1200, height: 760 });

@@ -107,31 +107,48 @@ describe('page bridge of the test host', () => {
     await host.navigate('/__test__/bridge.html');
     const post = (message: string) => `window.webkit.messageHandlers.lumora.postMessage(${message})`;
     const refused = [
-      [post('{top: true, op: "command", name: "read_selected_file", args: {path: "/etc/hostname"}}'), '拒绝调用：命令密钥缺失或不符'],
-      [post('{key: "00000000000000000000", top: true, op: "command", name: "read_selected_file", args: {}}'), '拒绝调用：命令密钥缺失或不符'],
+      [
+        post('{top: true, op: "command", name: "read_selected_file", args: {path: "/etc/hostname"}}'),
+        '拒绝调用：命令密钥缺失或不符',
+      ],
+      [
+        post('{key: "00000000000000000000", top: true, op: "command", name: "read_selected_file", args: {}}'),
+        '拒绝调用：命令密钥缺失或不符',
+      ],
       ['window.__LUMORA__.invoke("delete_everything", {})', 'unknown command `delete_everything`'],
       ['window.__LUMORA__.window.call("minimize")', '不允许的操作：plugin:window|minimize'],
     ] as const;
     for (const [expression, error] of refused) {
-      const outcome = await host.evaluate(expression.startsWith('window.webkit') ? `${expression}.catch((e) => { throw e.message; })` : expression);
+      const outcome = await host.evaluate(
+        expression.startsWith('window.webkit') ? `${expression}.catch((e) => { throw e.message; })` : expression,
+      );
       expect(outcome, expression).toEqual({ ok: false, error });
     }
   });
 
   it('reads the path the open-file dialog returned and refuses any other', async () => {
-    const chosen = await host.evaluate<string>('window.__LUMORA__.dialog.open({title: "选择简历文件", multiple: false, directory: false, filters: []})');
+    const chosen = await host.evaluate<string>(
+      'window.__LUMORA__.dialog.open({title: "选择简历文件", multiple: false, directory: false, filters: []})',
+    );
     expect(chosen).toEqual({ ok: true, value: picked() });
-    const read = await host.evaluate<number[]>(`window.__LUMORA__.invoke("read_selected_file", {path: ${JSON.stringify(picked())}})`);
+    const read = await host.evaluate<number[]>(
+      `window.__LUMORA__.invoke("read_selected_file", {path: ${JSON.stringify(picked())}})`,
+    );
     expect(read).toEqual({ ok: true, value: Array.from(Buffer.from('%PDF-1.4 picked')) });
 
-    const other = await host.evaluate(`window.__LUMORA__.invoke("read_selected_file", {path: ${JSON.stringify(path.join(folder, 'other.pdf'))}})`);
+    const other = await host.evaluate(
+      `window.__LUMORA__.invoke("read_selected_file", {path: ${JSON.stringify(path.join(folder, 'other.pdf'))}})`,
+    );
     expect(other.ok).toBe(false);
     if (!other.ok) expect(other.error).toMatch(/^无法读取所选文件：/);
   });
 
   it('answers alert and confirm through the host and awaits them', async () => {
     expect(await host.evaluate('window.confirm("删除这个岗位？")')).toEqual({ ok: true, value: false });
-    expect(await host.evaluate('window.alert("保存成功").then(() => "dismissed")')).toEqual({ ok: true, value: 'dismissed' });
+    expect(await host.evaluate('window.alert("保存成功").then(() => "dismissed")')).toEqual({
+      ok: true,
+      value: 'dismissed',
+    });
     expect(host.dialogLines()).toEqual(['confirm\t删除这个岗位？', 'message\t保存成功']);
   });
 
@@ -140,7 +157,16 @@ describe('page bridge of the test host', () => {
     // A 100,000-character address once crashed the host's link rule; now it is refused.
     await host.execute(`const a = document.createElement('a'); a.id = 'huge'; a.target = '_blank';
       a.href = 'https://example.com/' + 'a'.repeat(100000); a.textContent = 'huge'; document.body.append(a); return null;`);
-    const ids = ['blank-https', 'mailto-text', 'self-https', 'blank-ftp', 'blank-file', 'huge', 'mailto-attach', 'svg-text'];
+    const ids = [
+      'blank-https',
+      'mailto-text',
+      'self-https',
+      'blank-ftp',
+      'blank-file',
+      'huge',
+      'mailto-attach',
+      'svg-text',
+    ];
     for (const id of ids) await host.click(`#${id}`);
     await waitFor(() => (host.openedAddresses().length >= 4 ? true : undefined), 'the recorded addresses');
     await new Promise((resolve) => setTimeout(resolve, 300));
@@ -167,7 +193,7 @@ describe('page bridge of the test host', () => {
     expect((await host.windowInfo()).windows[0]).toMatchObject({ x: before.x + 120, y: before.y + 60 });
   });
 
-  it('runs only the app\'s own scripts and styles in its pages', async () => {
+  it("runs only the app's own scripts and styles in its pages", async () => {
     await host.navigate('/__test__/bridge.html');
     const refused = await host.execute<Record<string, unknown>>(`
       const script = document.createElement('script');
@@ -190,7 +216,10 @@ describe('page bridge of the test host', () => {
     );
     expect(subscribed).toEqual({ ok: true, value: true });
     await host.requestClose();
-    await waitFor(async () => ((await host.execute<number>('return window.closeRequests || 0')) === 1 ? true : undefined), 'the close request in the page');
+    await waitFor(
+      async () => ((await host.execute<number>('return window.closeRequests || 0')) === 1 ? true : undefined),
+      'the close request in the page',
+    );
     expect(host.hostAlive()).toBe(true);
     // The automation session ends with the window, so this call may fail on the driver's side.
     await host.execute('window.__LUMORA__.window.destroy(); return null;').catch(() => undefined);
@@ -236,7 +265,9 @@ describe('close requests, restarts and a lost page', () => {
   it('delivers a downloaded file into the page as its exact bytes', async () => {
     const file = Buffer.alloc(3 * 1024 * 1024 + 7);
     for (let i = 0; i < file.length; i += 1) file[i] = (i * 2654435761) >>> 24;
-    const server: Server = createServer((req, res) => (req.url === '/cv.pdf' ? res.end(file) : res.writeHead(404).end()));
+    const server: Server = createServer((req, res) =>
+      req.url === '/cv.pdf' ? res.end(file) : res.writeHead(404).end(),
+    );
     await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
     const port = (server.address() as AddressInfo).port;
     const base = `http://127.0.0.1:${port}`;
@@ -250,12 +281,18 @@ describe('close requests, restarts and a lost page', () => {
       );
       const sum = file.reduce((acc, x, i) => (acc + x * ((i % 251) + 1)) % 1000000007, 0);
       expect(got).toEqual({ ok: true, value: { size: file.length, sum } });
-      expect(await host.evaluate(`window.__LUMORA__.invoke('download_remote_file', { url: '${base}/gone.pdf' })`)).toEqual({
+      expect(
+        await host.evaluate(`window.__LUMORA__.invoke('download_remote_file', { url: '${base}/gone.pdf' })`),
+      ).toEqual({
         ok: false,
         error: '简历文件服务返回 404 Not Found',
       });
       // The same server under another name is not the service.
-      expect(await host.evaluate(`window.__LUMORA__.invoke('download_remote_file', { url: 'http://localhost:${port}/cv.pdf' })`)).toEqual({
+      expect(
+        await host.evaluate(
+          `window.__LUMORA__.invoke('download_remote_file', { url: 'http://localhost:${port}/cv.pdf' })`,
+        ),
+      ).toEqual({
         ok: false,
         error: '无法连接简历文件服务：文件地址指向本机或内网地址，已拒绝',
       });
@@ -271,7 +308,9 @@ describe('close requests, restarts and a lost page', () => {
       await host.navigate('/__test__/bridge.html');
       await host.evaluate('window.__LUMORA__.window.onCloseRequested(() => {}).then(() => true)');
       // Busy for 8 s: the page cannot take the close request in.
-      await host.execute('setTimeout(() => { const end = Date.now() + 8000; while (Date.now() < end); }, 50); return null;');
+      await host.execute(
+        'setTimeout(() => { const end = Date.now() + 8000; while (Date.now() < end); }, 50); return null;',
+      );
       await new Promise((resolve) => setTimeout(resolve, 300));
       await host.requestClose();
       await new Promise((resolve) => setTimeout(resolve, 500));
@@ -293,8 +332,14 @@ describe('close requests, restarts and a lost page', () => {
       expect(web).toBeGreaterThan(0);
       process.kill(web!, 'SIGKILL');
       // The automation session ends with the page; the window itself shows what came back.
-      await waitFor(() => (descendantsNamed(host.hostPid, 'WebKitWebProcess').some((pid) => pid !== web) ? true : undefined), 'a new web process');
-      await waitFor(async () => ((await brandPixels(await host.screenshot())) > 500 ? true : undefined), 'the sign-in screen in the window');
+      await waitFor(
+        () => (descendantsNamed(host.hostPid, 'WebKitWebProcess').some((pid) => pid !== web) ? true : undefined),
+        'a new web process',
+      );
+      await waitFor(
+        async () => ((await brandPixels(await host.screenshot())) > 500 ? true : undefined),
+        'the sign-in screen in the window',
+      );
       await host.requestClose();
       expect(await host.waitForExit()).toBe(0);
     } finally {
@@ -329,12 +374,20 @@ describe('window full screen and media under a window manager', () => {
     const screen = (await session.windowInfo()).screen;
     const point = await session.screenPoint('#drag');
     await doubleClickPointer(point.x, point.y);
-    await waitFor(async () => ((await session.windowInfo()).windows[0]!.width === screen.width ? true : undefined), 'a maximized window', 5000);
+    await waitFor(
+      async () => ((await session.windowInfo()).windows[0]!.width === screen.width ? true : undefined),
+      'a maximized window',
+      5000,
+    );
     // Let the maximized state reach the host and the page lay out again before the next press.
     await new Promise((resolve) => setTimeout(resolve, 800));
     const again = await session.screenPoint('#drag');
     await doubleClickPointer(again.x, again.y);
-    await waitFor(async () => ((await session.windowInfo()).windows[0]!.width < screen.width ? true : undefined), 'the restored window', 5000);
+    await waitFor(
+      async () => ((await session.windowInfo()).windows[0]!.width < screen.width ? true : undefined),
+      'the restored window',
+      5000,
+    );
   });
 
   it('switches full screen on and off and answers after the window changed', async () => {
@@ -342,7 +395,11 @@ describe('window full screen and media under a window manager', () => {
     await session.navigate('/__test__/bridge.html');
     const screenWidth = (await session.windowInfo()).screen.width;
     const innerWidth = (width: number) =>
-      waitFor(async () => ((await session.execute<number>('return window.innerWidth')) === width ? true : undefined), `innerWidth ${width}`, 5000);
+      waitFor(
+        async () => ((await session.execute<number>('return window.innerWidth')) === width ? true : undefined),
+        `innerWidth ${width}`,
+        5000,
+      );
     expect(await session.evaluate('window.__LUMORA__.window.setFullscreen(true)')).toEqual({ ok: true, value: null });
     expect((await session.windowInfo()).windows[0]).toMatchObject({ x: 0, y: 0, width: screenWidth });
     await innerWidth(screenWidth);

@@ -3,7 +3,14 @@
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { childrenNamed, freePort, launchTestHost, sendCloseRequest, waitFor, waitForWindow } from '../support/host-driver';
+import {
+  childrenNamed,
+  freePort,
+  launchTestHost,
+  sendCloseRequest,
+  waitFor,
+  waitForWindow,
+} from '../support/host-driver';
 import { startService } from '../support/service-process';
 
 async function healthy(port: number): Promise<boolean> {

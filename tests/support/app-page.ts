@@ -4,9 +4,12 @@ import type { EventName, EventPayloads } from '../../core/events/bus';
 /** Raises an app-wide event inside the page through the end-to-end build's hook. */
 export async function raiseInPage<N extends EventName>(page: Page, name: N, payload?: EventPayloads[N]): Promise<void> {
   await page.waitForFunction(() => window.lumoraTest !== undefined);
-  await page.evaluate(([eventName, eventPayload]) => {
-    window.lumoraTest!.raise(eventName as EventName, eventPayload as never);
-  }, [name, payload] as const);
+  await page.evaluate(
+    ([eventName, eventPayload]) => {
+      window.lumoraTest!.raise(eventName as EventName, eventPayload as never);
+    },
+    [name, payload] as const,
+  );
 }
 
 export async function readRunStore(page: Page, key: string): Promise<string | null> {
@@ -31,7 +34,7 @@ export function recordRequests(page: Page, servicePath: string | RegExp): Reques
 /** The top bar's page title, or an empty text when the page has none. */
 export async function pageTitle(page: Page): Promise<string> {
   const heading = page.locator('.top-bar-title h1');
-  return (await heading.count()) === 0 ? '' : (await heading.textContent()) ?? '';
+  return (await heading.count()) === 0 ? '' : ((await heading.textContent()) ?? '');
 }
 
 /** A fresh 11-digit number per test, so the service's one-code-per-minute rule never interferes. */
@@ -42,14 +45,17 @@ export function freshMobile(): string {
 }
 
 /** The sidebar's entry with exactly this label. */
-export const nav = (page: Page, label: string) => page.locator('.sidebar').getByRole('button', { name: label, exact: true });
+export const nav = (page: Page, label: string) =>
+  page.locator('.sidebar').getByRole('button', { name: label, exact: true });
 
 /** The figure of the statistics card with this label, within the page or a dialog. */
 export const statValue = (scope: Page | ReturnType<Page['getByRole']>, label: string) =>
   scope.locator(`.stat-card:has(.stat-label:text-is("${label}")) .stat-value`);
 
 /** Two presses in one task, before the page can draw anything in between: the worst double click. */
-export async function pressTwice(target: { evaluate(fn: (element: HTMLElement) => void): Promise<unknown> }): Promise<void> {
+export async function pressTwice(target: {
+  evaluate(fn: (element: HTMLElement) => void): Promise<unknown>;
+}): Promise<void> {
   await target.evaluate((element) => {
     element.click();
     element.click();

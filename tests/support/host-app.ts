@@ -19,10 +19,19 @@ export const byText = (selector: string, text: string) =>
 
 /** Waits until a page expression is truthy. */
 export async function until(session: HostSession, condition: string, what: string, timeoutMs = 20_000): Promise<void> {
-  await waitFor(async () => ((await session.execute<boolean>(`return Boolean(${condition});`)) ? true : undefined), what, timeoutMs);
+  await waitFor(
+    async () => ((await session.execute<boolean>(`return Boolean(${condition});`)) ? true : undefined),
+    what,
+    timeoutMs,
+  );
 }
 
-export async function clickText(session: HostSession, selector: string, text: string, timeoutMs?: number): Promise<void> {
+export async function clickText(
+  session: HostSession,
+  selector: string,
+  text: string,
+  timeoutMs?: number,
+): Promise<void> {
   await until(session, byText(selector, text), `"${text}"`, timeoutMs);
   await session.execute(`${byText(selector, text)}.click();`);
 }
@@ -31,7 +40,11 @@ export async function clickText(session: HostSession, selector: string, text: st
 export async function signInOnScreen(session: HostSession, service: RunningService, mobile: string): Promise<string> {
   await session.type('input[placeholder="请输入手机号"]', mobile);
   await session.click('.sign-in-code-button');
-  await until(session, `document.querySelector('.sign-in-code-button').textContent.includes('秒后重试')`, 'the countdown');
+  await until(
+    session,
+    `document.querySelector('.sign-in-code-button').textContent.includes('秒后重试')`,
+    'the countdown',
+  );
   await session.type('input[placeholder="6 位验证码"]', await readSmsCode(service.dataDir, mobile));
   await session.click('.sign-in-agreement input');
   await session.click('.sign-in-submit');
@@ -40,13 +53,19 @@ export async function signInOnScreen(session: HostSession, service: RunningServi
 }
 
 /** A signed-in call straight to the service, for seeding and checking what the window did. */
-export async function callService<T>(service: RunningService, token: string, method: string, route: string, body?: unknown): Promise<T> {
+export async function callService<T>(
+  service: RunningService,
+  token: string,
+  method: string,
+  route: string,
+  body?: unknown,
+): Promise<T> {
   const response = await fetch(service.baseUrl + route, {
     method,
     headers: { 'content-type': 'application/json', authorization: `JWT ${token}` },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
-  const envelope = await response.json() as { data: T };
+  const envelope = (await response.json()) as { data: T };
   if (!response.ok) throw new Error(`${method} ${route}: HTTP ${response.status} ${JSON.stringify(envelope)}`);
   return envelope.data;
 }

@@ -62,7 +62,11 @@ export async function sendCloseRequest(pid: number): Promise<void> {
   await run(X11_WINDOW_TOOL, ['close', String(pid)]);
 }
 
-export async function waitFor<T>(probe: () => Promise<T | undefined> | T | undefined, what: string, timeoutMs = 20_000): Promise<T> {
+export async function waitFor<T>(
+  probe: () => Promise<T | undefined> | T | undefined,
+  what: string,
+  timeoutMs = 20_000,
+): Promise<T> {
   const until = Date.now() + timeoutMs;
   for (;;) {
     const value = await probe();
@@ -74,10 +78,14 @@ export async function waitFor<T>(probe: () => Promise<T | undefined> | T | undef
 
 /** Waits until the process has one viewable window and returns it. */
 export function waitForWindow(pid: number, timeoutMs = 45_000): Promise<WindowReport> {
-  return waitFor(async () => {
-    const report = await windowsOf(pid).catch(() => undefined);
-    return report && report.windows.length > 0 ? report : undefined;
-  }, `a window of process ${pid}`, timeoutMs);
+  return waitFor(
+    async () => {
+      const report = await windowsOf(pid).catch(() => undefined);
+      return report && report.windows.length > 0 ? report : undefined;
+    },
+    `a window of process ${pid}`,
+    timeoutMs,
+  );
 }
 
 interface Profile {
@@ -129,7 +137,9 @@ async function launchHostProcess(binary: string, extraEnv: Record<string, string
   const profile = await freshProfile();
   const child = spawn(binary, [], { env: { ...profile.env, ...extraEnv }, stdio: ['ignore', 'ignore', 'pipe'] });
   child.stderr?.resume();
-  const exited = new Promise<number | string>((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal ?? -1)));
+  const exited = new Promise<number | string>((resolve) =>
+    child.on('exit', (code, signal) => resolve(code ?? signal ?? -1)),
+  );
   return {
     pid: child.pid!,
     home: profile.home,
@@ -250,14 +260,26 @@ export class HostSession {
       ...options.env,
     };
     const port = await freePort();
-    const driver = spawn(WEBDRIVER, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    const driver = spawn(WEBDRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
+      env,
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
     driver.stderr?.resume();
     const base = `http://127.0.0.1:${port}`;
     try {
-      await waitFor(async () => (await fetch(`${base}/status`).then((r) => r.ok, () => false)) || undefined, 'WebKitWebDriver');
+      await waitFor(
+        async () =>
+          (await fetch(`${base}/status`).then(
+            (r) => r.ok,
+            () => false,
+          )) || undefined,
+        'WebKitWebDriver',
+      );
       const created = await request(base, 'POST', '/session', {
         capabilities: {
-          alwaysMatch: { 'webkitgtk:browserOptions': { binary: options.binary ?? TEST_HOST_BINARY, args: ['--automation'] } },
+          alwaysMatch: {
+            'webkitgtk:browserOptions': { binary: options.binary ?? TEST_HOST_BINARY, args: ['--automation'] },
+          },
         },
       });
       const sessionId = (created as { sessionId: string }).sessionId;
@@ -267,7 +289,8 @@ export class HostSession {
       return session;
     } catch (error) {
       stopPid(driver.pid);
-      if (options.home === undefined) await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      if (options.home === undefined)
+        await rm(profile.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
       throw error;
     }
   }
@@ -307,19 +330,29 @@ export class HostSession {
 
   async waitForRoot(timeoutMs = 20_000): Promise<void> {
     await waitFor(
-      async () => ((await this.execute<number>('const r = document.getElementById("root"); return r ? r.childElementCount : 0;')) > 0 ? true : undefined),
+      async () =>
+        (await this.execute<number>('const r = document.getElementById("root"); return r ? r.childElementCount : 0;')) >
+        0
+          ? true
+          : undefined,
       'the interface to render into #root',
       timeoutMs,
     );
   }
 
   async find(css: string): Promise<string> {
-    const found = (await this.call('POST', '/element', { using: 'css selector', value: css })) as Record<string, string>;
+    const found = (await this.call('POST', '/element', { using: 'css selector', value: css })) as Record<
+      string,
+      string
+    >;
     return found[ELEMENT]!;
   }
 
   async findAll(css: string): Promise<string[]> {
-    const found = (await this.call('POST', '/elements', { using: 'css selector', value: css })) as Record<string, string>[];
+    const found = (await this.call('POST', '/elements', { using: 'css selector', value: css })) as Record<
+      string,
+      string
+    >[];
     return found.map((element) => element[ELEMENT]!);
   }
 
@@ -338,7 +371,10 @@ export class HostSession {
   async pressKeys(...presses: (string | [string, string])[]): Promise<void> {
     const actions = presses.flatMap((press) => {
       const [modifier, key] = typeof press === 'string' ? [null, press] : press;
-      const tap = [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }];
+      const tap = [
+        { type: 'keyDown', value: key },
+        { type: 'keyUp', value: key },
+      ];
       return modifier ? [{ type: 'keyDown', value: modifier }, ...tap, { type: 'keyUp', value: modifier }] : tap;
     });
     await this.call('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
@@ -352,7 +388,10 @@ export class HostSession {
   async screenshot(): Promise<Buffer> {
     const [window] = (await this.windowInfo()).windows;
     if (!window) throw new Error('the host has no window to capture');
-    const { stdout } = await run('import', ['-window', String(window.id), 'png:-'], { encoding: 'buffer', maxBuffer: 64 * 1024 * 1024 });
+    const { stdout } = await run('import', ['-window', String(window.id), 'png:-'], {
+      encoding: 'buffer',
+      maxBuffer: 64 * 1024 * 1024,
+    });
     return stdout as unknown as Buffer;
   }
 
@@ -378,7 +417,10 @@ export class HostSession {
   /** The host's exit status once it has ended. */
   async waitForExit(timeoutMs = 20_000): Promise<number> {
     const text = await waitFor(
-      async () => (existsSync(this.exitStatusFile()) ? (await readFile(this.exitStatusFile(), 'utf8')).trim() || undefined : undefined),
+      async () =>
+        existsSync(this.exitStatusFile())
+          ? (await readFile(this.exitStatusFile(), 'utf8')).trim() || undefined
+          : undefined,
       'the host to exit',
       timeoutMs,
     );
@@ -404,7 +446,11 @@ export class HostSession {
     await this.call('DELETE', '').catch(() => undefined);
     stopPid(this.hostPid);
     stopPid(this.driver.pid);
-    await waitFor(() => (alive(this.hostPid) || alive(this.driver.pid!) ? undefined : true), 'the host to stop', 10_000).catch(() => undefined);
+    await waitFor(
+      () => (alive(this.hostPid) || alive(this.driver.pid!) ? undefined : true),
+      'the host to stop',
+      10_000,
+    ).catch(() => undefined);
     if (!this.keepHome) await rm(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }

@@ -7,8 +7,10 @@ export function focusedName(page: Page): Promise<string> {
     const element = document.activeElement as HTMLElement | null;
     if (!element || element === document.body) return '';
     const labelledBy = element.getAttribute('aria-labelledby');
-    const labelled = labelledBy ? document.getElementById(labelledBy)?.textContent ?? '' : '';
-    const label = element.getAttribute('aria-label') ?? (labelled || ((element as HTMLInputElement).labels?.[0]?.textContent ?? ''));
+    const labelled = labelledBy ? (document.getElementById(labelledBy)?.textContent ?? '') : '';
+    const label =
+      element.getAttribute('aria-label') ??
+      (labelled || ((element as HTMLInputElement).labels?.[0]?.textContent ?? ''));
     const text = element.textContent ?? '';
     const placeholder = element.getAttribute('placeholder') ?? '';
     return [label, text, placeholder].map((part) => part.trim()).find((part) => part !== '') ?? '';

@@ -26,7 +26,14 @@ export const GREY_BOX = '0.85 g 60 60 200 40 re f 0 g';
 export function resumeLikePage(pageNumber: number, lines = 48): string {
   const parts: string[] = [];
   for (let i = 0; i < lines; i += 1) {
-    parts.push(textAt(`Page ${pageNumber} line ${i + 1}: led a team of ${3 + (i % 7)} engineers, shipped product ${pageNumber * 100 + i}, grew revenue by ${i % 40}%.`, 50, 800 - i * 15.5, 9));
+    parts.push(
+      textAt(
+        `Page ${pageNumber} line ${i + 1}: led a team of ${3 + (i % 7)} engineers, shipped product ${pageNumber * 100 + i}, grew revenue by ${i % 40}%.`,
+        50,
+        800 - i * 15.5,
+        9,
+      ),
+    );
   }
   return parts.join('\n');
 }
@@ -42,11 +49,17 @@ export function buildPdf(pageContents: readonly string[]): Uint8Array {
   add(`<< /Type /Pages /Kids [${pageIds.map((id) => `${id} 0 R`).join(' ')}] /Count ${pageIds.length} >>`);
   add('<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>');
   add('<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H /DescendantFonts [5 0 R] >>');
-  add('<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 4 >> /FontDescriptor 6 0 R /DW 1000 >>');
-  add('<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 880 /StemV 93 >>');
+  add(
+    '<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 4 >> /FontDescriptor 6 0 R /DW 1000 >>',
+  );
+  add(
+    '<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 880 /StemV 93 >>',
+  );
   pageContents.forEach((content, i) => {
     add(`<< /Length ${content.length} >>\nstream\n${content}\nendstream`);
-    add(`<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents ${7 + i * 2} 0 R >>`);
+    add(
+      `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents ${7 + i * 2} 0 R >>`,
+    );
   });
   let out = '%PDF-1.4\n';
   const offsets: number[] = [];

@@ -62,7 +62,9 @@ function waitForReadyLine(child: ChildProcess): Promise<string> {
       }
     });
     // Keep draining stderr so the service never blocks on a full pipe.
-    child.stderr!.on('data', (chunk: Buffer) => { output += chunk.toString(); });
+    child.stderr!.on('data', (chunk: Buffer) => {
+      output += chunk.toString();
+    });
     child.on('error', fail);
     child.on('exit', (code) => fail(new Error(`service exited early with status ${code}:\n${output}`)));
   });
@@ -72,19 +74,28 @@ export async function stopChild(child: ChildProcess): Promise<void> {
   if (child.exitCode !== null || child.signalCode !== null || !child.pid) return;
   const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
   process.kill(child.pid, 'SIGTERM');
-  const timer = setTimeout(() => { if (child.exitCode === null && child.pid) process.kill(child.pid, 'SIGKILL'); }, 5_000);
+  const timer = setTimeout(() => {
+    if (child.exitCode === null && child.pid) process.kill(child.pid, 'SIGKILL');
+  }, 5_000);
   await exited;
   clearTimeout(timer);
 }
 
-interface OutboxLine { mobile: string; code: string; at?: string }
+interface OutboxLine {
+  mobile: string;
+  code: string;
+  at?: string;
+}
 
 /** The newest SMS code the development sink wrote for this number. */
 export async function readSmsCode(dataDir: string, mobile: string, timeoutMs = 5_000): Promise<string> {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const text = await readFile(path.join(dataDir, 'sms-outbox.jsonl'), 'utf8').catch(() => '');
-    const lines = text.split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line) as OutboxLine);
+    const lines = text
+      .split('\n')
+      .filter((line) => line.trim() !== '')
+      .map((line) => JSON.parse(line) as OutboxLine);
     const mine = lines.filter((line) => String(line.mobile) === mobile);
     const last = mine[mine.length - 1];
     if (last) return String(last.code);

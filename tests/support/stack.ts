@@ -39,7 +39,10 @@ export interface StackOptions {
 export async function startStack(options: StackOptions = {}): Promise<Stack> {
   // The service answers only pages of origins it was told about: the site's address comes first.
   const sitePort = await freeLoopbackPort();
-  const service = await startService(0, { LUMORA_ALLOWED_ORIGINS: `http://127.0.0.1:${sitePort}`, ...options.serviceEnv });
+  const service = await startService(0, {
+    LUMORA_ALLOWED_ORIGINS: `http://127.0.0.1:${sitePort}`,
+    ...options.serviceEnv,
+  });
   const webDir = await buildInterface(service.baseUrl);
   const site = await serveDirectory(webDir, { port: sitePort });
   const browser = await launchChromium(undefined, options.fakeMedia ? FAKE_MEDIA_FLAGS : []);
@@ -50,7 +53,7 @@ export async function startStack(options: StackOptions = {}): Promise<Stack> {
       headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `JWT ${token}` } : {}) },
       body: body === undefined ? undefined : JSON.stringify(body),
     });
-    const envelope = await response.json() as { code?: number; msg?: string; data?: T };
+    const envelope = (await response.json()) as { code?: number; msg?: string; data?: T };
     if (!response.ok || (envelope.code !== undefined && Number(envelope.code) !== 2000)) {
       throw new Error(`${method} ${path} failed: HTTP ${response.status} ${JSON.stringify(envelope)}`);
     }
@@ -63,7 +66,10 @@ export async function startStack(options: StackOptions = {}): Promise<Stack> {
     browser,
     async openApp({ handleDialogs = true, clock = false } = {}) {
       const page = await browser.context.newPage();
-      if (handleDialogs) page.on('dialog', (dialog) => { void dialog.accept(); });
+      if (handleDialogs)
+        page.on('dialog', (dialog) => {
+          void dialog.accept();
+        });
       if (clock) await page.clock.install();
       // Tabs share one profile: every test starts signed out, as on a fresh computer.
       await page.goto(site.url);
@@ -84,7 +90,10 @@ export async function startStack(options: StackOptions = {}): Promise<Stack> {
     async apiToken(mobile) {
       await api(null, 'POST', 'send_phone_sms_code/', { mobile });
       const code = await readSmsCode(service.dataDir, mobile);
-      const answer = await api<{ token?: { access?: string }; access?: string }>(null, 'POST', 'phone_login/', { mobile, sms_code: code });
+      const answer = await api<{ token?: { access?: string }; access?: string }>(null, 'POST', 'phone_login/', {
+        mobile,
+        sms_code: code,
+      });
       return answer.token?.access ?? String(answer.access ?? '');
     },
     async enterAs(page, token) {

@@ -61,36 +61,42 @@ export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
     const timer = setInterval(() => {
       if (asking) return;
       asking = true;
-      void fetchNewestResumeText().then(async (text) => {
-        if (text.ok && !text.value.includes('等待OCR')) await reload();
-      }).finally(() => { asking = false; });
+      void fetchNewestResumeText()
+        .then(async (text) => {
+          if (text.ok && !text.value.includes('等待OCR')) await reload();
+        })
+        .finally(() => {
+          asking = false;
+        });
     }, PENDING_TEXT_POLL_MS);
     return () => clearInterval(timer);
   }, [reading, reload]);
 
   // Held from the picker on, so a double press opens one picker.
-  const upload = () => uploading.run('run', async () => {
-    const picked = await pickResumeFile();
-    if (!picked.ok) return fail(picked.error);
-    const file = picked.value;
-    if (!file) return;
-    setSending(true);
-    try {
-      const sent = await sendResumeFile(file);
-      if (!sent.ok) return fail(sent.error);
-      await reload();
-    } finally {
-      setSending(false);
-    }
-  });
+  const upload = () =>
+    uploading.run('run', async () => {
+      const picked = await pickResumeFile();
+      if (!picked.ok) return fail(picked.error);
+      const file = picked.value;
+      if (!file) return;
+      setSending(true);
+      try {
+        const sent = await sendResumeFile(file);
+        if (!sent.ok) return fail(sent.error);
+        await reload();
+      } finally {
+        setSending(false);
+      }
+    });
 
   // Replaces the stored profile with what the service read from the file, then rebuilds the editor.
-  const smartFill = () => runWork('fill', async () => {
-    if (!resume) return;
-    const filled = await fillStoredProfile(resume, reload);
-    if (!filled.ok) return fail(filled.error);
-    setFillCount((n) => n + 1);
-  });
+  const smartFill = () =>
+    runWork('fill', async () => {
+      if (!resume) return;
+      const filled = await fillStoredProfile(resume, reload);
+      if (!filled.ok) return fail(filled.error);
+      setFillCount((n) => n + 1);
+    });
 
   const runAnalysis = useCallback((analysis: () => Promise<unknown>) => runWork('analysis', analysis), [runWork]);
 
@@ -101,19 +107,27 @@ export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
           <h2>我的简历</h2>
           <p className="muted">上传现有文件或直接维护在线简历，仅保留最新一份</p>
         </div>
-        <button type="button" className="resume-link-button" onClick={() => setOverlay('optimization')}>人工优化简历</button>
+        <button type="button" className="resume-link-button" onClick={() => setOverlay('optimization')}>
+          人工优化简历
+        </button>
       </header>
 
       <div className="resume-panels">
         <ResumeFileCard
-          resume={resume} busy={busy} filling={working === 'fill'} uploading={uploading.running !== null} reading={reading}
+          resume={resume}
+          busy={busy}
+          filling={working === 'fill'}
+          uploading={uploading.running !== null}
+          reading={reading}
           onPreview={() => setOverlay('preview')}
           onSmartFill={() => void smartFill()}
           onUpload={() => void upload()}
         />
         <ResumeServices
           onMatch={() => go('match')}
-          analysisEntry={<ResumeAnalysisEntry resumes={resumes} reload={reload} fail={fail} busy={busy} runBusy={runAnalysis} />}
+          analysisEntry={
+            <ResumeAnalysisEntry resumes={resumes} reload={reload} fail={fail} busy={busy} runBusy={runAnalysis} />
+          }
         />
       </div>
 
@@ -121,14 +135,17 @@ export function ResumePage({ resumes, reload, fail, notify, go }: PageContext) {
 
       {busy && (
         <div className="resume-busy" role="status">
-          <span className="resume-busy-spinner" aria-hidden="true" />正在处理简历…
+          <span className="resume-busy-spinner" aria-hidden="true" />
+          正在处理简历…
         </div>
       )}
 
       {overlay === 'preview' && resume && hasFile(resume) && (
         <ResumePreview record={resume} onClose={() => setOverlay('none')} />
       )}
-      {overlay === 'optimization' && <OptimizationForm onClose={() => setOverlay('none')} fail={fail} notify={notify} />}
+      {overlay === 'optimization' && (
+        <OptimizationForm onClose={() => setOverlay('none')} fail={fail} notify={notify} />
+      )}
     </div>
   );
 }

@@ -5,11 +5,12 @@ import { loadResumeBytes } from './pdf/loadResumeBytes';
 import { ResumeTexts, type ResumeRecord } from './resume';
 import { isPdfResume, previewTitle, resolveFileAddress } from './resumeRules';
 
-interface ShownPage { page: number; address: string }
+interface ShownPage {
+  page: number;
+  address: string;
+}
 
-type PdfView =
-  | { state: 'loading'; pages: ShownPage[] }
-  | { state: 'failed'; message: string };
+type PdfView = { state: 'loading'; pages: ShownPage[] } | { state: 'failed'; message: string };
 
 /**
  * The pages of a PDF resume, shown as they are rendered. Each start fetches the file again;
@@ -35,7 +36,9 @@ function PdfPages({ fileUrl }: { fileUrl: string }) {
           if (!live) return;
           const address = URL.createObjectURL(jpeg);
           addresses.push(address);
-          setView((current) => (current.state === 'loading' ? { state: 'loading', pages: [...current.pages, { page, address }] } : current));
+          setView((current) =>
+            current.state === 'loading' ? { state: 'loading', pages: [...current.pages, { page, address }] } : current,
+          );
         },
       });
       if (live && !rendered.ok) setView({ state: 'failed', message: rendered.error });
@@ -77,9 +80,11 @@ export function ResumePreview({ record, onClose }: { record: ResumeRecord; onClo
     <Dialog title={previewTitle(record)} onClose={onClose} className="resume-preview-dialog">
       <div className="resume-preview-area">
         {/* A new address, name or kind starts the view afresh. */}
-        {pdf
-          ? <PdfPages key={`${address}\n${record.name ?? ''}\n${record.file_type ?? ''}`} fileUrl={address} />
-          : <PicturePreview address={address} />}
+        {pdf ? (
+          <PdfPages key={`${address}\n${record.name ?? ''}\n${record.file_type ?? ''}`} fileUrl={address} />
+        ) : (
+          <PicturePreview address={address} />
+        )}
       </div>
     </Dialog>
   );

@@ -9,11 +9,19 @@ describe('file address', () => {
   it.each([
     ['an absolute address is kept', 'https://files.example.com/a.pdf', 'https://files.example.com/a.pdf'],
     ['the scheme may be in any case', 'HTTPS://Files.example.com/A.pdf', 'HTTPS://Files.example.com/A.pdf'],
-    ['a relative path goes on the origin, not under /api/app/', 'media/resumes/a.pdf', 'http://127.0.0.1:8765/media/resumes/a.pdf'],
+    [
+      'a relative path goes on the origin, not under /api/app/',
+      'media/resumes/a.pdf',
+      'http://127.0.0.1:8765/media/resumes/a.pdf',
+    ],
     ['leading slashes become one', '/media/resumes/a.pdf', 'http://127.0.0.1:8765/media/resumes/a.pdf'],
     ['two slashes are a path, not another host', '//cdn/a.pdf', 'http://127.0.0.1:8765/cdn/a.pdf'],
     ['a backslash cannot lead off the origin', '\\\\evil.example/a.pdf', 'http://127.0.0.1:8765///evil.example/a.pdf'],
-    ['spaces and Chinese are percent-encoded', 'media/我的 简历.pdf', 'http://127.0.0.1:8765/media/%E6%88%91%E7%9A%84%20%E7%AE%80%E5%8E%86.pdf'],
+    [
+      'spaces and Chinese are percent-encoded',
+      'media/我的 简历.pdf',
+      'http://127.0.0.1:8765/media/%E6%88%91%E7%9A%84%20%E7%AE%80%E5%8E%86.pdf',
+    ],
     ['no address gives the origin root', undefined, 'http://127.0.0.1:8765/'],
   ])('%s', (_case, fileUrl, expected) => {
     expect(resolveFileAddress({ file_url: fileUrl }, BASE)).toBe(expected);

@@ -19,7 +19,10 @@ const textOf = (value: unknown): string => (typeof value === 'string' ? value : 
  * Where the record's file lives. Absolute http(s) addresses are kept; anything else is a path on
  * the service's origin (the base URL's own path is not used).
  */
-export function resolveFileAddress(record: Pick<ResumeRecord, 'file_url'> | null | undefined, baseUrl: string = API_BASE): string {
+export function resolveFileAddress(
+  record: Pick<ResumeRecord, 'file_url'> | null | undefined,
+  baseUrl: string = API_BASE,
+): string {
   const text = textOf(record?.file_url);
   if (/^https?:\/\//i.test(text)) return text;
   try {
@@ -53,7 +56,8 @@ export function parseStatusText(status: unknown): string {
 }
 
 /** The service is still reading the file's text (a picture or a scan, recognised in the background). */
-export const textPending = (record: ResumeRecord | undefined): boolean => textOf(record?.parsed_text).includes('等待OCR');
+export const textPending = (record: ResumeRecord | undefined): boolean =>
+  textOf(record?.parsed_text).includes('等待OCR');
 
 /** How often the page asks whether a pending reading has ended. */
 export const PENDING_TEXT_POLL_MS = 3000;
@@ -77,7 +81,8 @@ const SIGNATURES: Record<ResumeExtension, readonly number[]> = {
   jpg: [0xff, 0xd8, 0xff],
 };
 
-const isResumeExtension = (text: string): text is ResumeExtension => (RESUME_EXTENSIONS as readonly string[]).includes(text);
+const isResumeExtension = (text: string): text is ResumeExtension =>
+  (RESUME_EXTENSIONS as readonly string[]).includes(text);
 
 /**
  * Size, extension, then content, stopping at the first failure; null when the file passes.

@@ -18,6 +18,7 @@ export async function fetchNewestResumeText(): Promise<Result<string>> {
   const list = await get<unknown>('resumes/');
   if (!list.ok) return list;
   const first: unknown = Array.isArray(list.value) ? list.value[0] : undefined;
-  const text = typeof first === 'object' && first !== null ? (first as { parsed_text?: unknown }).parsed_text : undefined;
+  const text =
+    typeof first === 'object' && first !== null ? (first as { parsed_text?: unknown }).parsed_text : undefined;
   return { ok: true, value: typeof text === 'string' ? text : '' };
 }

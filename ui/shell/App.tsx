@@ -31,8 +31,7 @@ import { TopBar } from './TopBar';
 import { useMediaQuery } from './useMediaQuery';
 import './shell.css';
 
-const failureText = (failure: unknown): string =>
-  failure instanceof Error ? failure.message : String(failure);
+const failureText = (failure: unknown): string => (failure instanceof Error ? failure.message : String(failure));
 
 /** The root of the interface: the sign-in screen or the workspace, and the interview guard. */
 export function App() {
@@ -176,22 +175,26 @@ export function App() {
   }, []);
 
   // Inside the host every close request comes here, on the sign-in screen as well.
-  useEffect(() => onCloseRequested(() => {
-    if (closing.current) return;
-    closing.current = true;
-    void (async () => {
-      try {
-        if (activeInterview.current !== '') {
-          if (!(await confirmBox('关闭应用将结束当前模拟面试并生成复盘，是否继续？'))) return;
-          if (!(await endActiveInterview())) return;
-        }
-        await runCloseTasks();
-        await destroyWindow();
-      } finally {
-        closing.current = false;
-      }
-    })();
-  }), [endActiveInterview]);
+  useEffect(
+    () =>
+      onCloseRequested(() => {
+        if (closing.current) return;
+        closing.current = true;
+        void (async () => {
+          try {
+            if (activeInterview.current !== '') {
+              if (!(await confirmBox('关闭应用将结束当前模拟面试并生成复盘，是否继续？'))) return;
+              if (!(await endActiveInterview())) return;
+            }
+            await runCloseTasks();
+            await destroyWindow();
+          } finally {
+            closing.current = false;
+          }
+        })();
+      }),
+    [endActiveInterview],
+  );
 
   useEffect(() => {
     if (signedIn) void reload();
@@ -210,17 +213,20 @@ export function App() {
     return focusPageHeading();
   }, [currentPage, signedIn]);
 
-  const context = useMemo<PageContext>(() => ({
-    jobs: lists.jobs,
-    resumes: lists.resumes,
-    questions: lists.questions,
-    interviews: lists.interviews,
-    analyses: lists.analyses,
-    reload,
-    fail,
-    notify,
-    go,
-  }), [lists, reload, fail, notify, go]);
+  const context = useMemo<PageContext>(
+    () => ({
+      jobs: lists.jobs,
+      resumes: lists.resumes,
+      questions: lists.questions,
+      interviews: lists.interviews,
+      analyses: lists.analyses,
+      reload,
+      fail,
+      notify,
+      go,
+    }),
+    [lists, reload, fail, notify, go],
+  );
 
   const signedInAgain = () => {
     const owner = accountKey(user());
@@ -242,39 +248,43 @@ export function App() {
   const toastView = toast && <Toast message={toast} onReload={() => void reload()} onClose={closeToast} />;
   return (
     <DialogNoticeContext.Provider value={toastView}>
-    <div className={fullWindow ? 'shell shell-full-window' : 'shell'}>
-      <SkipLink target="page-area" />
-      {!fullWindow && (
-        <Sidebar collapsed={collapsed} currentPage={currentPage} onGo={go} onSignOut={() => void signOut()} />
-      )}
-      <div className="workspace">
+      <div className={fullWindow ? 'shell shell-full-window' : 'shell'}>
+        <SkipLink target="page-area" />
         {!fullWindow && (
-          <TopBar
-            title={pageTitle(currentPage)}
-            search={searchHidden ? <NarrowSearch>{searchField}</NarrowSearch> : searchField}
-            unreadDot={showsUnreadDot(notificationsOn, lists.notices)}
-            unread={unreadCount(lists.notices)}
-            sidebarCollapsed={collapsed}
-            onToggleSidebar={() => setSidebarCollapsed((value) => !value)}
-            onOpenNotices={() => setNoticeOpen(true)}
+          <Sidebar collapsed={collapsed} currentPage={currentPage} onGo={go} onSignOut={() => void signOut()} />
+        )}
+        <div className="workspace">
+          {!fullWindow && (
+            <TopBar
+              title={pageTitle(currentPage)}
+              search={searchHidden ? <NarrowSearch>{searchField}</NarrowSearch> : searchField}
+              unreadDot={showsUnreadDot(notificationsOn, lists.notices)}
+              unread={unreadCount(lists.notices)}
+              sidebarCollapsed={collapsed}
+              onToggleSidebar={() => setSidebarCollapsed((value) => !value)}
+              onOpenNotices={() => setNoticeOpen(true)}
+            />
+          )}
+          {!dialogOpen && toastView}
+          <main className="page-area" id="page-area" tabIndex={-1} ref={pageArea}>
+            {loading && !firstLoadDone && lists.jobs.length === 0 ? (
+              <LoadingView />
+            ) : (
+              <PageErrorGuard key={currentPage} onBackToJobs={() => go('jobs')} onJobsPage={currentPage === 'jobs'}>
+                <PageView pageKey={currentPage} context={context} />
+              </PageErrorGuard>
+            )}
+          </main>
+        </div>
+        {noticeOpen && <NoticeCentre notices={lists.notices} onClose={() => setNoticeOpen(false)} reload={reload} />}
+        {pendingPage !== null && (
+          <LeaveDialog
+            leaving={leaving}
+            onStay={() => setPendingPage(null)}
+            onLeave={() => void leaveForPendingPage()}
           />
         )}
-        {!dialogOpen && toastView}
-        <main className="page-area" id="page-area" tabIndex={-1} ref={pageArea}>
-          {loading && !firstLoadDone && lists.jobs.length === 0 ? (
-            <LoadingView />
-          ) : (
-            <PageErrorGuard key={currentPage} onBackToJobs={() => go('jobs')} onJobsPage={currentPage === 'jobs'}>
-              <PageView pageKey={currentPage} context={context} />
-            </PageErrorGuard>
-          )}
-        </main>
       </div>
-      {noticeOpen && <NoticeCentre notices={lists.notices} onClose={() => setNoticeOpen(false)} reload={reload} />}
-      {pendingPage !== null && (
-        <LeaveDialog leaving={leaving} onStay={() => setPendingPage(null)} onLeave={() => void leaveForPendingPage()} />
-      )}
-    </div>
     </DialogNoticeContext.Provider>
   );
 }

@@ -63,8 +63,14 @@ export function GlobalSearch({ text, onText, lists, onGo, onDismiss, autoFocus }
       <div className="global-search-field">
         <Icon name="search" size={16} />
         <input
-          type="text" placeholder="搜索岗位、题目或记录" value={text} aria-label="全局搜索" autoFocus={autoFocus}
-          role="combobox" aria-autocomplete="list" aria-expanded={expanded}
+          type="text"
+          placeholder="搜索岗位、题目或记录"
+          value={text}
+          aria-label="全局搜索"
+          autoFocus={autoFocus}
+          role="combobox"
+          aria-autocomplete="list"
+          aria-expanded={expanded}
           aria-controls={rows.length > 0 ? listId : undefined}
           aria-activedescendant={shown >= 0 ? optionId(shown) : undefined}
           onChange={(event) => {
@@ -82,12 +88,17 @@ export function GlobalSearch({ text, onText, lists, onGo, onDismiss, autoFocus }
       {expanded && (
         <div className="global-search-results">
           {rows.length === 0 ? (
-            <p className="global-search-empty" role="status">没有找到相关真实数据</p>
+            <p className="global-search-empty" role="status">
+              没有找到相关真实数据
+            </p>
           ) : (
             <ul id={listId} role="listbox" aria-label="搜索结果" className="global-search-list">
               {rows.map((row, index) => (
                 <li
-                  key={index} id={optionId(index)} role="option" aria-selected={index === shown}
+                  key={index}
+                  id={optionId(index)}
+                  role="option"
+                  aria-selected={index === shown}
                   className={index === shown ? 'global-search-row global-search-row-active' : 'global-search-row'}
                   onMouseDown={(event) => event.preventDefault()}
                   onClick={() => choose(index)}

@@ -22,7 +22,12 @@ export function NarrowSearch({ children }: { children: ReactElement<SearchFieldP
   return (
     <div className="narrow-search" {...{ [NO_DRAG_ATTRIBUTE]: '' }}>
       <button
-        ref={button} type="button" className="icon-button" title="搜索" aria-label="搜索" aria-expanded={open}
+        ref={button}
+        type="button"
+        className="icon-button"
+        title="搜索"
+        aria-label="搜索"
+        aria-expanded={open}
         onClick={() => setOpen((value) => !value)}
       >
         <Icon name="search" size={20} />

@@ -20,10 +20,15 @@ describe('page error guard', () => {
     broken = true;
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const back = vi.fn();
-    render(<PageErrorGuard onBackToJobs={back}><FlakyPage failure={failure} /></PageErrorGuard>, {
-      // As in the application: React's own report of caught errors is muted.
-      onCaughtError: () => undefined,
-    } as Parameters<typeof render>[1]);
+    render(
+      <PageErrorGuard onBackToJobs={back}>
+        <FlakyPage failure={failure} />
+      </PageErrorGuard>,
+      {
+        // As in the application: React's own report of caught errors is muted.
+        onCaughtError: () => undefined,
+      } as Parameters<typeof render>[1],
+    );
     expect(screen.getByRole('heading', { name: '页面加载失败' })).toBeTruthy();
     expect(screen.getAllByText(shown).length).toBeGreaterThan(0);
     // The guard's line is the only one written.
@@ -42,9 +47,14 @@ describe('page error guard', () => {
     broken = true;
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const back = vi.fn();
-    render(<PageErrorGuard onBackToJobs={back} onJobsPage><FlakyPage failure={new Error('x')} /></PageErrorGuard>, {
-      onCaughtError: () => undefined,
-    } as Parameters<typeof render>[1]);
+    render(
+      <PageErrorGuard onBackToJobs={back} onJobsPage>
+        <FlakyPage failure={new Error('x')} />
+      </PageErrorGuard>,
+      {
+        onCaughtError: () => undefined,
+      } as Parameters<typeof render>[1],
+    );
     broken = false;
     fireEvent.click(screen.getByRole('button', { name: '返回岗位管理' }));
     expect(back).not.toHaveBeenCalled();

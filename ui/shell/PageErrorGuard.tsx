@@ -9,7 +9,10 @@ interface PageErrorGuardProps {
   onJobsPage?: boolean;
 }
 
-interface PageErrorGuardState { failure: unknown; failed: boolean }
+interface PageErrorGuardState {
+  failure: unknown;
+  failed: boolean;
+}
 
 /**
  * Keeps a failing page from taking the whole window down; keyed by page so a switch clears it.
@@ -30,16 +33,22 @@ export class PageErrorGuard extends Component<PageErrorGuardProps, PageErrorGuar
 
   render() {
     if (!this.state.failed) return this.props.children;
-    const message = this.state.failure instanceof Error && this.state.failure.message
-      ? this.state.failure.message
-      : typeof this.state.failure === 'string' && this.state.failure ? this.state.failure : '页面加载失败';
+    const message =
+      this.state.failure instanceof Error && this.state.failure.message
+        ? this.state.failure.message
+        : typeof this.state.failure === 'string' && this.state.failure
+          ? this.state.failure
+          : '页面加载失败';
     return (
       <div className="page-error panel" role="alert">
-        <div className="page-error-icon"><Icon name="alert" size={26} /></div>
+        <div className="page-error-icon">
+          <Icon name="alert" size={26} />
+        </div>
         <h2>页面加载失败</h2>
         <p>{message}</p>
         <button
-          type="button" className="btn-primary"
+          type="button"
+          className="btn-primary"
           onClick={() => {
             if (this.props.onJobsPage) this.setState({ failure: null, failed: false });
             else this.props.onBackToJobs();

@@ -27,7 +27,10 @@ export function Sidebar({ collapsed, currentPage, onGo, onSignOut }: SidebarProp
       <nav className="sidebar-nav" aria-label="页面导航">
         {NAV_ENTRIES.map((entry) => (
           <button
-            key={entry.key} type="button" title={entry.label} aria-label={entry.label}
+            key={entry.key}
+            type="button"
+            title={entry.label}
+            aria-label={entry.label}
             className={entry.key === currentPage ? 'nav-button nav-button-active' : 'nav-button'}
             aria-current={entry.key === currentPage ? 'page' : undefined}
             onClick={() => onGo(entry.key)}

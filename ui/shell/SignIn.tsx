@@ -6,8 +6,14 @@ import { DRAG_REGION_ATTRIBUTE, isDragExcluded } from './dragRegion';
 // The mark drawn at 56 and 36 px: a 1024 px original cost the first screen a large decode and scale.
 import logoUrl from './assets/logo-mark.png';
 import {
-  AGREEMENT_REQUIRED, CODE_COOLDOWN_SECONDS, CODE_DIGITS, PHONE_DIGITS,
-  canRequestCode, canSignIn, codeButtonText, digitsOnly,
+  AGREEMENT_REQUIRED,
+  CODE_COOLDOWN_SECONDS,
+  CODE_DIGITS,
+  PHONE_DIGITS,
+  canRequestCode,
+  canSignIn,
+  codeButtonText,
+  digitsOnly,
 } from './signInRules';
 import './sign-in.css';
 
@@ -81,12 +87,20 @@ export function SignIn({ onSignedIn }: { onSignedIn: () => void }) {
           </div>
         </div>
         <ul className="sign-in-features">
-          {FEATURES.map((feature) => <li key={feature} className="tag">{feature}</li>)}
+          {FEATURES.map((feature) => (
+            <li key={feature} className="tag">
+              {feature}
+            </li>
+          ))}
         </ul>
         <label className="sign-in-field">
           <span>手机号</span>
           <input
-            type="text" inputMode="numeric" autoComplete="tel" placeholder="请输入手机号" value={phone}
+            type="text"
+            inputMode="numeric"
+            autoComplete="tel"
+            placeholder="请输入手机号"
+            value={phone}
             onChange={(event) => setPhone(digitsOnly(event.target.value, PHONE_DIGITS))}
             onKeyDown={submitOnEnter}
           />
@@ -96,14 +110,21 @@ export function SignIn({ onSignedIn }: { onSignedIn: () => void }) {
           <label htmlFor="sign-in-code">验证码</label>
           <div className="sign-in-code-row">
             <input
-              id="sign-in-code" type="text" inputMode="numeric" autoComplete="one-time-code" placeholder="6 位验证码" value={code}
+              id="sign-in-code"
+              type="text"
+              inputMode="numeric"
+              autoComplete="one-time-code"
+              placeholder="6 位验证码"
+              value={code}
               onChange={(event) => setCode(digitsOnly(event.target.value, CODE_DIGITS))}
               onKeyDown={submitOnEnter}
             />
             {/* Unavailable, not disabled, during the countdown: the focus stays on it after a press. */}
             <button
-              type="button" className="btn-secondary sign-in-code-button"
-              aria-disabled={!codeAvailable || undefined} onClick={() => void requestCode()}
+              type="button"
+              className="btn-secondary sign-in-code-button"
+              aria-disabled={!codeAvailable || undefined}
+              onClick={() => void requestCode()}
             >
               {codeButtonText(countdown)}
             </button>
@@ -113,10 +134,17 @@ export function SignIn({ onSignedIn }: { onSignedIn: () => void }) {
           <input type="checkbox" checked={agreed} onChange={(event) => setAgreed(event.target.checked)} />
           <span>我已阅读并同意用户协议和隐私政策</span>
         </label>
-        {error !== '' && <p className="sign-in-error" role="alert">{error}</p>}
+        {error !== '' && (
+          <p className="sign-in-error" role="alert">
+            {error}
+          </p>
+        )}
         <button
-          type="button" className="btn-primary sign-in-submit"
-          aria-disabled={!signInAvailable || undefined} aria-busy={busy || undefined} onClick={() => void submit()}
+          type="button"
+          className="btn-primary sign-in-submit"
+          aria-disabled={!signInAvailable || undefined}
+          aria-busy={busy || undefined}
+          onClick={() => void submit()}
         >
           {busy ? '正在登录…' : '手机号登录'}
         </button>

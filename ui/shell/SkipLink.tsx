@@ -4,7 +4,8 @@ import { PAGE_HEADING_ATTRIBUTE } from '../../core/display';
 export function SkipLink({ target }: { target: string }) {
   return (
     <a
-      className="skip-link" href={`#${target}`}
+      className="skip-link"
+      href={`#${target}`}
       onClick={(event) => {
         // Focus moves by hand: the address of the window stays as it is.
         event.preventDefault();

@@ -23,17 +23,25 @@ export function Toast({ message, onReload, onClose }: ToastProps) {
   const failure = message.tone === 'failure';
   return (
     <div
-      className={failure ? 'toast' : 'toast toast-success'} role={failure ? 'alert' : 'status'}
-      onMouseEnter={() => setHovered(true)} onMouseLeave={() => setHovered(false)}
+      className={failure ? 'toast' : 'toast toast-success'}
+      role={failure ? 'alert' : 'status'}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
       onFocus={() => setFocused(true)}
-      onBlur={(event) => { if (!event.currentTarget.contains(event.relatedTarget)) setFocused(false); }}
+      onBlur={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget)) setFocused(false);
+      }}
     >
       <Icon name={failure ? 'alert' : 'check'} size={16} />
       <span className="toast-text">{message.text}</span>
       {toastHasAction(message) && (
-        <button type="button" className="btn-secondary toast-reload" onClick={onReload}>重新加载</button>
+        <button type="button" className="btn-secondary toast-reload" onClick={onReload}>
+          重新加载
+        </button>
       )}
-      <button type="button" className="toast-close" aria-label="关闭提示" onClick={onClose}>×</button>
+      <button type="button" className="toast-close" aria-label="关闭提示" onClick={onClose}>
+        ×
+      </button>
     </div>
   );
 }

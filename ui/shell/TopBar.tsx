@@ -14,24 +14,44 @@ interface TopBarProps {
   onOpenNotices: () => void;
 }
 
-export function TopBar({ title, search, unreadDot, unread, sidebarCollapsed, onToggleSidebar, onOpenNotices }: TopBarProps) {
+export function TopBar({
+  title,
+  search,
+  unreadDot,
+  unread,
+  sidebarCollapsed,
+  onToggleSidebar,
+  onOpenNotices,
+}: TopBarProps) {
   const bellName = noticeButtonName(unreadDot, unread);
   return (
     <header className="top-bar" {...{ [DRAG_REGION_ATTRIBUTE]: '' }}>
       <button
-        type="button" className="icon-button" title="折叠侧边栏" aria-label="折叠侧边栏"
-        aria-expanded={!sidebarCollapsed} aria-controls="sidebar" onClick={onToggleSidebar}
+        type="button"
+        className="icon-button"
+        title="折叠侧边栏"
+        aria-label="折叠侧边栏"
+        aria-expanded={!sidebarCollapsed}
+        aria-controls="sidebar"
+        onClick={onToggleSidebar}
       >
         <Icon name="menu" size={20} />
       </button>
       <div className="top-bar-title">
-        {title !== '' && <h1 tabIndex={-1} {...{ [PAGE_HEADING_ATTRIBUTE]: '' }}>{title}</h1>}
+        {title !== '' && (
+          <h1 tabIndex={-1} {...{ [PAGE_HEADING_ATTRIBUTE]: '' }}>
+            {title}
+          </h1>
+        )}
         <span>Lumora桌面端</span>
       </div>
       <div className="top-bar-actions">
         {search}
         <button
-          type="button" className="icon-button notice-button notice-opener" title={bellName} aria-label={bellName}
+          type="button"
+          className="icon-button notice-button notice-opener"
+          title={bellName}
+          aria-label={bellName}
           onClick={onOpenNotices}
         >
           <Icon name="bell" size={20} />

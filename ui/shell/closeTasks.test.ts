@@ -8,12 +8,19 @@ describe('close tasks', () => {
     vi.useFakeTimers();
     const done: string[] = [];
     const remove = [
-      addCloseTask(async () => { await new Promise((r) => setTimeout(r, 20)); done.push('save'); }),
-      addCloseTask(async () => { throw new Error('broken'); }),
+      addCloseTask(async () => {
+        await new Promise((r) => setTimeout(r, 20));
+        done.push('save');
+      }),
+      addCloseTask(async () => {
+        throw new Error('broken');
+      }),
       addCloseTask(() => new Promise<void>(() => undefined)),
     ];
     let finished = false;
-    const closing = runCloseTasks(200).then(() => { finished = true; });
+    const closing = runCloseTasks(200).then(() => {
+      finished = true;
+    });
     await vi.advanceTimersByTimeAsync(20);
     expect(done).toEqual(['save']);
     // The hanging task still holds the close until the limit, and no longer.
@@ -27,7 +34,9 @@ describe('close tasks', () => {
 
   it('forgets removed tasks', async () => {
     let runs = 0;
-    addCloseTask(async () => { runs += 1; })();
+    addCloseTask(async () => {
+      runs += 1;
+    })();
     await runCloseTasks();
     expect(runs).toBe(0);
   });

@@ -15,7 +15,9 @@ export async function runCloseTasks(limitMs = 5000): Promise<void> {
   if (tasks.size === 0) return;
   const all = Promise.allSettled([...tasks].map((task) => task()));
   let timer: ReturnType<typeof setTimeout> | undefined;
-  const limit = new Promise<void>((resolve) => { timer = setTimeout(resolve, limitMs); });
+  const limit = new Promise<void>((resolve) => {
+    timer = setTimeout(resolve, limitMs);
+  });
   await Promise.race([all, limit]);
   clearTimeout(timer);
 }

@@ -9,7 +9,11 @@ if (import.meta.env.MODE === 'e2e') void import('./testHooks').then((hooks) => h
 
 const root = document.getElementById('root');
 if (root) {
-  const app = <StrictMode><App /></StrictMode>;
+  const app = (
+    <StrictMode>
+      <App />
+    </StrictMode>
+  );
   // The page error guard writes the only diagnostic line; React's own report of caught errors is muted.
   const options = { onCaughtError: () => undefined };
   // The build drew the signed-out screen into the page: a signed-out start takes it over as it

@@ -2,10 +2,23 @@ import type { IconName } from './icons';
 
 /** Every page the shell can show. */
 export type PageKey =
-  | 'home' | 'jobs' | 'resume' | 'match' | 'questions' | 'interview' | 'records' | 'usage'
-  | 'smartAnswer' | 'resumeEditor' | 'profile';
+  | 'home'
+  | 'jobs'
+  | 'resume'
+  | 'match'
+  | 'questions'
+  | 'interview'
+  | 'records'
+  | 'usage'
+  | 'smartAnswer'
+  | 'resumeEditor'
+  | 'profile';
 
-export interface NavEntry { key: PageKey; label: string; icon: IconName }
+export interface NavEntry {
+  key: PageKey;
+  label: string;
+  icon: IconName;
+}
 
 /** Sidebar entries, in the order they are shown. */
 export const NAV_ENTRIES: readonly NavEntry[] = [
@@ -20,7 +33,10 @@ export const NAV_ENTRIES: readonly NavEntry[] = [
 ];
 
 const KNOWN: ReadonlySet<string> = new Set<PageKey>([
-  ...NAV_ENTRIES.map((entry) => entry.key), 'smartAnswer', 'resumeEditor', 'profile',
+  ...NAV_ENTRIES.map((entry) => entry.key),
+  'smartAnswer',
+  'resumeEditor',
+  'profile',
 ]);
 
 /** Any key outside the page table shows the profile page. */

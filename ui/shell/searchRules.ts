@@ -61,10 +61,15 @@ export function showsUnreadDot(notificationsOn: boolean, notices: readonly { is_
 export function nextActiveRow(current: number, key: string, rowCount: number): number {
   if (rowCount === 0) return -1;
   switch (key) {
-    case 'ArrowDown': return current < 0 || current >= rowCount - 1 ? 0 : current + 1;
-    case 'ArrowUp': return current <= 0 ? rowCount - 1 : current - 1;
-    case 'Home': return 0;
-    case 'End': return rowCount - 1;
-    default: return Math.min(current, rowCount - 1);
+    case 'ArrowDown':
+      return current < 0 || current >= rowCount - 1 ? 0 : current + 1;
+    case 'ArrowUp':
+      return current <= 0 ? rowCount - 1 : current - 1;
+    case 'Home':
+      return 0;
+    case 'End':
+      return rowCount - 1;
+    default:
+      return Math.min(current, rowCount - 1);
   }
 }

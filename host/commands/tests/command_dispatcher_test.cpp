@@ -21,8 +21,7 @@ using nlohmann::json;
 using testing::LoopbackFileServer;
 
 // Runs a call that answers before dispatch returns and gives its outcome.
-std::optional<CommandOutcome> dispatch_now(CommandDispatcher& dispatcher, std::string_view name,
-                                           const json& args) {
+std::optional<CommandOutcome> dispatch_now(CommandDispatcher& dispatcher, std::string_view name, const json& args) {
   std::optional<CommandOutcome> answer;
   dispatcher.dispatch(name, args, [&](CommandOutcome outcome) { answer = std::move(outcome); });
   return answer;
@@ -37,15 +36,19 @@ TEST(CommandDispatcher, RefusesBadArgumentsAndUnknownNamesAtOnce) {
   const Case cases[] = {
       {"read_selected_file", json::object(),
        "invalid args `path` for command `read_selected_file`: missing required key `path`"},
-      {"read_selected_file", {{"Path", "/tmp/x"}},
+      {"read_selected_file",
+       {{"Path", "/tmp/x"}},
        "invalid args `path` for command `read_selected_file`: missing required key `path`"},
-      {"read_selected_file", {{"path", 7}},
+      {"read_selected_file",
+       {{"path", 7}},
        "invalid args `path` for command `read_selected_file`: expected a string, found number"},
       {"read_selected_file", json(nullptr),
        "invalid args `path` for command `read_selected_file`: the arguments are null, not an object"},
-      {"download_remote_file", {{"url", nullptr}},
+      {"download_remote_file",
+       {{"url", nullptr}},
        "invalid args `url` for command `download_remote_file`: expected a string, found null"},
-      {"download_remote_file", {{"path", "http://127.0.0.1/"}},
+      {"download_remote_file",
+       {{"path", "http://127.0.0.1/"}},
        "invalid args `url` for command `download_remote_file`: missing required key `url`"},
       {"read_selected_file ", {{"path", "/tmp/x"}}, "unknown command `read_selected_file `"},
       {"Download_remote_file", {{"url", "http://127.0.0.1/"}}, "unknown command `Download_remote_file`"},
@@ -109,7 +112,8 @@ TEST(CommandDispatcher, ASlowDownloadHoldsUpNoOther) {
   PickedFiles picked;
   CommandDispatcher dispatcher(picked, server.url("/"));
   // More stalled transfers than a small pool would have threads; the quick one still answers at once.
-  for (int i = 0; i < 6; ++i) dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}}, [](CommandOutcome) {});
+  for (int i = 0; i < 6; ++i)
+    dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}}, [](CommandOutcome) {});
   std::promise<CommandOutcome> quick;
   const auto started = std::chrono::steady_clock::now();
   dispatcher.dispatch("download_remote_file", {{"url", server.url("/resume.pdf")}},
@@ -128,11 +132,10 @@ TEST(CommandDispatcher, ClosingStopsEveryRunningDownloadWithAnAnswer) {
   {
     CommandDispatcher dispatcher(picked, server.url("/"));
     for (int i = 0; i < 6; ++i) {
-      dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}},
-                          [&](CommandOutcome outcome) {
-                            std::lock_guard lock(answers_mutex);
-                            answers.push_back(std::move(outcome));
-                          });
+      dispatcher.dispatch("download_remote_file", {{"url", server.url("/stall")}}, [&](CommandOutcome outcome) {
+        std::lock_guard lock(answers_mutex);
+        answers.push_back(std::move(outcome));
+      });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }

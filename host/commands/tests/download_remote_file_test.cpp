@@ -45,14 +45,16 @@ TEST(DownloadRemoteFile, AnswersWithTheBodyOrOneText) {
   const std::string connect = "无法连接简历文件服务：";
   const DownloadCase cases[] = {
       {"200", server.url("/resume.pdf"), "%PDF-1.4 tiny", ""},
-      {"302 to itself on this machine", server.url("/moved"), std::nullopt, "无法连接简历文件服务：文件地址被转到本机或内网地址，已拒绝"},
+      {"302 to itself on this machine", server.url("/moved"), std::nullopt,
+       "无法连接简历文件服务：文件地址被转到本机或内网地址，已拒绝"},
       {"empty 200", server.url("/empty"), "", ""},
       {"404", server.url("/missing"), std::nullopt, "简历文件服务返回 404 Not Found"},
       {"status without a phrase", server.url("/odd-status"), std::nullopt,
        "简历文件服务返回 599 <unknown status code>"},
       {"capital scheme", "HTTP://127.0.0.1/resume.pdf", std::nullopt, "文件地址不是有效的 HTTP 地址"},
       {"ftp", "ftp://127.0.0.1/resume.pdf", std::nullopt, "文件地址不是有效的 HTTP 地址"},
-      {"leading space", std::string(1, ' ').append(server.url("/resume.pdf")), std::nullopt, "文件地址不是有效的 HTTP 地址"},
+      {"leading space", std::string(1, ' ').append(server.url("/resume.pdf")), std::nullopt,
+       "文件地址不是有效的 HTTP 地址"},
       {"empty address", "", std::nullopt, "文件地址不是有效的 HTTP 地址"},
       {"scheme alone", "http://", std::nullopt, connect, true},
       {"https scheme alone", "https://", std::nullopt, connect, true},
@@ -130,9 +132,9 @@ TEST(DownloadRemoteFile, GivesUpOnASilentServerAsAConnectionFailure) {
 
 TEST(DownloadRemoteFile, GivesUpOnATrickleAtTheOverallDeadline) {
   LoopbackFileServer server;
-  const auto outcome = download_remote_file(server.url("/trickle"), trusted(server), {},
-                                            {.stall_timeout = std::chrono::milliseconds(500),
-                                             .overall_timeout = std::chrono::milliseconds(700)});
+  const auto outcome = download_remote_file(
+      server.url("/trickle"), trusted(server), {},
+      {.stall_timeout = std::chrono::milliseconds(500), .overall_timeout = std::chrono::milliseconds(700)});
   ASSERT_FALSE(outcome.has_value());
   EXPECT_EQ(outcome.error(), "读取简历文件失败：700 毫秒内没有下载完成");
 }

@@ -28,19 +28,15 @@ class LoopbackFileServer {
       res.set_content("not here", "text/plain");
     });
     server_.Get("/odd-status", [](const httplib::Request&, httplib::Response& res) { res.status = 599; });
-    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/resume.pdf", 302);
-    });
+    server_.Get("/moved",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/resume.pdf", 302); });
     // Redirects to the absolute address in ?to=.
     server_.Get("/away", [](const httplib::Request& req, httplib::Response& res) {
       res.set_redirect(req.get_param_value("to"), 302);
     });
-    server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/loop", 302);
-    });
-    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/hostname", 302);
-    });
+    server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
+    server_.Get("/to-file",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname", 302); });
     server_.Get("/exact-limit", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(kLimit, 'a'), "application/pdf");
     });
@@ -59,11 +55,10 @@ class LoopbackFileServer {
     });
     // Promises 1000 bytes, sends 10 and hangs up.
     server_.Get("/cut-short", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(1000, "application/pdf",
-                               [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                 sink.write("0123456789", 10);
-                                 return false;
-                               });
+      res.set_content_provider(1000, "application/pdf", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+        sink.write("0123456789", 10);
+        return false;
+      });
     });
     // Sends the headers, then nothing for a while.
     server_.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
@@ -105,9 +100,7 @@ class LoopbackFileServer {
     thread_.join();
   }
 
-  std::string url(const std::string& path) const {
-    return "http://" + address_ + ":" + std::to_string(port_) + path;
-  }
+  std::string url(const std::string& path) const { return "http://" + address_ + ":" + std::to_string(port_) + path; }
 
   std::size_t huge_bytes_sent() const { return huge_sent_; }
 

@@ -64,10 +64,8 @@ TEST_F(ReadSelectedFileTest, ChecksInOrderAndAnswersWithBytesOrOneText) {
       {"any extension", notes, true, 9, ""},
       {"link to a file", dir_ / "link-to-notes", true, 9, ""},
       {"folder", dir_ / "folder", true, std::nullopt, "请选择有效的简历文件"},
-      {"missing", dir_ / "gone.pdf", true, std::nullopt,
-       "无法读取所选文件：No such file or directory (os error 2)"},
-      {"not from the dialog", notes, false, std::nullopt,
-       "无法读取所选文件：该文件不是在文件选择对话框中选取的"},
+      {"missing", dir_ / "gone.pdf", true, std::nullopt, "无法读取所选文件：No such file or directory (os error 2)"},
+      {"not from the dialog", notes, false, std::nullopt, "无法读取所选文件：该文件不是在文件选择对话框中选取的"},
   };
 
   for (const auto& c : cases) {
@@ -125,9 +123,9 @@ TEST_F(ReadSelectedFileTest, ReadsAFileWhoseNameIsNotUtf8ThroughTheTextThePageSa
 TEST(PageText, ReplacesEveryIllFormedSequenceAndKeepsWellFormedOnes) {
   const std::pair<std::string, std::string> cases[] = {
       {"/home/u/简历.pdf", "/home/u/简历.pdf"},
-      {"/a/\xc3", "/a/\uFFFD"},                     // cut short at the end
-      {"/a/\xc0\xaf", "/a/\uFFFD\uFFFD"},          // overlong slash
-      {"/a/\xed\xa0\x80", "/a/\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"/a/\xc3", "/a/\uFFFD"},                        // cut short at the end
+      {"/a/\xc0\xaf", "/a/\uFFFD\uFFFD"},              // overlong slash
+      {"/a/\xed\xa0\x80", "/a/\uFFFD\uFFFD\uFFFD"},    // surrogate
       {"/a/\xf0\x9f\x98\x80", "/a/\xf0\x9f\x98\x80"},  // emoji
   };
   for (const auto& [raw, shown] : cases) EXPECT_EQ(page_text_for_path(raw), shown) << raw;

@@ -8,9 +8,9 @@
 namespace lumora::ai {
 
 struct WordBox {
-    std::string text;  // UTF-8
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // page points, y grows downwards
-    bool space_after = false;
+  std::string text;                       // UTF-8
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // page points, y grows downwards
+  bool space_after = false;
 };
 
 // One text line per line of the page, top to bottom. Words far apart on one

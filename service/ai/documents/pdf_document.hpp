@@ -13,8 +13,8 @@ namespace lumora::ai {
 // poppler reads the bytes in place: they are kept beside the document and outlive it (members go
 // in reverse order), and a moved vector keeps its buffer.
 struct PdfDocument {
-    std::vector<char> bytes;
-    std::unique_ptr<poppler::document> document;
+  std::vector<char> bytes;
+  std::unique_ptr<poppler::document> document;
 };
 
 // A damaged or encrypted file is one Chinese line.

@@ -20,30 +20,30 @@ constexpr double kScanDpi = 150.0;
 }  // namespace
 
 std::expected<std::string, std::string> pdfScanText(std::string_view bytes) {
-    auto pdf = openPdf(bytes);
-    if (!pdf) return std::unexpected(pdf.error());
-    const auto& doc = pdf->document;
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_gray8);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    std::string out;
-    const int pages = std::min(doc->pages(), kPdfScanMaxPages);
-    for (int i = 0; i < pages; ++i) {
-        std::unique_ptr<poppler::page> page(doc->create_page(i));
-        if (!page) continue;
-        const auto box = page->page_rect();
-        // A page declared absurdly large would render to gigabytes: scale it down to A3 or less.
-        const double longest = std::max(box.width(), box.height());
-        const double dpi = longest > 0 ? std::min(kScanDpi, kScanDpi * 1191.0 / longest) : kScanDpi;
-        const poppler::image picture = renderer.render_page(page.get(), dpi, dpi);
-        if (!picture.is_valid()) continue;
-        auto text = grayText(reinterpret_cast<const unsigned char*>(picture.const_data()), picture.width(),
-                             picture.height(), picture.bytes_per_row());
-        if (!text) return std::unexpected(text.error());
-        if (!out.empty() && !text->empty()) out += "\n\n";
-        out += *text;
-    }
-    return text::trim(out);
+  auto pdf = openPdf(bytes);
+  if (!pdf) return std::unexpected(pdf.error());
+  const auto& doc = pdf->document;
+  poppler::page_renderer renderer;
+  renderer.set_image_format(poppler::image::format_gray8);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+  std::string out;
+  const int pages = std::min(doc->pages(), kPdfScanMaxPages);
+  for (int i = 0; i < pages; ++i) {
+    std::unique_ptr<poppler::page> page(doc->create_page(i));
+    if (!page) continue;
+    const auto box = page->page_rect();
+    // A page declared absurdly large would render to gigabytes: scale it down to A3 or less.
+    const double longest = std::max(box.width(), box.height());
+    const double dpi = longest > 0 ? std::min(kScanDpi, kScanDpi * 1191.0 / longest) : kScanDpi;
+    const poppler::image picture = renderer.render_page(page.get(), dpi, dpi);
+    if (!picture.is_valid()) continue;
+    auto text = grayText(reinterpret_cast<const unsigned char*>(picture.const_data()), picture.width(),
+                         picture.height(), picture.bytes_per_row());
+    if (!text) return std::unexpected(text.error());
+    if (!out.empty() && !text->empty()) out += "\n\n";
+    out += *text;
+  }
+  return text::trim(out);
 }
 
 }  // namespace lumora::ai

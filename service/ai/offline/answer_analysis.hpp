@@ -16,7 +16,8 @@ Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_vie
 // The candidate's own clauses under the STAR part each serves (as the score counts them); a part
 // the answer lacks becomes a bracketed prompt, or points at the resume experience the answer
 // tells of (`told`) or could use (`suggested`). Nothing is added that nobody wrote. Markdown.
-std::string starOutline(std::string_view answer, const Experience* told = nullptr, const Experience* suggested = nullptr);
+std::string starOutline(std::string_view answer, const Experience* told = nullptr,
+                        const Experience* suggested = nullptr);
 
 // Keywords an answer is checked against: the job's skills and the question's own.
 std::vector<std::string> answerKeywords(const Json& question, const Json& job);

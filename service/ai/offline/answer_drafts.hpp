@@ -16,32 +16,32 @@ namespace lumora::ai::offline {
 
 // The job as the drafts use it; empty lists fall back to what the JD text yields.
 struct JobView {
-    std::string title;    // never empty: "目标岗位" when the job has none
-    std::string company;  // may be empty
-    std::string salary;
-    std::vector<std::string> duties, requirements, skills;
+  std::string title;    // never empty: "目标岗位" when the job has none
+  std::string company;  // may be empty
+  std::string salary;
+  std::vector<std::string> duties, requirements, skills;
 };
 JobView readJob(const Json& job);
 
 enum class AskKind { SelfIntro, Motivation, StrengthsWeaknesses, Salary, Skill, ProjectFollowUps, Story };
 
 struct Ask {
-    AskKind kind = AskKind::Story;
-    std::string skill;  // for AskKind::Skill
+  AskKind kind = AskKind::Story;
+  std::string skill;  // for AskKind::Skill
 };
 // What a question asks for; a skill question names one of the job's skills or a lexicon skill.
 Ask askOf(std::string_view question, const JobView& job);
 
 struct SkillFit {
-    std::vector<std::string> covered, missing;
+  std::vector<std::string> covered, missing;
 };
 SkillFit skillFit(const JobView& job, const ResumeView& resume);
 
 struct DraftInput {
-    const JobView& job;
-    const ResumeView& resume;
-    std::string_view question;
-    int example_offset = 0;  // 1 picks the second-best experience ("换个例子")
+  const JobView& job;
+  const ResumeView& resume;
+  std::string_view question;
+  int example_offset = 0;  // 1 picks the second-best experience ("换个例子")
 };
 // A Markdown draft for the kind of request; no offline mark (callers add it).
 std::string draftAnswer(const Ask& ask, const DraftInput& in);

@@ -14,8 +14,8 @@ enum class StarPart { Situation, Task, Action, Result, None };
 
 // A run of the answer's own clauses that serve one part, in the answer's order.
 struct StarSegment {
-    StarPart part;
-    std::string text;  // the candidate's words, without the final punctuation
+  StarPart part;
+  std::string text;  // the candidate's words, without the final punctuation
 };
 
 // The answer cut into clauses and labelled. A clause without a marker continues the part
@@ -23,15 +23,15 @@ struct StarSegment {
 std::vector<StarSegment> starSegments(std::string_view answer);
 
 struct AnswerFeatures {
-    std::size_t length = 0;  // Chinese characters plus ASCII words
-    int star_parts = 0;      // 0 to 4
-    bool has_situation = false, has_task = false, has_action = false, has_result = false;
-    bool own_role = false;   // says what the candidate did personally ("我负责", "我用…")
-    bool team_only = false;  // speaks of "我们" and never of the candidate's own part
-    bool enumerated = false;
-    int quantified = 0;  // numbers written in the answer
-    std::vector<std::string> covered;
-    std::vector<std::string> missing;
+  std::size_t length = 0;  // Chinese characters plus ASCII words
+  int star_parts = 0;      // 0 to 4
+  bool has_situation = false, has_task = false, has_action = false, has_result = false;
+  bool own_role = false;   // says what the candidate did personally ("我负责", "我用…")
+  bool team_only = false;  // speaks of "我们" and never of the candidate's own part
+  bool enumerated = false;
+  int quantified = 0;  // numbers written in the answer
+  std::vector<std::string> covered;
+  std::vector<std::string> missing;
 };
 
 AnswerFeatures measureAnswer(std::string_view answer, const std::vector<std::string>& keywords);

@@ -20,10 +20,10 @@ bool hasSubstance(std::string_view answer);
 
 // One question of the interviewer and what the candidate said to it.
 struct Exchange {
-    std::string question;  // the interviewer's turn
-    std::string reply;     // the candidate's turn after it; empty when none came
-    TurnKind kind = TurnKind::Empty;
-    int index = 0;         // the reply's position among the real answers (1-based), 0 for other turns
+  std::string question;  // the interviewer's turn
+  std::string reply;     // the candidate's turn after it; empty when none came
+  TurnKind kind = TurnKind::Empty;
+  int index = 0;  // the reply's position among the real answers (1-based), 0 for other turns
 };
 
 // The transcript as exchanges, in order. Candidate turns before the first question, or two in

@@ -13,8 +13,8 @@
 namespace lumora::ai::offline {
 
 struct JobPoint {
-    std::string name;   // the skill, or the duty line cut at a clause boundary
-    bool duty = false;
+  std::string name;  // the skill, or the duty line cut at a clause boundary
+  bool duty = false;
 };
 
 // Skills first (at most six), then duties (at most four), in the job's order.

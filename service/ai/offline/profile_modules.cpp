@@ -10,114 +10,115 @@ namespace lumora::ai::offline {
 namespace {
 
 bool switchedOn(const Json& profile, const std::string& key) {
-    if (!profile.is_object()) return true;
-    const auto settings = profile.find("module_settings");
-    if (settings == profile.end() || !settings->is_object()) return true;
-    const auto flag = settings->find(key);
-    return flag == settings->end() || !(flag->is_boolean() && !flag->get<bool>());
+  if (!profile.is_object()) return true;
+  const auto settings = profile.find("module_settings");
+  if (settings == profile.end() || !settings->is_object()) return true;
+  const auto flag = settings->find(key);
+  return flag == settings->end() || !(flag->is_boolean() && !flag->get<bool>());
 }
 
 // The editor's rule: any non-blank text, true or non-zero number inside counts.
 bool filled(const Json& v) {
-    if (v.is_string()) return !text::trim(v.get<std::string>()).empty();
-    if (v.is_array()) return std::any_of(v.begin(), v.end(), filled);
-    if (v.is_object()) return std::any_of(v.begin(), v.end(), [](const Json& item) { return filled(item); });
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number()) return v.get<double>() != 0;
-    return false;
+  if (v.is_string()) return !text::trim(v.get<std::string>()).empty();
+  if (v.is_array()) return std::any_of(v.begin(), v.end(), filled);
+  if (v.is_object()) return std::any_of(v.begin(), v.end(), [](const Json& item) { return filled(item); });
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  return false;
 }
 
 Json at(const Json& p, const char* key) {
-    if (!p.is_object()) return Json();
-    const auto it = p.find(key);
-    return it == p.end() ? Json() : *it;
+  if (!p.is_object()) return Json();
+  const auto it = p.find(key);
+  return it == p.end() ? Json() : *it;
 }
 
 // A reader's rule: an entry counts when it names something or says something.
 bool entryWritten(const Json& e) {
-    if (e.is_string()) return !text::trim(e.get<std::string>()).empty();
-    if (!e.is_object()) return false;
-    for (const auto& [key, value] : e.items()) {
-        if (key == "id" || key == "start_date" || key == "end_date" || key == "startDate" || key == "endDate") continue;
-        if (filled(value)) return true;
-    }
-    return false;
+  if (e.is_string()) return !text::trim(e.get<std::string>()).empty();
+  if (!e.is_object()) return false;
+  for (const auto& [key, value] : e.items()) {
+    if (key == "id" || key == "start_date" || key == "end_date" || key == "startDate" || key == "endDate") continue;
+    if (filled(value)) return true;
+  }
+  return false;
 }
 
 bool listWritten(const Json* list) {
-    if (!list) return false;
-    if (list->is_string()) return !text::trim(list->get<std::string>()).empty();
-    return list->is_array() && std::any_of(list->begin(), list->end(), entryWritten);
+  if (!list) return false;
+  if (list->is_string()) return !text::trim(list->get<std::string>()).empty();
+  return list->is_array() && std::any_of(list->begin(), list->end(), entryWritten);
 }
 
 }  // namespace
 
 const std::vector<ProfileModule>& profileModules() {
-    static const std::vector<ProfileModule> modules = {
-        {"basic", "基础信息"},   {"target", "求职意向"},   {"education", "教育背景"}, {"work", "工作经历"},
-        {"internship", "实习经历"}, {"projects", "项目经历"}, {"honors", "荣誉证书"},   {"summary", "个人优势"},
-    };
-    return modules;
+  static const std::vector<ProfileModule> modules = {
+      {"basic", "基础信息"},      {"target", "求职意向"},   {"education", "教育背景"}, {"work", "工作经历"},
+      {"internship", "实习经历"}, {"projects", "项目经历"}, {"honors", "荣誉证书"},    {"summary", "个人优势"},
+  };
+  return modules;
 }
 
 std::vector<ProfileModule> emptyModules(const Json& p) {
-    std::vector<ProfileModule> out;
-    for (const auto& m : profileModules()) {
-        if (!switchedOn(p, m.key)) continue;
-        bool written = false;
-        if (m.key == "basic") {
-            for (const char* key : {"name", "mobile", "email", "gender", "birthdate"}) written = written || filled(at(p, key));
-        } else if (m.key == "target") {
-            for (const char* key : {"target_title", "title", "intended_city", "expected_salary", "available_date"})
-                written = written || filled(at(p, key));
-        } else if (m.key == "education") {
-            written = listWritten(firstPresent(p, {"education_entries", "education"}));
-        } else if (m.key == "work") {
-            written = listWritten(firstPresent(p, {"work_entries", "work", "experience"}));
-        } else if (m.key == "internship") {
-            written = listWritten(firstPresent(p, {"internship_entries", "internship"}));
-        } else if (m.key == "projects") {
-            written = listWritten(firstPresent(p, {"project_entries", "projects"}));
-        } else if (m.key == "honors") {
-            written = listWritten(firstPresent(p, {"honor_entries", "honors", "certificates"}));
-        } else {
-            written = filled(at(p, "summary"));
-        }
-        if (!written) out.push_back(m);
+  std::vector<ProfileModule> out;
+  for (const auto& m : profileModules()) {
+    if (!switchedOn(p, m.key)) continue;
+    bool written = false;
+    if (m.key == "basic") {
+      for (const char* key : {"name", "mobile", "email", "gender", "birthdate"})
+        written = written || filled(at(p, key));
+    } else if (m.key == "target") {
+      for (const char* key : {"target_title", "title", "intended_city", "expected_salary", "available_date"})
+        written = written || filled(at(p, key));
+    } else if (m.key == "education") {
+      written = listWritten(firstPresent(p, {"education_entries", "education"}));
+    } else if (m.key == "work") {
+      written = listWritten(firstPresent(p, {"work_entries", "work", "experience"}));
+    } else if (m.key == "internship") {
+      written = listWritten(firstPresent(p, {"internship_entries", "internship"}));
+    } else if (m.key == "projects") {
+      written = listWritten(firstPresent(p, {"project_entries", "projects"}));
+    } else if (m.key == "honors") {
+      written = listWritten(firstPresent(p, {"honor_entries", "honors", "certificates"}));
+    } else {
+      written = filled(at(p, "summary"));
     }
-    return out;
+    if (!written) out.push_back(m);
+  }
+  return out;
 }
 
 int profileCompleteness(const Json& p) {
-    int items = 0, done = 0;
-    auto count = [&](const Json& v) {
-        ++items;
-        done += filled(v);
-    };
-    for (const auto& m : profileModules()) {
-        if (!switchedOn(p, m.key)) continue;
-        if (m.key == "basic") {
-            for (const char* key : {"name", "mobile", "email", "gender", "birthdate", "avatar"}) count(at(p, key));
-        } else if (m.key == "target") {
-            const auto title = at(p, "target_title");
-            const bool empty_title = title.is_null() || (title.is_string() && title.get<std::string>().empty());
-            count(empty_title ? at(p, "title") : title);
-            for (const char* key : {"intended_city", "expected_salary", "available_date"}) count(at(p, key));
-        } else {
-            count(at(p, m.key.c_str()));
-        }
+  int items = 0, done = 0;
+  auto count = [&](const Json& v) {
+    ++items;
+    done += filled(v);
+  };
+  for (const auto& m : profileModules()) {
+    if (!switchedOn(p, m.key)) continue;
+    if (m.key == "basic") {
+      for (const char* key : {"name", "mobile", "email", "gender", "birthdate", "avatar"}) count(at(p, key));
+    } else if (m.key == "target") {
+      const auto title = at(p, "target_title");
+      const bool empty_title = title.is_null() || (title.is_string() && title.get<std::string>().empty());
+      count(empty_title ? at(p, "title") : title);
+      for (const char* key : {"intended_city", "expected_salary", "available_date"}) count(at(p, key));
+    } else {
+      count(at(p, m.key.c_str()));
     }
-    if (items == 0) return 0;
-    return static_cast<int>(std::floor(100.0 * done / items + 0.5));
+  }
+  if (items == 0) return 0;
+  return static_cast<int>(std::floor(100.0 * done / items + 0.5));
 }
 
 bool profileHasContent(const Json& p) {
-    if (!p.is_object()) return false;
-    for (const auto& [key, value] : p.items()) {
-        if (key.rfind("module_", 0) == 0 || key == "avatar") continue;
-        if (value.is_array() ? std::any_of(value.begin(), value.end(), entryWritten) : filled(value)) return true;
-    }
-    return false;
+  if (!p.is_object()) return false;
+  for (const auto& [key, value] : p.items()) {
+    if (key.rfind("module_", 0) == 0 || key == "avatar") continue;
+    if (value.is_array() ? std::any_of(value.begin(), value.end(), entryWritten) : filled(value)) return true;
+  }
+  return false;
 }
 
 }  // namespace lumora::ai::offline

@@ -9,8 +9,8 @@
 namespace lumora::ai::offline {
 
 struct ProfileModule {
-    std::string key;    // basic, target, education, work, internship, projects, honors, summary
-    std::string title;  // 基础信息 ...
+  std::string key;    // basic, target, education, work, internship, projects, honors, summary
+  std::string title;  // 基础信息 ...
 };
 
 const std::vector<ProfileModule>& profileModules();

@@ -14,60 +14,60 @@ constexpr std::size_t kMaxGap = 6;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipSpaces(std::string_view s, std::size_t i) {
-    for (std::size_t n = 0; i < s.size() && (s[i] == ' ' || s[i] == '\t') && n < kMaxGap; ++n) ++i;
-    return i;
+  for (std::size_t n = 0; i < s.size() && (s[i] == ' ' || s[i] == '\t') && n < kMaxGap; ++n) ++i;
+  return i;
 }
 
 // The end of the first word that stands at i; words are tried in order.
 std::optional<std::size_t> wordAt(std::string_view s, std::size_t i, std::initializer_list<std::string_view> words) {
-    for (auto w : words)
-        if (s.substr(i, w.size()) == w) return i + w.size();
-    return std::nullopt;
+  for (auto w : words)
+    if (s.substr(i, w.size()) == w) return i + w.size();
+  return std::nullopt;
 }
 
 struct Point {
-    std::string text;  // "2019-09", "2019" or the open-end word
-    std::size_t end = 0;
+  std::string text;  // "2019-09", "2019" or the open-end word
+  std::size_t end = 0;
 };
 
 bool yearStartsAt(std::string_view s, std::size_t i) {
-    if (i + 4 > s.size() || (i > 0 && isDigit(s[i - 1]))) return false;
-    if (!(s.substr(i, 2) == "19" || s.substr(i, 2) == "20")) return false;
-    return isDigit(s[i + 2]) && isDigit(s[i + 3]) && (i + 4 == s.size() || !isDigit(s[i + 4]));
+  if (i + 4 > s.size() || (i > 0 && isDigit(s[i - 1]))) return false;
+  if (!(s.substr(i, 2) == "19" || s.substr(i, 2) == "20")) return false;
+  return isDigit(s[i + 2]) && isDigit(s[i + 3]) && (i + 4 == s.size() || !isDigit(s[i + 4]));
 }
 
 // "2019.09", "2019年9月", "2019/9", "2019-09".
 std::optional<Point> yearMonthAt(std::string_view s, std::size_t i) {
-    if (!yearStartsAt(s, i)) return std::nullopt;
-    auto j = skipSpaces(s, i + 4);
-    const auto sep = wordAt(s, j, {".", "-", "/", "年"});
-    if (!sep) return std::nullopt;
-    j = skipSpaces(s, *sep);
-    std::size_t digits = 0;
-    while (j + digits < s.size() && isDigit(s[j + digits]) && digits < 3) ++digits;
-    if (digits == 0 || digits > 2) return std::nullopt;
-    const int month = digits == 1 ? s[j] - '0' : (s[j] - '0') * 10 + (s[j + 1] - '0');
-    if (month < 1 || month > 12) return std::nullopt;
-    std::string text(s.substr(i, 4));
-    text += month < 10 ? "-0" : "-";
-    text += std::to_string(month);
-    auto end = j + digits;
-    if (auto after = wordAt(s, skipSpaces(s, end), {"月"})) end = *after;
-    return Point{text, end};
+  if (!yearStartsAt(s, i)) return std::nullopt;
+  auto j = skipSpaces(s, i + 4);
+  const auto sep = wordAt(s, j, {".", "-", "/", "年"});
+  if (!sep) return std::nullopt;
+  j = skipSpaces(s, *sep);
+  std::size_t digits = 0;
+  while (j + digits < s.size() && isDigit(s[j + digits]) && digits < 3) ++digits;
+  if (digits == 0 || digits > 2) return std::nullopt;
+  const int month = digits == 1 ? s[j] - '0' : (s[j] - '0') * 10 + (s[j + 1] - '0');
+  if (month < 1 || month > 12) return std::nullopt;
+  std::string text(s.substr(i, 4));
+  text += month < 10 ? "-0" : "-";
+  text += std::to_string(month);
+  auto end = j + digits;
+  if (auto after = wordAt(s, skipSpaces(s, end), {"月"})) end = *after;
+  return Point{text, end};
 }
 
 // "2015", "2015年": a year alone, not the start of a decimal number.
 std::optional<Point> yearAt(std::string_view s, std::size_t i) {
-    if (!yearStartsAt(s, i) || (i + 4 < s.size() && s[i + 4] == '.')) return std::nullopt;
-    auto end = i + 4;
-    if (auto after = wordAt(s, skipSpaces(s, end), {"年"})) end = *after;
-    return Point{std::string(s.substr(i, 4)), end};
+  if (!yearStartsAt(s, i) || (i + 4 < s.size() && s[i + 4] == '.')) return std::nullopt;
+  auto end = i + 4;
+  if (auto after = wordAt(s, skipSpaces(s, end), {"年"})) end = *after;
+  return Point{std::string(s.substr(i, 4)), end};
 }
 
 std::optional<Point> openEndAt(std::string_view s, std::size_t i) {
-    for (std::string_view w : {"至今", "现在", "目前", "今", "Present", "present", "PRESENT", "Now", "now"})
-        if (s.substr(i, w.size()) == w) return Point{std::string(w), i + w.size()};
-    return std::nullopt;
+  for (std::string_view w : {"至今", "现在", "目前", "今", "Present", "present", "PRESENT", "Now", "now"})
+    if (s.substr(i, w.size()) == w) return Point{std::string(w), i + w.size()};
+  return std::nullopt;
 }
 
 using PointReader = std::optional<Point> (*)(std::string_view, std::size_t);
@@ -75,40 +75,40 @@ using PointReader = std::optional<Point> (*)(std::string_view, std::size_t);
 // A range whose start is read by `read` at i: the start, a separator, then an end of the same
 // kind or an open end. "2019.09至今" has no separator of its own: the 至 belongs to the end.
 std::optional<DateRange> rangeAt(std::string_view s, std::size_t i, PointReader read) {
-    const auto start = read(s, i);
-    if (!start) return std::nullopt;
-    auto j = skipSpaces(s, start->end);
-    std::optional<Point> end;
-    if (s.substr(j, std::string_view("至今").size()) == "至今") {
-        end = openEndAt(s, j);
-    } else if (auto sep = wordAt(s, j, {"——", "--", "-", "–", "—", "－", "~", "～", "至", "到", "to"})) {
-        j = skipSpaces(s, *sep);
-        end = read(s, j);
-        if (!end) end = openEndAt(s, j);
-    }
-    if (!end) {
-        // "2019.07 - BS": the end was there but cannot be read (OCR). A month at the start of a
-        // line, with its dash, still opens an entry; the end stays unknown rather than guessed.
-        if (i == 0 && read == yearMonthAt && s.substr(j).find_first_not_of(" ") != std::string_view::npos &&
-            wordAt(s, skipSpaces(s, start->end), {"-", "–", "—", "~", "～", "至"}))
-            return DateRange{start->text, "", "", std::string(s.substr(j))};
-        return std::nullopt;
-    }
-    return DateRange{start->text, end->text, std::string(s.substr(0, i)), std::string(s.substr(end->end))};
+  const auto start = read(s, i);
+  if (!start) return std::nullopt;
+  auto j = skipSpaces(s, start->end);
+  std::optional<Point> end;
+  if (s.substr(j, std::string_view("至今").size()) == "至今") {
+    end = openEndAt(s, j);
+  } else if (auto sep = wordAt(s, j, {"——", "--", "-", "–", "—", "－", "~", "～", "至", "到", "to"})) {
+    j = skipSpaces(s, *sep);
+    end = read(s, j);
+    if (!end) end = openEndAt(s, j);
+  }
+  if (!end) {
+    // "2019.07 - BS": the end was there but cannot be read (OCR). A month at the start of a
+    // line, with its dash, still opens an entry; the end stays unknown rather than guessed.
+    if (i == 0 && read == yearMonthAt && s.substr(j).find_first_not_of(" ") != std::string_view::npos &&
+        wordAt(s, skipSpaces(s, start->end), {"-", "–", "—", "~", "～", "至"}))
+      return DateRange{start->text, "", "", std::string(s.substr(j))};
+    return std::nullopt;
+  }
+  return DateRange{start->text, end->text, std::string(s.substr(0, i)), std::string(s.substr(end->end))};
 }
 
 }  // namespace
 
 std::optional<DateRange> findDateRange(std::string_view line) {
-    // Months first, anywhere on the line: "2015 - 2019" is only taken when no month range is there.
-    for (PointReader read : {PointReader(yearMonthAt), PointReader(yearAt)})
-        for (std::size_t i = 0; i + 4 <= line.size(); ++i)
-            if (auto range = rangeAt(line, i, read)) return range;
-    return std::nullopt;
+  // Months first, anywhere on the line: "2015 - 2019" is only taken when no month range is there.
+  for (PointReader read : {PointReader(yearMonthAt), PointReader(yearAt)})
+    for (std::size_t i = 0; i + 4 <= line.size(); ++i)
+      if (auto range = rangeAt(line, i, read)) return range;
+  return std::nullopt;
 }
 
 bool startsDateRange(std::string_view text) {
-    return rangeAt(text, 0, yearMonthAt).has_value() || rangeAt(text, 0, yearAt).has_value();
+  return rangeAt(text, 0, yearMonthAt).has_value() || rangeAt(text, 0, yearAt).has_value();
 }
 
 }  // namespace lumora::ai::offline

@@ -9,8 +9,8 @@
 namespace lumora::ai::offline {
 
 struct DateRange {
-    std::string start, end;
-    std::string before, after;  // the line's text around the range
+  std::string start, end;
+  std::string before, after;  // the line's text around the range
 };
 
 std::optional<DateRange> findDateRange(std::string_view line);

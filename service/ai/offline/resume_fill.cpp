@@ -21,485 +21,517 @@ namespace {
 enum class Block { Basic, Target, Education, Work, Internship, Projects, Honors, Skills, Summary };
 
 std::optional<Block> blockOfWord(std::string_view word) {
-    static const std::vector<std::pair<std::string_view, Block>> words = {
-        {"基本信息", Block::Basic},       {"个人信息", Block::Basic},       {"联系方式", Block::Basic},
-        {"求职意向", Block::Target},      {"求职目标", Block::Target},      {"期望工作", Block::Target},
-        {"教育背景", Block::Education},   {"教育经历", Block::Education},   {"学习经历", Block::Education},
-        {"工作经历", Block::Work},        {"工作经验", Block::Work},        {"职业经历", Block::Work},
-        {"实习经历", Block::Internship},  {"实习经验", Block::Internship},  {"实践经历", Block::Internship},
-        {"项目经历", Block::Projects},    {"项目经验", Block::Projects},    {"荣誉证书", Block::Honors},
-        {"荣誉奖项", Block::Honors},      {"获奖情况", Block::Honors},      {"获奖经历", Block::Honors},
-        {"所获荣誉", Block::Honors},      {"资格证书", Block::Honors},      {"证书", Block::Honors},
-        {"荣誉", Block::Honors},          {"技能证书", Block::Honors},      {"专业技能", Block::Skills},
-        {"技能特长", Block::Skills},      {"个人技能", Block::Skills},      {"自我评价", Block::Summary},
-        {"个人优势", Block::Summary},     {"个人总结", Block::Summary},     {"自我介绍", Block::Summary},
-        {"个人评价", Block::Summary},     {"个人简介", Block::Summary},
-    };
-    for (const auto& [w, block] : words)
-        if (w == word) return block;
-    return std::nullopt;
+  static const std::vector<std::pair<std::string_view, Block>> words = {
+      {"基本信息", Block::Basic},      {"个人信息", Block::Basic},      {"联系方式", Block::Basic},
+      {"求职意向", Block::Target},     {"求职目标", Block::Target},     {"期望工作", Block::Target},
+      {"教育背景", Block::Education},  {"教育经历", Block::Education},  {"学习经历", Block::Education},
+      {"工作经历", Block::Work},       {"工作经验", Block::Work},       {"职业经历", Block::Work},
+      {"实习经历", Block::Internship}, {"实习经验", Block::Internship}, {"实践经历", Block::Internship},
+      {"项目经历", Block::Projects},   {"项目经验", Block::Projects},   {"荣誉证书", Block::Honors},
+      {"荣誉奖项", Block::Honors},     {"获奖情况", Block::Honors},     {"获奖经历", Block::Honors},
+      {"所获荣誉", Block::Honors},     {"资格证书", Block::Honors},     {"证书", Block::Honors},
+      {"荣誉", Block::Honors},         {"技能证书", Block::Honors},     {"专业技能", Block::Skills},
+      {"技能特长", Block::Skills},     {"个人技能", Block::Skills},     {"自我评价", Block::Summary},
+      {"个人优势", Block::Summary},    {"个人总结", Block::Summary},    {"自我介绍", Block::Summary},
+      {"个人评价", Block::Summary},    {"个人简介", Block::Summary},
+  };
+  for (const auto& [w, block] : words)
+    if (w == word) return block;
+  return std::nullopt;
 }
 
 std::optional<Block> blockOf(std::string_view line) {
-    auto word = headingWord(line);
-    return word ? blockOfWord(*word) : std::nullopt;
+  auto word = headingWord(line);
+  return word ? blockOfWord(*word) : std::nullopt;
 }
 
 // "个人总结：热爱技术……" opens its block and already holds its first line.
 std::optional<std::pair<Block, std::string>> headingWithText(std::string_view line) {
-    for (std::string_view word : {"自我评价", "个人优势", "个人总结", "自我介绍", "个人评价", "个人简介", "荣誉证书", "荣誉奖项",
-                                  "获奖情况", "资格证书", "技能证书", "证书", "专业技能", "技能特长", "个人技能"}) {
-        if (auto value = labelValue(text::trim(line), {word})) return std::make_pair(*blockOfWord(word), *value);
-    }
-    return std::nullopt;
+  for (std::string_view word :
+       {"自我评价", "个人优势", "个人总结", "自我介绍", "个人评价", "个人简介", "荣誉证书", "荣誉奖项", "获奖情况",
+        "资格证书", "技能证书", "证书", "专业技能", "技能特长", "个人技能"}) {
+    if (auto value = labelValue(text::trim(line), {word})) return std::make_pair(*blockOfWord(word), *value);
+  }
+  return std::nullopt;
 }
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Words that label a field of the header; never a value of their own (OCR gives "手机 : 138…").
 const std::vector<std::string_view>& fieldLabelWords() {
-    static const std::vector<std::string_view> words = {
-        "姓名", "名字", "电话", "手机", "联系电话", "手机号", "邮箱", "电子邮箱", "性别", "年龄", "出生年月", "出生日期", "生日",
-        "籍贯", "现居", "现居地", "地址", "民族", "政治面貌", "学历", "专业", "工作年限", "工作经验", "求职意向", "意向岗位",
-        "期望职位", "目标岗位", "应聘岗位", "求职岗位", "意向城市", "期望城市", "工作城市", "期望地点", "期望薪资", "期望月薪",
-        "薪资要求", "到岗时间", "入职时间", "微信", "Email", "E-mail", "Tel", "Phone"};
-    return words;
+  static const std::vector<std::string_view> words = {
+      "姓名",     "名字",     "电话",     "手机",     "联系电话", "手机号",   "邮箱",     "电子邮箱", "性别",
+      "年龄",     "出生年月", "出生日期", "生日",     "籍贯",     "现居",     "现居地",   "地址",     "民族",
+      "政治面貌", "学历",     "专业",     "工作年限", "工作经验", "求职意向", "意向岗位", "期望职位", "目标岗位",
+      "应聘岗位", "求职岗位", "意向城市", "期望城市", "工作城市", "期望地点", "期望薪资", "期望月薪", "薪资要求",
+      "到岗时间", "入职时间", "微信",     "Email",    "E-mail",   "Tel",      "Phone"};
+  return words;
 }
 
 bool isFieldLabel(std::string_view part) {
-    const auto t = text::trim(part);
-    for (auto label : fieldLabelWords())
-        if (t == label || startsWith(t, std::string(label) + "：") || startsWith(t, std::string(label) + ":")) return true;
-    return false;
+  const auto t = text::trim(part);
+  for (auto label : fieldLabelWords())
+    if (t == label || startsWith(t, std::string(label) + "：") || startsWith(t, std::string(label) + ":")) return true;
+  return false;
 }
 
 // The value of a labelled field on one line. Resumes write "标签：值", "标签 : 值" (OCR, Word
 // tables), "标签 值" without a colon, or the label and the value in two cells of a table row.
 std::optional<std::string> labelledOnLine(std::string_view line, const std::vector<std::string_view>& labels) {
-    const auto parts = text::splitAny(line, {"|", "｜", "  ", "\t"});
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        for (auto label : labels) {
-            if (!startsWith(parts[i], label)) continue;
-            const std::string_view after = std::string_view(parts[i]).substr(label.size());
-            auto rest = text::trim(after);
-            std::string value;
-            if (startsWith(rest, "：") || startsWith(rest, ":")) {
-                value = text::trim(std::string_view(rest).substr(startsWith(rest, ":") ? 1 : std::string_view("：").size()));
-                if (value.empty() && i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
-            } else if (rest.empty()) {
-                if (i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
-            } else if (startsWith(after, " ")) {
-                value = rest;
-            }
-            if (!value.empty() && !isFieldLabel(value)) return value;
-        }
+  const auto parts = text::splitAny(line, {"|", "｜", "  ", "\t"});
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (auto label : labels) {
+      if (!startsWith(parts[i], label)) continue;
+      const std::string_view after = std::string_view(parts[i]).substr(label.size());
+      auto rest = text::trim(after);
+      std::string value;
+      if (startsWith(rest, "：") || startsWith(rest, ":")) {
+        value = text::trim(std::string_view(rest).substr(startsWith(rest, ":") ? 1 : std::string_view("：").size()));
+        if (value.empty() && i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
+      } else if (rest.empty()) {
+        if (i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
+      } else if (startsWith(after, " ")) {
+        value = rest;
+      }
+      if (!value.empty() && !isFieldLabel(value)) return value;
     }
-    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
-std::optional<std::string> labelled(const std::vector<std::string>& lines, const std::vector<std::string_view>& labels) {
-    for (const auto& line : lines)
-        if (auto value = labelledOnLine(line, labels)) return value;
-    return std::nullopt;
+std::optional<std::string> labelled(const std::vector<std::string>& lines,
+                                    const std::vector<std::string_view>& labels) {
+  for (const auto& line : lines)
+    if (auto value = labelledOnLine(line, labels)) return value;
+  return std::nullopt;
 }
 
 std::vector<std::string> tokens(std::string_view s) {
-    return text::splitAny(s, {"|", "｜", " ", "\t", "/", "·", "，", ",", "　"});
+  return text::splitAny(s, {"|", "｜", " ", "\t", "/", "·", "，", ",", "　"});
 }
 
 bool asciiPhrase(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The pieces of an entry's head. Where wide gaps set the fields apart ("Shopee  Regional Marketing
 // Manager"), an English phrase between them stays whole; Chinese words still split at spaces.
 std::vector<std::string> headTokens(std::string_view s) {
-    // Names and titles hold no quotes: in a head they are OCR's reading of a gap.
-    if (s.find("  ") == std::string_view::npos && !text::containsAny(s, {"“", "”"})) return tokens(s);
-    std::vector<std::string> out;
-    for (auto& field : text::splitAny(s, {"  ", "|", "｜", "\t", "　", "“", "”"})) {
-        if (asciiPhrase(field)) out.push_back(field);
-        else for (auto& t : tokens(field)) out.push_back(std::move(t));
-    }
-    return out;
+  // Names and titles hold no quotes: in a head they are OCR's reading of a gap.
+  if (s.find("  ") == std::string_view::npos && !text::containsAny(s, {"“", "”"})) return tokens(s);
+  std::vector<std::string> out;
+  for (auto& field : text::splitAny(s, {"  ", "|", "｜", "\t", "　", "“", "”"})) {
+    if (asciiPhrase(field))
+      out.push_back(field);
+    else
+      for (auto& t : tokens(field)) out.push_back(std::move(t));
+  }
+  return out;
 }
 
 // Job titles: 工程师, 经理, 审计员, 招聘专家, HRBP, Regional Marketing Manager.
 bool isRoleWord(std::string_view token) {
-    if (text::containsAny(token, {"工程师", "经理", "专员", "主管", "总监", "助理", "开发", "设计师", "分析师", "运营", "实习生", "顾问",
-                                  "负责人", "产品", "架构师", "会计", "教师", "编辑", "专家", "HRBP", "主任", "组长", "程序员", "研究员"}))
-        return true;
-    if (token.size() >= 3 && token.substr(token.size() - 3) == "员") return true;
-    const auto lower = text::toLowerAscii(token);
-    for (std::string_view w : {"manager", "engineer", "director", "intern", "analyst", "specialist", "developer", "designer",
-                               "consultant", "officer", "scientist", "architect", "lead", "head"})
-        if (lower.size() >= w.size() && lower.compare(lower.size() - w.size(), w.size(), w) == 0) return true;
-    return false;
+  if (text::containsAny(token, {"工程师", "经理", "专员",   "主管", "总监",   "助理", "开发",   "设计师",
+                                "分析师", "运营", "实习生", "顾问", "负责人", "产品", "架构师", "会计",
+                                "教师",   "编辑", "专家",   "HRBP", "主任",   "组长", "程序员", "研究员"}))
+    return true;
+  if (token.size() >= 3 && token.substr(token.size() - 3) == "员") return true;
+  const auto lower = text::toLowerAscii(token);
+  for (std::string_view w : {"manager", "engineer", "director", "intern", "analyst", "specialist", "developer",
+                             "designer", "consultant", "officer", "scientist", "architect", "lead", "head"})
+    if (lower.size() >= w.size() && lower.compare(lower.size() - w.size(), w.size(), w) == 0) return true;
+  return false;
 }
 
-const std::vector<std::string_view> kDegrees = {"博士", "硕士", "研究生", "本科", "学士", "大专", "专科", "高中", "中专", "MBA"};
+const std::vector<std::string_view> kDegrees = {"博士", "硕士", "研究生", "本科", "学士",
+                                                "大专", "专科", "高中",   "中专", "MBA"};
 
 std::string degreeOf(std::string_view token) {
-    for (auto d : kDegrees) {
-        if (!text::contains(token, d)) continue;
-        if (d == "研究生") return "硕士";
-        if (d == "学士") return "本科";
-        if (d == "专科") return "大专";
-        if (d == "中专") return "高中/中专";
-        if (d == "高中") return "高中/中专";
-        if (d == "MBA") return "硕士";
-        return std::string(d);
-    }
-    return {};
+  for (auto d : kDegrees) {
+    if (!text::contains(token, d)) continue;
+    if (d == "研究生") return "硕士";
+    if (d == "学士") return "本科";
+    if (d == "专科") return "大专";
+    if (d == "中专") return "高中/中专";
+    if (d == "高中") return "高中/中专";
+    if (d == "MBA") return "硕士";
+    return std::string(d);
+  }
+  return {};
 }
 
 // Lines that describe work rather than name it: they open with a verb or read as a sentence.
 bool isSentence(std::string_view line) {
-    if (text::containsAny(line, {"，", "。", "；", ";", "：", "、"})) return true;
-    // A role alone on its line ("负责人") names, though it opens like a duty.
-    if (text::charCount(line) <= 8 && isRoleWord(text::trim(line))) return false;
-    if (text::charCount(line) > 30) return true;
-    for (std::string_view verb : {"负责", "参与", "主导", "完成", "协助", "带领", "设计", "开发", "优化", "推动", "实现", "搭建", "获得", "熟悉", "掌握"})
-        if (line.substr(0, verb.size()) == verb) return true;
-    return !stripListMarker(line).empty() && stripListMarker(line) != text::trim(line);
+  if (text::containsAny(line, {"，", "。", "；", ";", "：", "、"})) return true;
+  // A role alone on its line ("负责人") names, though it opens like a duty.
+  if (text::charCount(line) <= 8 && isRoleWord(text::trim(line))) return false;
+  if (text::charCount(line) > 30) return true;
+  for (std::string_view verb : {"负责", "参与", "主导", "完成", "协助", "带领", "设计", "开发", "优化", "推动", "实现",
+                                "搭建", "获得", "熟悉", "掌握"})
+    if (line.substr(0, verb.size()) == verb) return true;
+  return !stripListMarker(line).empty() && stripListMarker(line) != text::trim(line);
 }
 
 bool endsWithAny(std::string_view s, std::initializer_list<std::string_view> ends) {
-    for (auto e : ends)
-        if (s.size() >= e.size() && s.substr(s.size() - e.size()) == e) return true;
-    return false;
+  for (auto e : ends)
+    if (s.size() >= e.size() && s.substr(s.size() - e.size()) == e) return true;
+  return false;
 }
 
 bool startsItem(std::string_view line) {
-    for (std::string_view m : {"•", "●", "▪", "◆", "■", "★", "·", "-", "*", "①", "②", "③", "④", "⑤"})
-        if (startsWith(line, m)) return true;
-    return line.size() > 1 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-           (startsWith(line.substr(1), "、") || startsWith(line.substr(1), ".") || startsWith(line.substr(1), "."));
+  for (std::string_view m : {"•", "●", "▪", "◆", "■", "★", "·", "-", "*", "①", "②", "③", "④", "⑤"})
+    if (startsWith(line, m)) return true;
+  return line.size() > 1 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+         (startsWith(line.substr(1), "、") || startsWith(line.substr(1), ".") || startsWith(line.substr(1), "."));
 }
 
 // Lines as a person wrote them. A PDF breaks a paragraph wherever the column ends ("报表产出时" /
 // "间由 2 天缩短到 2 小时"): a line as long as the longest of the block, without an end mark, goes
 // on in the next one unless that starts a new item. OCR reads a bullet as a leading "。".
 std::vector<std::string> paragraphs(const std::vector<std::string>& lines_in) {
-    std::vector<std::string> lines;
-    for (auto line : lines_in) {
-        while (startsWith(line, "。") || startsWith(line, "，")) line = text::trim(std::string_view(line).substr(std::string_view("。").size()));
-        if (!line.empty()) lines.push_back(std::move(line));
+  std::vector<std::string> lines;
+  for (auto line : lines_in) {
+    while (startsWith(line, "。") || startsWith(line, "，"))
+      line = text::trim(std::string_view(line).substr(std::string_view("。").size()));
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  std::size_t longest = 0;
+  for (const auto& line : lines) longest = std::max(longest, text::charCount(line));
+  std::vector<std::string> out;
+  bool open = false;  // the last line ran to the full width without ending
+  for (const auto& line : lines) {
+    if (open && !out.empty() && !startsItem(line)) {
+      auto& prev = out.back();
+      const bool ascii_seam =
+          static_cast<unsigned char>(prev.back()) < 0x80 && static_cast<unsigned char>(line.front()) < 0x80;
+      prev += (ascii_seam ? " " : "") + line;
+    } else {
+      out.push_back(line);
     }
-    std::size_t longest = 0;
-    for (const auto& line : lines) longest = std::max(longest, text::charCount(line));
-    std::vector<std::string> out;
-    bool open = false;  // the last line ran to the full width without ending
-    for (const auto& line : lines) {
-        if (open && !out.empty() && !startsItem(line)) {
-            auto& prev = out.back();
-            const bool ascii_seam = static_cast<unsigned char>(prev.back()) < 0x80 && static_cast<unsigned char>(line.front()) < 0x80;
-            prev += (ascii_seam ? " " : "") + line;
-        } else {
-            out.push_back(line);
-        }
-        const auto n = text::charCount(line);
-        open = longest >= 20 && n >= 12 && n * 10 >= longest * 8 &&
-               !endsWithAny(line, {"。", "；", ";", "！", "？", "!", "?", "：", ":"});
-    }
-    return out;
+    const auto n = text::charCount(line);
+    open = longest >= 20 && n >= 12 && n * 10 >= longest * 8 &&
+           !endsWithAny(line, {"。", "；", ";", "！", "？", "!", "?", "：", ":"});
+  }
+  return out;
 }
 
 struct Head {
-    std::string start, end;
-    std::string words;  // the entry's name, role and the like
-    std::string first_content;  // a sentence that followed them on the same line
+  std::string start, end;
+  std::string words;          // the entry's name, role and the like
+  std::string first_content;  // a sentence that followed them on the same line
 };
 
 Head headOf(const DateRange& range) {
-    Head h{range.start, range.end, "", ""};
-    const std::string rest = text::trim(range.before + " " + range.after);
-    // Names come first; from the first sentence on, the line is content and keeps its punctuation.
-    std::size_t at = 0;
-    while (at < rest.size()) {
-        const auto end = rest.find(' ', at);
-        const std::string token = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!token.empty() && isSentence(token)) {
-            h.first_content = text::trim(rest.substr(at));
-            break;
-        }
-        h.words += (h.words.empty() ? "" : " ") + token;
-        if (end == std::string::npos) break;
-        at = end + 1;
+  Head h{range.start, range.end, "", ""};
+  const std::string rest = text::trim(range.before + " " + range.after);
+  // Names come first; from the first sentence on, the line is content and keeps its punctuation.
+  std::size_t at = 0;
+  while (at < rest.size()) {
+    const auto end = rest.find(' ', at);
+    const std::string token = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!token.empty() && isSentence(token)) {
+      h.first_content = text::trim(rest.substr(at));
+      break;
     }
-    h.words = text::trim(h.words);
-    return h;
+    h.words += (h.words.empty() ? "" : " ") + token;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  h.words = text::trim(h.words);
+  return h;
 }
 
 Json entry(Block block, const Head& head, const std::vector<std::string>& body_in) {
-    std::string name, secondary, role;
-    std::vector<std::string> rest;  // words of the head that name nothing: kept as content, never dropped
-    for (const auto& token : headTokens(head.words)) {
-        if (block == Block::Education) {
-            if (name.empty() && text::containsAny(token, {"大学", "学院", "学校", "University", "College", "中学", "Institute", "School"})) name = token;
-            else if (role.empty() && !degreeOf(token).empty()) role = degreeOf(token);
-            else if (secondary.empty()) secondary = token;
-            else rest.push_back(token);
-        } else if (block == Block::Projects) {
-            if (name.empty()) name = token;
-            else if (role.empty() && (isRoleWord(token) || text::containsAny(token, {"成员", "设计", "主导", "Owner", "owner"}))) role = token;
-            else if (secondary.empty()) secondary = token;
-            else rest.push_back(token);
-        } else {
-            if (name.empty() && text::containsAny(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院", "学校", "事务所"})) name = token;
-            else if (role.empty() && isRoleWord(token)) role = token;
-            else rest.push_back(token);
-        }
+  std::string name, secondary, role;
+  std::vector<std::string> rest;  // words of the head that name nothing: kept as content, never dropped
+  for (const auto& token : headTokens(head.words)) {
+    if (block == Block::Education) {
+      if (name.empty() &&
+          text::containsAny(token, {"大学", "学院", "学校", "University", "College", "中学", "Institute", "School"}))
+        name = token;
+      else if (role.empty() && !degreeOf(token).empty())
+        role = degreeOf(token);
+      else if (secondary.empty())
+        secondary = token;
+      else
+        rest.push_back(token);
+    } else if (block == Block::Projects) {
+      if (name.empty())
+        name = token;
+      else if (role.empty() &&
+               (isRoleWord(token) || text::containsAny(token, {"成员", "设计", "主导", "Owner", "owner"})))
+        role = token;
+      else if (secondary.empty())
+        secondary = token;
+      else
+        rest.push_back(token);
+    } else {
+      if (name.empty() && text::containsAny(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院",
+                                                    "学校", "事务所"}))
+        name = token;
+      else if (role.empty() && isRoleWord(token))
+        role = token;
+      else
+        rest.push_back(token);
     }
-    // A company without a telling word ("美团") is the first word left over, the next one its department.
-    if (block != Block::Education && block != Block::Projects) {
-        if (name.empty() && !rest.empty()) name = rest.front(), rest.erase(rest.begin());
-        if (secondary.empty() && !rest.empty()) secondary = rest.front(), rest.erase(rest.begin());
-    }
-    std::vector<std::string> body;
-    if (!rest.empty()) {
-        std::string extra;
-        for (const auto& t : rest) extra += (extra.empty() ? "" : " ") + t;
-        body.push_back(extra);
-    }
-    if (!head.first_content.empty()) body.push_back(head.first_content);
-    body.insert(body.end(), body_in.begin(), body_in.end());
-    std::string content;
-    for (const auto& line : paragraphs(body)) content += (content.empty() ? "" : "\n") + line;
-    Json e = Json::object();
-    e["name"] = name;
-    e["secondary"] = secondary;
-    e["role"] = role;
-    e["start_date"] = head.start;
-    e["end_date"] = head.end;
-    e["content"] = content;
-    return e;
+  }
+  // A company without a telling word ("美团") is the first word left over, the next one its department.
+  if (block != Block::Education && block != Block::Projects) {
+    if (name.empty() && !rest.empty()) name = rest.front(), rest.erase(rest.begin());
+    if (secondary.empty() && !rest.empty()) secondary = rest.front(), rest.erase(rest.begin());
+  }
+  std::vector<std::string> body;
+  if (!rest.empty()) {
+    std::string extra;
+    for (const auto& t : rest) extra += (extra.empty() ? "" : " ") + t;
+    body.push_back(extra);
+  }
+  if (!head.first_content.empty()) body.push_back(head.first_content);
+  body.insert(body.end(), body_in.begin(), body_in.end());
+  std::string content;
+  for (const auto& line : paragraphs(body)) content += (content.empty() ? "" : "\n") + line;
+  Json e = Json::object();
+  e["name"] = name;
+  e["secondary"] = secondary;
+  e["role"] = role;
+  e["start_date"] = head.start;
+  e["end_date"] = head.end;
+  e["content"] = content;
+  return e;
 }
 
 // Up to two short lines at the end of `lines` that name an entry rather than describe it; they
 // are taken out of `lines`.
 std::string nameLinesAbove(std::vector<std::string>& lines) {
-    std::string words;
-    for (int n = 0; n < 2 && !lines.empty(); ++n) {
-        const auto& last = lines.back();
-        if (isSentence(last) || text::charCount(last) > 30 || findDateRange(last) || startsItem(last)) break;
-        words = last + (words.empty() ? "" : "  " + words);
-        lines.pop_back();
-    }
-    return words;
+  std::string words;
+  for (int n = 0; n < 2 && !lines.empty(); ++n) {
+    const auto& last = lines.back();
+    if (isSentence(last) || text::charCount(last) > 30 || findDateRange(last) || startsItem(last)) break;
+    words = last + (words.empty() ? "" : "  " + words);
+    lines.pop_back();
+  }
+  return words;
 }
 
 // Entries of one block. The name line of an entry sits on its date line, just above it, or just
 // below it; the first entry shows which, and the others follow the same layout.
 Json entriesOf(Block block, const std::vector<std::string>& lines) {
-    enum class NameAt { Unknown, Above, Below };
-    NameAt name_at = NameAt::Unknown;
-    Json list = Json::array();
-    std::optional<Head> head;
-    std::vector<std::string> body;
-    std::vector<std::string> before;  // lines before the first dated line
-    auto flush = [&] {
-        if (!head) return;
-        if (head->words.empty() && head->first_content.empty() && !body.empty() && !isSentence(body.front()) &&
-            name_at != NameAt::Above) {
-            head->words = body.front();
-            body.erase(body.begin());
-            name_at = NameAt::Below;
-        }
-        list.push_back(entry(block, *head, body));
-        body.clear();
-    };
-    for (const auto& line : lines) {
-        if (auto range = findDateRange(line)) {
-            Head next = headOf(*range);
-            if (!head) {
-                // The lines above the first dates name the entry ("低代码平台" over "2021.03-2022.01
-                // 前端负责人"; "浙江大学" over "信息管理 本科"; a project over its role "负责人").
-                if (auto words = nameLinesAbove(before); !words.empty()) {
-                    next.words = text::trim(words + "  " + next.words);
-                    name_at = NameAt::Above;
-                }
-            } else if (name_at == NameAt::Above) {
-                // The same layout for the next entries: the company stands above its date line,
-                // also when the date line carries the job title.
-                if (auto words = nameLinesAbove(body); !words.empty()) next.words = text::trim(words + "  " + next.words);
-            }
-            flush();
-            head = next;
-            continue;
-        }
-        if (head) body.push_back(line);
-        else before.push_back(line);
+  enum class NameAt { Unknown, Above, Below };
+  NameAt name_at = NameAt::Unknown;
+  Json list = Json::array();
+  std::optional<Head> head;
+  std::vector<std::string> body;
+  std::vector<std::string> before;  // lines before the first dated line
+  auto flush = [&] {
+    if (!head) return;
+    if (head->words.empty() && head->first_content.empty() && !body.empty() && !isSentence(body.front()) &&
+        name_at != NameAt::Above) {
+      head->words = body.front();
+      body.erase(body.begin());
+      name_at = NameAt::Below;
     }
-    flush();
-    if (list.empty() && !before.empty()) {
-        // No dates at all: the first line names the entry when it reads as a name.
-        Head undated;
-        std::vector<std::string> rest = before;
-        if (!isSentence(before.front())) {
-            undated.words = before.front();
-            rest.erase(rest.begin());
+    list.push_back(entry(block, *head, body));
+    body.clear();
+  };
+  for (const auto& line : lines) {
+    if (auto range = findDateRange(line)) {
+      Head next = headOf(*range);
+      if (!head) {
+        // The lines above the first dates name the entry ("低代码平台" over "2021.03-2022.01
+        // 前端负责人"; "浙江大学" over "信息管理 本科"; a project over its role "负责人").
+        if (auto words = nameLinesAbove(before); !words.empty()) {
+          next.words = text::trim(words + "  " + next.words);
+          name_at = NameAt::Above;
         }
-        list.push_back(entry(block, undated, rest));
+      } else if (name_at == NameAt::Above) {
+        // The same layout for the next entries: the company stands above its date line,
+        // also when the date line carries the job title.
+        if (auto words = nameLinesAbove(body); !words.empty()) next.words = text::trim(words + "  " + next.words);
+      }
+      flush();
+      head = next;
+      continue;
     }
-    return list;
+    if (head)
+      body.push_back(line);
+    else
+      before.push_back(line);
+  }
+  flush();
+  if (list.empty() && !before.empty()) {
+    // No dates at all: the first line names the entry when it reads as a name.
+    Head undated;
+    std::vector<std::string> rest = before;
+    if (!isSentence(before.front())) {
+      undated.words = before.front();
+      rest.erase(rest.begin());
+    }
+    list.push_back(entry(block, undated, rest));
+  }
+  return list;
 }
 
 std::string workYearsOption(std::string_view text_in) {
-    if (text::containsAny(text_in, {"应届", "在校"})) return "应届/在校";
-    // A number of one or two digits, then 年: "4年", "10 年以上"; the 19 of "2019年" is no count of years.
-    for (std::size_t i = 0; i < text_in.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text_in[i])) || (i > 0 && std::isdigit(static_cast<unsigned char>(text_in[i - 1]))))
-            continue;
-        std::size_t j = i;
-        while (j < text_in.size() && std::isdigit(static_cast<unsigned char>(text_in[j]))) ++j;
-        if (j - i > 2) continue;
-        std::size_t k = j;
-        while (k < text_in.size() && text_in[k] == ' ' && k - j < 4) ++k;
-        if (text_in.substr(k, std::string_view("年").size()) != "年") continue;
-        const int y = std::stoi(std::string(text_in.substr(i, j - i)));
-        if (y < 1) return "1年以内";
-        if (y < 3) return "1-3年";
-        if (y < 5) return "3-5年";
-        if (y < 10) return "5-10年";
-        return "10年以上";
-    }
-    return {};
+  if (text::containsAny(text_in, {"应届", "在校"})) return "应届/在校";
+  // A number of one or two digits, then 年: "4年", "10 年以上"; the 19 of "2019年" is no count of years.
+  for (std::size_t i = 0; i < text_in.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text_in[i])) ||
+        (i > 0 && std::isdigit(static_cast<unsigned char>(text_in[i - 1]))))
+      continue;
+    std::size_t j = i;
+    while (j < text_in.size() && std::isdigit(static_cast<unsigned char>(text_in[j]))) ++j;
+    if (j - i > 2) continue;
+    std::size_t k = j;
+    while (k < text_in.size() && text_in[k] == ' ' && k - j < 4) ++k;
+    if (text_in.substr(k, std::string_view("年").size()) != "年") continue;
+    const int y = std::stoi(std::string(text_in.substr(i, j - i)));
+    if (y < 1) return "1年以内";
+    if (y < 3) return "1-3年";
+    if (y < 5) return "3-5年";
+    if (y < 10) return "5-10年";
+    return "10年以上";
+  }
+  return {};
 }
 
 // RE2 runs in linear time, whatever the text: no user text goes through a backtracking matcher.
 std::string findMobile(std::string_view all) {
-    // Digits on either side mean a longer number (an ID card, an order number), not a mobile.
-    static const RE2 mobile(R"((?:^|[^\d])(?:\+?86[ -]?)?(1[3-9]\d)[ -]?(\d{4})[ -]?(\d{4})(?:$|[^\d]))");
-    std::string a, b, c;
-    return RE2::PartialMatch(all, mobile, &a, &b, &c) ? a + b + c : std::string();
+  // Digits on either side mean a longer number (an ID card, an order number), not a mobile.
+  static const RE2 mobile(R"((?:^|[^\d])(?:\+?86[ -]?)?(1[3-9]\d)[ -]?(\d{4})[ -]?(\d{4})(?:$|[^\d]))");
+  std::string a, b, c;
+  return RE2::PartialMatch(all, mobile, &a, &b, &c) ? a + b + c : std::string();
 }
 
 std::string findEmail(std::string_view all) {
-    static const RE2 email(R"(([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))");
-    std::string found;
-    return RE2::PartialMatch(all, email, &found) ? found : std::string();
+  static const RE2 email(R"(([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))");
+  std::string found;
+  return RE2::PartialMatch(all, email, &found) ? found : std::string();
 }
 
 // A person's name: two to four Chinese characters that are no heading, title or job word.
 bool looksLikeName(std::string_view word) {
-    const auto cps = text::decode(word);
-    if (cps.size() < 2 || cps.size() > 4 || !std::all_of(cps.begin(), cps.end(), text::isCjk)) return false;
-    if (blockOf(word) || !degreeOf(word).empty() || isFieldLabel(word)) return false;
-    return !text::containsAny(word, {"简历", "信息", "经理", "工程师", "设计", "专员", "主管", "总监", "运营", "开发", "产品",
-                                     "分析", "销售", "会计", "老师", "教师", "助理", "顾问", "求职", "意向", "男", "女"});
+  const auto cps = text::decode(word);
+  if (cps.size() < 2 || cps.size() > 4 || !std::all_of(cps.begin(), cps.end(), text::isCjk)) return false;
+  if (blockOf(word) || !degreeOf(word).empty() || isFieldLabel(word)) return false;
+  return !text::containsAny(word,
+                            {"简历", "信息", "经理", "工程师", "设计", "专员", "主管", "总监", "运营", "开发", "产品",
+                             "分析", "销售", "会计", "老师",   "教师", "助理", "顾问", "求职", "意向", "男",   "女"});
 }
 
 std::string findName(const std::vector<std::string>& head_lines) {
-    if (auto v = labelled(head_lines, {"姓名", "名字"})) return *v;
-    // On most resumes the name opens one of the first lines.
-    for (std::size_t i = 0; i < head_lines.size() && i < 3; ++i) {
-        if (looksLikeName(head_lines[i])) return head_lines[i];
-        auto first = tokens(head_lines[i]);
-        if (!first.empty() && looksLikeName(first.front())) return first.front();
-    }
-    return {};
+  if (auto v = labelled(head_lines, {"姓名", "名字"})) return *v;
+  // On most resumes the name opens one of the first lines.
+  for (std::size_t i = 0; i < head_lines.size() && i < 3; ++i) {
+    if (looksLikeName(head_lines[i])) return head_lines[i];
+    auto first = tokens(head_lines[i]);
+    if (!first.empty() && looksLikeName(first.front())) return first.front();
+  }
+  return {};
 }
 
 std::string findGender(const std::vector<std::string>& head_lines) {
-    if (auto v = labelled(head_lines, {"性别"})) return *v == "男" || *v == "女" ? *v : "其他";
-    for (const auto& line : head_lines)
-        for (const auto& token : tokens(line))
-            if (token == "男" || token == "女") return token;
-    return {};
+  if (auto v = labelled(head_lines, {"性别"})) return *v == "男" || *v == "女" ? *v : "其他";
+  for (const auto& line : head_lines)
+    for (const auto& token : tokens(line))
+      if (token == "男" || token == "女") return token;
+  return {};
 }
 
 std::string findBirthdate(const std::vector<std::string>& head_lines) {
-    auto v = labelled(head_lines, {"出生年月", "出生日期", "生日"});
-    if (!v) return {};
-    static const RE2 full(R"(((?:19|20)\d{2})\s*(?:\.|-|/|年)\s*(\d{1,2})(?:\s*(?:\.|-|/|月)\s*(\d{1,2}))?)");
-    std::string year, month, day;
-    if (!RE2::PartialMatch(*v, full, &year, &month, &day)) return *v;
-    auto two = [](std::string d) {
-        if (d.size() == 1) d.insert(d.begin(), '0');
-        return d;
-    };
-    std::string out = year + "-" + two(month);
-    if (!day.empty()) out += "-" + two(day);
-    return out;
+  auto v = labelled(head_lines, {"出生年月", "出生日期", "生日"});
+  if (!v) return {};
+  static const RE2 full(R"(((?:19|20)\d{2})\s*(?:\.|-|/|年)\s*(\d{1,2})(?:\s*(?:\.|-|/|月)\s*(\d{1,2}))?)");
+  std::string year, month, day;
+  if (!RE2::PartialMatch(*v, full, &year, &month, &day)) return *v;
+  auto two = [](std::string d) {
+    if (d.size() == 1) d.insert(d.begin(), '0');
+    return d;
+  };
+  std::string out = year + "-" + two(month);
+  if (!day.empty()) out += "-" + two(day);
+  return out;
 }
 
 }  // namespace
 
 Json fillProfileFromText(std::string_view resume_text) {
-    const auto lines = resumeLines(resume_text);
-    std::map<Block, std::vector<std::string>> blocks;
-    std::vector<std::string> head_lines;  // before the first block heading, plus the basic and target blocks
-    std::optional<Block> current;
-    for (const auto& line : lines) {
-        if (auto b = blockOf(line)) {
-            current = b;
-            continue;
-        }
-        if (auto opened = headingWithText(line)) {
-            current = opened->first;
-            blocks[*current].push_back(opened->second);
-            continue;
-        }
-        if (!current) head_lines.push_back(line);
-        else blocks[*current].push_back(line);
+  const auto lines = resumeLines(resume_text);
+  std::map<Block, std::vector<std::string>> blocks;
+  std::vector<std::string> head_lines;  // before the first block heading, plus the basic and target blocks
+  std::optional<Block> current;
+  for (const auto& line : lines) {
+    if (auto b = blockOf(line)) {
+      current = b;
+      continue;
     }
-    for (auto b : {Block::Basic, Block::Target})
-        head_lines.insert(head_lines.end(), blocks[b].begin(), blocks[b].end());
+    if (auto opened = headingWithText(line)) {
+      current = opened->first;
+      blocks[*current].push_back(opened->second);
+      continue;
+    }
+    if (!current)
+      head_lines.push_back(line);
+    else
+      blocks[*current].push_back(line);
+  }
+  for (auto b : {Block::Basic, Block::Target}) head_lines.insert(head_lines.end(), blocks[b].begin(), blocks[b].end());
 
-    Json p = Json::object();
-    p["name"] = findName(head_lines);
-    p["mobile"] = findMobile(resume_text);
-    p["email"] = findEmail(resume_text);
-    p["gender"] = findGender(head_lines);
-    p["birthdate"] = findBirthdate(head_lines);
-    std::string years = labelled(head_lines, {"工作年限", "工作经验"}).value_or("");
-    p["work_years"] = workYearsOption(years.empty() ? std::string() : years);
-    if (p["work_years"].get<std::string>().empty()) {
-        for (const auto& line : head_lines)
-            if (text::contains(line, "工作经验") || text::contains(line, "应届")) {
-                p["work_years"] = workYearsOption(line);
-                break;
-            }
-    }
-    p["target_title"] = labelled(head_lines, {"求职意向", "意向岗位", "期望职位", "目标岗位", "应聘岗位", "求职岗位"}).value_or("");
-    // Under a 求职意向 heading the wanted position often stands without a label: "Java开发工程师 | 杭州".
-    if (p["target_title"].get<std::string>().empty() && !blocks[Block::Target].empty()) {
-        const auto first = tokens(blocks[Block::Target].front());
-        if (!first.empty() && !labelValue(first.front(), {"意向城市", "期望城市", "期望薪资", "到岗时间", "入职时间", "工作城市"}) &&
-            text::charCount(first.front()) <= 20 && !text::contains(first.front(), "：") && !text::contains(first.front(), ":"))
-            p["target_title"] = first.front();
-    }
-    p["intended_city"] = labelled(head_lines, {"意向城市", "期望城市", "工作城市", "期望地点"}).value_or("");
-    p["expected_salary"] = labelled(head_lines, {"期望薪资", "期望月薪", "薪资要求"}).value_or("");
-    p["available_date"] = labelled(head_lines, {"到岗时间", "入职时间"}).value_or("");
-    p["education"] = entriesOf(Block::Education, blocks[Block::Education]);
-    p["work"] = entriesOf(Block::Work, blocks[Block::Work]);
-    p["internship"] = entriesOf(Block::Internship, blocks[Block::Internship]);
-    p["projects"] = entriesOf(Block::Projects, blocks[Block::Projects]);
+  Json p = Json::object();
+  p["name"] = findName(head_lines);
+  p["mobile"] = findMobile(resume_text);
+  p["email"] = findEmail(resume_text);
+  p["gender"] = findGender(head_lines);
+  p["birthdate"] = findBirthdate(head_lines);
+  std::string years = labelled(head_lines, {"工作年限", "工作经验"}).value_or("");
+  p["work_years"] = workYearsOption(years.empty() ? std::string() : years);
+  if (p["work_years"].get<std::string>().empty()) {
+    for (const auto& line : head_lines)
+      if (text::contains(line, "工作经验") || text::contains(line, "应届")) {
+        p["work_years"] = workYearsOption(line);
+        break;
+      }
+  }
+  p["target_title"] =
+      labelled(head_lines, {"求职意向", "意向岗位", "期望职位", "目标岗位", "应聘岗位", "求职岗位"}).value_or("");
+  // Under a 求职意向 heading the wanted position often stands without a label: "Java开发工程师 | 杭州".
+  if (p["target_title"].get<std::string>().empty() && !blocks[Block::Target].empty()) {
+    const auto first = tokens(blocks[Block::Target].front());
+    if (!first.empty() &&
+        !labelValue(first.front(), {"意向城市", "期望城市", "期望薪资", "到岗时间", "入职时间", "工作城市"}) &&
+        text::charCount(first.front()) <= 20 && !text::contains(first.front(), "：") &&
+        !text::contains(first.front(), ":"))
+      p["target_title"] = first.front();
+  }
+  p["intended_city"] = labelled(head_lines, {"意向城市", "期望城市", "工作城市", "期望地点"}).value_or("");
+  p["expected_salary"] = labelled(head_lines, {"期望薪资", "期望月薪", "薪资要求"}).value_or("");
+  p["available_date"] = labelled(head_lines, {"到岗时间", "入职时间"}).value_or("");
+  p["education"] = entriesOf(Block::Education, blocks[Block::Education]);
+  p["work"] = entriesOf(Block::Work, blocks[Block::Work]);
+  p["internship"] = entriesOf(Block::Internship, blocks[Block::Internship]);
+  p["projects"] = entriesOf(Block::Projects, blocks[Block::Projects]);
 
-    std::vector<std::string> honors;
-    for (const auto& line : blocks[Block::Honors])
-        for (auto& piece : text::splitAny(stripListMarker(line), {"、", "，", ",", "；", ";"})) honors.push_back(piece);
-    p["honors"] = toJsonList(honors);
+  std::vector<std::string> honors;
+  for (const auto& line : blocks[Block::Honors])
+    for (auto& piece : text::splitAny(stripListMarker(line), {"、", "，", ",", "；", ";"})) honors.push_back(piece);
+  p["honors"] = toJsonList(honors);
 
-    std::string summary;
-    for (const auto& line : paragraphs(blocks[Block::Summary])) summary += (summary.empty() ? "" : "\n") + line;
-    if (!blocks[Block::Skills].empty()) {
-        summary += summary.empty() ? "专业技能：" : "\n专业技能：";
-        bool first = true;
-        for (const auto& line : blocks[Block::Skills]) {
-            summary += (first ? "" : "；") + stripListMarker(line);
-            first = false;
-        }
+  std::string summary;
+  for (const auto& line : paragraphs(blocks[Block::Summary])) summary += (summary.empty() ? "" : "\n") + line;
+  if (!blocks[Block::Skills].empty()) {
+    summary += summary.empty() ? "专业技能：" : "\n专业技能：";
+    bool first = true;
+    for (const auto& line : blocks[Block::Skills]) {
+      summary += (first ? "" : "；") + stripListMarker(line);
+      first = false;
     }
-    p["summary"] = summary;
-    // What the text does not hold is left out: an empty list would replace what the user already has.
-    Json found = Json::object();
-    for (auto& [key, value] : p.items())
-        if (!((value.is_string() && value.get<std::string>().empty()) || (value.is_array() && value.empty())))
-            found[key] = value;
-    return found;
+  }
+  p["summary"] = summary;
+  // What the text does not hold is left out: an empty list would replace what the user already has.
+  Json found = Json::object();
+  for (auto& [key, value] : p.items())
+    if (!((value.is_string() && value.get<std::string>().empty()) || (value.is_array() && value.empty())))
+      found[key] = value;
+  return found;
 }
 
 }  // namespace lumora::ai::offline

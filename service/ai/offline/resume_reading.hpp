@@ -11,20 +11,20 @@
 namespace lumora::ai::offline {
 
 struct Experience {
-    std::string kind;  // 工作经历, 实习经历 or 项目经历
-    std::string name;
-    std::string role;
-    std::string content;
+  std::string kind;  // 工作经历, 实习经历 or 项目经历
+  std::string name;
+  std::string role;
+  std::string content;
 };
 
 struct ResumeView {
-    Json profile = Json::object();
-    std::string text;
-    std::vector<Experience> experiences;
-    std::vector<std::string> education;  // "school major degree"
-    std::vector<std::string> honors;
-    std::string summary;
-    bool empty() const { return text.empty(); }
+  Json profile = Json::object();
+  std::string text;
+  std::vector<Experience> experiences;
+  std::vector<std::string> education;  // "school major degree"
+  std::vector<std::string> honors;
+  std::string summary;
+  bool empty() const { return text.empty(); }
 };
 
 // From a resume record ({parsed_data, parsed_text}); null gives an empty view.

@@ -12,15 +12,15 @@
 namespace lumora::ai::shape {
 
 Json jd(const Json& model, std::string_view jd_text);
-Json answerText(const Json& model);                 // {answer}
-Json smartFill(const Json& model);                  // profile keys
-Json resumeReport(const Json& model);               // {score, summary, highlights, issues, suggestions}
+Json answerText(const Json& model);                             // {answer}
+Json smartFill(const Json& model);                              // profile keys
+Json resumeReport(const Json& model);                           // {score, summary, highlights, issues, suggestions}
 Json sections(const Json& model, const Json& request_profile);  // {sections}
-Json match(const Json& model);                      // {score, result}
-Json questions(const Json& model, int count);       // {questions}
-Json answerAnalysis(const Json& model);             // {score, summary, strengths, suggestions, improved_answer}
-Json interviewerTurn(const Json& model);            // {content}
-Json review(const Json& model);                     // {score, review}
+Json match(const Json& model);                                  // {score, result}
+Json questions(const Json& model, int count);                   // {questions}
+Json answerAnalysis(const Json& model);   // {score, summary, strengths, suggestions, improved_answer}
+Json interviewerTurn(const Json& model);  // {content}
+Json review(const Json& model);           // {score, review}
 
 int scoreOf(const Json& value);  // 0 to 100, 0 when not a number
 

@@ -8,8 +8,8 @@
 namespace lumora::ai::prompts {
 
 struct Prompt {
-    std::string system;
-    std::string user;
+  std::string system;
+  std::string user;
 };
 
 Prompt recognizeJd(std::string_view jd_text);

@@ -9,13 +9,13 @@ namespace lumora::ai {
 namespace {
 
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 struct MimeDeleter {
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
+  void operator()(curl_mime* m) const { curl_mime_free(m); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
@@ -26,107 +26,107 @@ using MimeHandle = std::unique_ptr<curl_mime, MimeDeleter>;
 constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* target) {
-    auto* body = static_cast<std::string*>(target);
-    if (body->size() + size * count > kMaxAnswerBytes) return 0;  // ends the transfer with CURLE_WRITE_ERROR
-    body->append(data, size * count);
-    return size * count;
+  auto* body = static_cast<std::string*>(target);
+  if (body->size() + size * count > kMaxAnswerBytes) return 0;  // ends the transfer with CURLE_WRITE_ERROR
+  body->append(data, size * count);
+  return size * count;
 }
 
 bool isConnectionFailure(CURLcode code) {
-    return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
-           code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING ||
-           code == CURLE_SSL_CONNECT_ERROR;
+  return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
+         code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING ||
+         code == CURLE_SSL_CONNECT_ERROR;
 }
 
 HeaderList headers(const std::string& api_key, bool json) {
-    curl_slist* list = nullptr;
-    if (json) list = curl_slist_append(list, "Content-Type: application/json");
-    list = curl_slist_append(list, "Accept: application/json");
-    if (!api_key.empty()) list = curl_slist_append(list, ("Authorization: Bearer " + api_key).c_str());
-    return HeaderList(list);
+  curl_slist* list = nullptr;
+  if (json) list = curl_slist_append(list, "Content-Type: application/json");
+  list = curl_slist_append(list, "Accept: application/json");
+  if (!api_key.empty()) list = curl_slist_append(list, ("Authorization: Bearer " + api_key).c_str());
+  return HeaderList(list);
 }
 
 // One exchange; `prepare` sets the body on a fresh handle.
 template <typename Prepare>
 std::expected<ProviderResponse, ProviderFailure> exchange(const std::string& url, ProviderTimeouts timeouts,
                                                           Prepare&& prepare) {
-    ProviderFailure last{ProviderFailure::Kind::Other, ""};
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        CurlHandle curl(curl_easy_init());
-        if (!curl) return std::unexpected(ProviderFailure{ProviderFailure::Kind::Other, "curl_easy_init failed"});
-        ProviderResponse response;
-        auto keep_alive = prepare(curl.get());
-        curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeouts.total_ms);
-        curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeouts.connect_ms);
-        curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
-        curl_easy_setopt(curl.get(), CURLOPT_ACCEPT_ENCODING, "");
-        // The configured address may only lead to HTTP(S), never file:// or other schemes.
-        curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
-        const CURLcode code = curl_easy_perform(curl.get());
-        if (code == CURLE_OK) {
-            curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
-            return response;
-        }
-        if (code == CURLE_OPERATION_TIMEDOUT)
-            return std::unexpected(ProviderFailure{ProviderFailure::Kind::Timeout, curl_easy_strerror(code)});
-        if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED)
-            return std::unexpected(ProviderFailure{ProviderFailure::Kind::Other, "answer larger than the limit"});
-        last = {isConnectionFailure(code) ? ProviderFailure::Kind::Unreachable : ProviderFailure::Kind::Other,
-                curl_easy_strerror(code)};
-        // Only a failed connection is worth one more try; anything else would repeat.
-        if (last.kind != ProviderFailure::Kind::Unreachable) break;
+  ProviderFailure last{ProviderFailure::Kind::Other, ""};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    CurlHandle curl(curl_easy_init());
+    if (!curl) return std::unexpected(ProviderFailure{ProviderFailure::Kind::Other, "curl_easy_init failed"});
+    ProviderResponse response;
+    auto keep_alive = prepare(curl.get());
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeouts.total_ms);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeouts.connect_ms);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl.get(), CURLOPT_ACCEPT_ENCODING, "");
+    // The configured address may only lead to HTTP(S), never file:// or other schemes.
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+    const CURLcode code = curl_easy_perform(curl.get());
+    if (code == CURLE_OK) {
+      curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
+      return response;
     }
-    return std::unexpected(last);
+    if (code == CURLE_OPERATION_TIMEDOUT)
+      return std::unexpected(ProviderFailure{ProviderFailure::Kind::Timeout, curl_easy_strerror(code)});
+    if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED)
+      return std::unexpected(ProviderFailure{ProviderFailure::Kind::Other, "answer larger than the limit"});
+    last = {isConnectionFailure(code) ? ProviderFailure::Kind::Unreachable : ProviderFailure::Kind::Other,
+            curl_easy_strerror(code)};
+    // Only a failed connection is worth one more try; anything else would repeat.
+    if (last.kind != ProviderFailure::Kind::Unreachable) break;
+  }
+  return std::unexpected(last);
 }
 
 }  // namespace
 
 void initProviderHttp() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 std::expected<ProviderResponse, ProviderFailure> postProviderJson(const std::string& url, const std::string& api_key,
                                                                   const std::string& body, ProviderTimeouts timeouts) {
-    initProviderHttp();
-    return exchange(url, timeouts, [&](CURL* curl) {
-        auto list = headers(api_key, true);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list.get());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        return list;
-    });
+  initProviderHttp();
+  return exchange(url, timeouts, [&](CURL* curl) {
+    auto list = headers(api_key, true);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list.get());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    return list;
+  });
 }
 
 std::expected<ProviderResponse, ProviderFailure> postProviderMultipart(const std::string& url,
                                                                        const std::string& api_key,
                                                                        const std::vector<MultipartField>& fields,
                                                                        ProviderTimeouts timeouts) {
-    initProviderHttp();
-    struct Owned {
-        HeaderList list;
-        MimeHandle mime;
-    };
-    return exchange(url, timeouts, [&](CURL* curl) {
-        auto owned = std::make_shared<Owned>();
-        owned->list = headers(api_key, false);
-        owned->mime = MimeHandle(curl_mime_init(curl));
-        for (const auto& f : fields) {
-            curl_mimepart* part = curl_mime_addpart(owned->mime.get());
-            curl_mime_name(part, f.name.c_str());
-            curl_mime_data(part, f.value.data(), f.value.size());
-            if (!f.filename.empty()) curl_mime_filename(part, f.filename.c_str());
-            if (!f.mime_type.empty()) curl_mime_type(part, f.mime_type.c_str());
-        }
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, owned->list.get());
-        curl_easy_setopt(curl, CURLOPT_MIMEPOST, owned->mime.get());
-        return owned;
-    });
+  initProviderHttp();
+  struct Owned {
+    HeaderList list;
+    MimeHandle mime;
+  };
+  return exchange(url, timeouts, [&](CURL* curl) {
+    auto owned = std::make_shared<Owned>();
+    owned->list = headers(api_key, false);
+    owned->mime = MimeHandle(curl_mime_init(curl));
+    for (const auto& f : fields) {
+      curl_mimepart* part = curl_mime_addpart(owned->mime.get());
+      curl_mime_name(part, f.name.c_str());
+      curl_mime_data(part, f.value.data(), f.value.size());
+      if (!f.filename.empty()) curl_mime_filename(part, f.filename.c_str());
+      if (!f.mime_type.empty()) curl_mime_type(part, f.mime_type.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, owned->list.get());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, owned->mime.get());
+    return owned;
+  });
 }
 
 }  // namespace lumora::ai

@@ -9,26 +9,26 @@
 namespace lumora::ai {
 
 struct ProviderTimeouts {
-    long total_ms = 60000;
-    long connect_ms = 10000;
+  long total_ms = 60000;
+  long connect_ms = 10000;
 };
 
 struct ProviderResponse {
-    long status = 0;
-    std::string body;
+  long status = 0;
+  std::string body;
 };
 
 struct ProviderFailure {
-    enum class Kind { Unreachable, Timeout, Other };
-    Kind kind;
-    std::string detail;  // libcurl's text, for the service log
+  enum class Kind { Unreachable, Timeout, Other };
+  Kind kind;
+  std::string detail;  // libcurl's text, for the service log
 };
 
 struct MultipartField {
-    std::string name;
-    std::string value;
-    std::string filename;   // set for file parts
-    std::string mime_type;  // set for file parts
+  std::string name;
+  std::string value;
+  std::string filename;   // set for file parts
+  std::string mime_type;  // set for file parts
 };
 
 // Must run once before threads use the client (libcurl's global state).

@@ -9,22 +9,22 @@
 namespace lumora::ai {
 
 struct SpeechAudio {
-    std::string bytes;  // empty when speech is switched off or the text says nothing
-    std::string mime_type = "audio/mpeg";
-    double seconds = 0;
+  std::string bytes;  // empty when speech is switched off or the text says nothing
+  std::string mime_type = "audio/mpeg";
+  double seconds = 0;
 };
 
 class SpeechSynthesizer {
-public:
-    explicit SpeechSynthesizer(bool enabled) : enabled_(enabled) {}
+ public:
+  explicit SpeechSynthesizer(bool enabled) : enabled_(enabled) {}
 
-    bool enabled() const { return enabled_; }
+  bool enabled() const { return enabled_; }
 
-    // A failure is one Chinese line; callers carry on without audio.
-    std::expected<SpeechAudio, std::string> synthesize(std::string_view text) const;
+  // A failure is one Chinese line; callers carry on without audio.
+  std::expected<SpeechAudio, std::string> synthesize(std::string_view text) const;
 
-private:
-    bool enabled_;
+ private:
+  bool enabled_;
 };
 
 // The text as it should be read aloud: markdown marks and symbols removed.

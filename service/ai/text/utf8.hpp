@@ -40,9 +40,9 @@ bool containsKeyword(std::string_view haystack, std::string_view keyword);
 
 // Letters and digits that a person wrote: CJK characters, ASCII words, numbers.
 struct TextMeasure {
-    std::size_t cjk_chars = 0;
-    std::size_t ascii_words = 0;
-    std::size_t numbers = 0;
+  std::size_t cjk_chars = 0;
+  std::size_t ascii_words = 0;
+  std::size_t numbers = 0;
 };
 TextMeasure measure(std::string_view utf8);
 

@@ -45,8 +45,9 @@ Json list_interviews(const Database::Lease& db, std::int64_t user_id) {
 
 std::optional<Json> create_interview(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id,
                                      const std::string& interview_type, std::int64_t now) {
-  db.prepare("INSERT INTO interviews (user_id, job_id, interview_type, job_title, job_company, status, created_at) "
-             "SELECT user_id, id, ?, title, company, ?, ? FROM jobs WHERE id = ? AND user_id = ?")
+  db.prepare(
+        "INSERT INTO interviews (user_id, job_id, interview_type, job_title, job_company, status, created_at) "
+        "SELECT user_id, id, ?, title, company, ?, ? FROM jobs WHERE id = ? AND user_id = ?")
       .bind_all(interview_type, kInterviewInProgress, now, job_id, user_id)
       .run();
   if (db.changes() == 0) return std::nullopt;
@@ -57,8 +58,9 @@ FinishedInterview finish_interview(const Database::Lease& db, std::int64_t user_
                                    const std::optional<Json>& transcript, std::optional<std::int64_t> duration_seconds,
                                    std::int64_t now) {
   // Absent values keep what the service already holds.
-  db.prepare("UPDATE interviews SET transcript = COALESCE(?, transcript), duration_seconds = COALESCE(?, duration_seconds), "
-             "status = ?, finished_at = ? WHERE id = ? AND user_id = ? AND status = ?")
+  db.prepare(
+        "UPDATE interviews SET transcript = COALESCE(?, transcript), duration_seconds = COALESCE(?, duration_seconds), "
+        "status = ?, finished_at = ? WHERE id = ? AND user_id = ? AND status = ?")
       .bind_all(transcript ? std::optional<std::string>(dump_json(*transcript)) : std::nullopt, duration_seconds,
                 kInterviewReviewing, now, interview_id, user_id, kInterviewInProgress)
       .run();
@@ -76,8 +78,8 @@ bool replace_interview_transcript(const Database::Lease& db, std::int64_t user_i
   return db.changes() > 0;
 }
 
-bool complete_interview_review(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id,
-                               double score, const Json& review, std::string_view usage_source, std::int64_t tokens,
+bool complete_interview_review(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id, double score,
+                               const Json& review, std::string_view usage_source, std::int64_t tokens,
                                std::int64_t now) {
   Transaction tx(db);
   db.prepare("UPDATE interviews SET score = ?, review = ?, status = ? WHERE id = ? AND user_id = ? AND status = ?")

@@ -39,8 +39,8 @@ bool replace_interview_transcript(const Database::Lease& db, std::int64_t user_i
 
 // Stores the review of an interview still waiting for it, with the tokens it cost; false when
 // the interview is gone or was reviewed already.
-bool complete_interview_review(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id,
-                               double score, const Json& review, std::string_view usage_source, std::int64_t tokens,
+bool complete_interview_review(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id, double score,
+                               const Json& review, std::string_view usage_source, std::int64_t tokens,
                                std::int64_t now);
 
 bool remove_interview(const Database::Lease& db, std::int64_t user_id, std::int64_t interview_id);

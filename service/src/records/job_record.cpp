@@ -62,8 +62,8 @@ ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, st
   return text;
 }
 
-std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id,
-                               const JobFields& job, std::int64_t now) {
+std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, const JobFields& job,
+                               std::int64_t now) {
   db.prepare(
         "INSERT INTO jobs (user_id, title, company, salary, experience, education, jd_text, ai_description, "
         "responsibilities, requirements, skills, source, created_at, updated_at) "
@@ -79,8 +79,8 @@ std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std:
   return find_job(db, user_id, id);
 }
 
-std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id,
-                               std::int64_t job_id, const JobFields& job, std::int64_t now) {
+std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id,
+                               const JobFields& job, std::int64_t now) {
   {
     Transaction tx(db);
     auto current = find_job(db, user_id, job_id);
@@ -90,10 +90,9 @@ std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std:
           "UPDATE jobs SET title = ?, company = ?, salary = ?, experience = ?, education = ?, jd_text = ?, "
           "ai_description = ?, responsibilities = ?, requirements = ?, skills = ?, updated_at = ? "
           "WHERE id = ? AND user_id = ?")
-        .bind_all(text_or(job.title, c, "title"), text_or(job.company, c, "company"),
-                  text_or(job.salary, c, "salary"), text_or(job.experience, c, "experience"),
-                  text_or(job.education, c, "education"), text_or(job.jd_text, c, "jd_text"),
-                  text_or(job.ai_description, c, "ai_description"),
+        .bind_all(text_or(job.title, c, "title"), text_or(job.company, c, "company"), text_or(job.salary, c, "salary"),
+                  text_or(job.experience, c, "experience"), text_or(job.education, c, "education"),
+                  text_or(job.jd_text, c, "jd_text"), text_or(job.ai_description, c, "ai_description"),
                   list_text(job.responsibilities, c["responsibilities"]),
                   list_text(job.requirements, c["requirements"]), list_text(job.skills, c["skills"]), now, job_id,
                   user_id)

@@ -27,8 +27,8 @@ ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, st
 std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id,
                                const JobFields& fields, std::int64_t now);
 // Changes the members that are set; nothing when the job is gone.
-std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id,
-                               std::int64_t job_id, const JobFields& fields, std::int64_t now);
+std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id,
+                               const JobFields& fields, std::int64_t now);
 // False when there was no such job.
 bool remove_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id);
 

@@ -50,10 +50,14 @@ int publish_notice(const Database::Lease& db, const NoticeAudience& to, const st
   auto insert = db.prepare(
       std::string("INSERT INTO notices (user_id, title, content, notice_type, is_read, publish_at, created_at) "
                   "SELECT id, ?, ?, ?, 0, ?, ? FROM users ") +
-      (to.everyone ? "" : to.user_id ? "WHERE id = ?" : "WHERE mobile = ?"));
+      (to.everyone  ? ""
+       : to.user_id ? "WHERE id = ?"
+                    : "WHERE mobile = ?"));
   insert.bind_all(title, content, type, now, now);
-  if (!to.everyone && to.user_id) insert.bind(6, *to.user_id);
-  else if (!to.everyone) insert.bind(6, to.mobile.value_or(""));
+  if (!to.everyone && to.user_id)
+    insert.bind(6, *to.user_id);
+  else if (!to.everyone)
+    insert.bind(6, to.mobile.value_or(""));
   insert.run();
   const int published = db.changes();
   tx.commit();

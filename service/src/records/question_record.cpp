@@ -32,9 +32,11 @@ bool job_is_users(const Database::Lease& db, std::int64_t user_id, std::int64_t 
   return row.step();
 }
 
-std::int64_t insert_question(const Database::Lease& db, std::int64_t user_id, const QuestionDraft& d, std::int64_t now) {
-  db.prepare("INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, source, "
-             "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+std::int64_t insert_question(const Database::Lease& db, std::int64_t user_id, const QuestionDraft& d,
+                             std::int64_t now) {
+  db.prepare(
+        "INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, source, "
+        "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
       .bind_all(user_id, d.job_id, d.category, d.importance, d.content, d.answer_guide, d.source, now, now)
       .run();
   return db.last_insert_id();

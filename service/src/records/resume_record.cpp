@@ -53,8 +53,9 @@ StoredUpload store_uploaded_resume(const Database::Lease& db, std::int64_t user_
   Transaction tx(db);
   std::string profile = "{}";
   {
-    auto old = db.prepare("SELECT stored_name, parsed_data FROM resumes WHERE user_id = ? "
-                          "ORDER BY created_at DESC, id DESC");
+    auto old = db.prepare(
+        "SELECT stored_name, parsed_data FROM resumes WHERE user_id = ? "
+        "ORDER BY created_at DESC, id DESC");
     old.bind_all(user_id);
     bool first = true;
     while (old.step()) {
@@ -78,8 +79,9 @@ std::optional<Json> update_resume_profile(const Database::Lease& db, std::int64_
                                           const Json& profile, const std::optional<std::string>& text,
                                           std::int64_t now) {
   if (text) {
-    db.prepare("UPDATE resumes SET parsed_data = ?, parsed_text = ?, status = ?, updated_at = ? "
-               "WHERE id = ? AND user_id = ?")
+    db.prepare(
+          "UPDATE resumes SET parsed_data = ?, parsed_text = ?, status = ?, updated_at = ? "
+          "WHERE id = ? AND user_id = ?")
         .bind_all(dump_json(profile), *text, kResumeCompleted, now, resume_id, user_id)
         .run();
   } else {
@@ -107,8 +109,9 @@ std::optional<Json> save_online_resume(const Database::Lease& db, std::int64_t u
         .run();
     id = *existing;
   } else {
-    db.prepare("INSERT INTO resumes (user_id, name, file_type, stored_name, status, parsed_text, parsed_data, "
-               "created_at, updated_at) VALUES (?, '在线简历', '', NULL, '', '', ?, ?, ?)")
+    db.prepare(
+          "INSERT INTO resumes (user_id, name, file_type, stored_name, status, parsed_text, parsed_data, "
+          "created_at, updated_at) VALUES (?, '在线简历', '', NULL, '', '', ?, ?, ?)")
         .bind_all(user_id, dump_json(profile), now, now)
         .run();
     id = db.last_insert_id();

@@ -6,8 +6,8 @@
 
 namespace lumora {
 
-void record_ai_usage(const Database::Lease& db, std::int64_t user_id, std::string_view source,
-                     std::int64_t tokens, std::int64_t now) {
+void record_ai_usage(const Database::Lease& db, std::int64_t user_id, std::string_view source, std::int64_t tokens,
+                     std::int64_t now) {
   db.prepare("INSERT INTO ai_usage (user_id, source, tokens, created_at) VALUES (?, ?, ?, ?)")
       .bind_all(user_id, source, tokens < 0 ? 0 : tokens, now)
       .run();

@@ -31,7 +31,8 @@ std::optional<std::int64_t> user_token_generation(const Database::Lease& db, std
 }
 
 std::int64_t end_user_sessions(const Database::Lease& db, std::int64_t user_id) {
-  auto stmt = db.prepare("UPDATE users SET token_generation = token_generation + 1 WHERE id = ? RETURNING token_generation");
+  auto stmt =
+      db.prepare("UPDATE users SET token_generation = token_generation + 1 WHERE id = ? RETURNING token_generation");
   stmt.bind_all(user_id);
   return stmt.step() ? stmt.integer(0) : 0;
 }
@@ -46,8 +47,9 @@ std::int64_t user_for_mobile(const Database::Lease& db, const std::string& mobil
 }
 
 std::optional<Json> update_user_profile(const Database::Lease& db, std::int64_t user_id, const ProfileChanges& c) {
-  db.prepare("UPDATE users SET nickname = COALESCE(?, nickname), gender = COALESCE(?, gender), "
-             "email = COALESCE(?, email), province = COALESCE(?, province), city = COALESCE(?, city) WHERE id = ?")
+  db.prepare(
+        "UPDATE users SET nickname = COALESCE(?, nickname), gender = COALESCE(?, gender), "
+        "email = COALESCE(?, email), province = COALESCE(?, province), city = COALESCE(?, city) WHERE id = ?")
       .bind_all(c.nickname, c.gender, c.email, c.province, c.city, user_id)
       .run();
   return find_user(db, user_id);

@@ -43,8 +43,10 @@ void register_auth_routes(httplib::Server& server, AppContext& ctx) {
     if (!mobile) return fail(res, mobile.error());
     std::string code;
     if (auto it = body->find("sms_code"); it != body->end()) {
-      if (it->is_string()) code = it->get<std::string>();
-      else if (it->is_number_unsigned()) code = std::to_string(it->get<std::uint64_t>());
+      if (it->is_string())
+        code = it->get<std::string>();
+      else if (it->is_number_unsigned())
+        code = std::to_string(it->get<std::uint64_t>());
     }
     if (code.empty()) return fail(res, ApiError::field("sms_code", "请输入 6 位验证码"));
     auto user_id = sign_in_with_code(ctx, *mobile, code);

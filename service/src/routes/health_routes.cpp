@@ -32,7 +32,9 @@ void register_health_routes(httplib::Server& server, AppContext& ctx) {
   };
   auto answer = std::make_shared<Answer>();
   server.Get(api_path("health/"), [&ctx, answer](const httplib::Request&, httplib::Response& res) {
-    std::call_once(answer->built, [&] { answer->body = Json{{"status", "ok"}, {"transcription", transcription_configured(ctx)}}; });
+    std::call_once(answer->built, [&] {
+      answer->body = Json{{"status", "ok"}, {"transcription", transcription_configured(ctx)}};
+    });
     ok(res, answer->body);
   });
 }

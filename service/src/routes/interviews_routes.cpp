@@ -39,8 +39,9 @@ std::optional<Json> read_transcript(BodyFields& f, const Json& body) {
       f.add_error("transcript", "面试记录格式不正确");
       return std::nullopt;
     }
-    clean.push_back(Json{{"role", entry["role"]},
-                         {"content", entry.contains("content") && entry["content"].is_string() ? entry["content"] : Json("")}});
+    clean.push_back(
+        Json{{"role", entry["role"]},
+             {"content", entry.contains("content") && entry["content"].is_string() ? entry["content"] : Json("")}});
   }
   return clean;
 }
@@ -100,7 +101,8 @@ std::expected<Json, ApiError> finish(AppContext& ctx, const httplib::Request& re
 
 std::expected<Json, ApiError> remove(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto id = path_id(req);
-  if (!id || !remove_interview(ctx.db->connection(), user, *id)) return std::unexpected(ApiError::not_found(kInterviewGone));
+  if (!id || !remove_interview(ctx.db->connection(), user, *id))
+    return std::unexpected(ApiError::not_found(kInterviewGone));
   return Json(nullptr);
 }
 
@@ -182,8 +184,10 @@ std::expected<Json, ApiError> reply(AppContext& ctx, const httplib::Request& req
   // Text interviews play nothing, so they get no speech.
   if ((*interview)["interview_type"] != "text") {
     auto speech = services.speech.synthesize(content);
-    if (speech) audio = base64_encode(speech->bytes);
-    else std::cerr << "面试官语音合成失败：" << speech.error() << std::endl;  // the turn goes on without sound
+    if (speech)
+      audio = base64_encode(speech->bytes);
+    else
+      std::cerr << "面试官语音合成失败：" << speech.error() << std::endl;  // the turn goes on without sound
   }
   out["transcript"] = std::move(with_turn);
   out["audio_base64"] = std::move(audio);
@@ -204,7 +208,8 @@ std::expected<Json, ApiError> transcribe(AppContext& ctx, const httplib::Request
   auto encoded = f.required_text("audio_base64", "录音", "录音内容为空，请按住按钮说话后再松开", kAudioBodyLimit);
   if (!f.ok()) return std::unexpected(f.error());
   auto wav = base64_decode(*encoded);
-  if (!wav || !looks_like_wav(*wav)) return std::unexpected(ApiError::field("audio_base64", "录音数据格式不正确，请重新录制"));
+  if (!wav || !looks_like_wav(*wav))
+    return std::unexpected(ApiError::field("audio_base64", "录音数据格式不正确，请重新录制"));
 
   return charged_answer(ctx, user, ai::feature_source::kInterviewChat, ai_services(ctx).engine->transcribe(*wav));
 }

@@ -102,8 +102,10 @@ void keep_within_job_limits(Json& recognized) {
     Json kept = Json::array();
     for (const auto& item : *it) {
       if (kept.size() == kListItems) break;
-      if (item.is_string()) kept.push_back(ai::text::truncateChars(item.get<std::string>(), kListItemChars));
-      else if (item.is_number()) kept.push_back(item.dump());
+      if (item.is_string())
+        kept.push_back(ai::text::truncateChars(item.get<std::string>(), kListItemChars));
+      else if (item.is_number())
+        kept.push_back(item.dump());
     }
     *it = std::move(kept);
   }

@@ -6,9 +6,7 @@ namespace lumora {
 
 namespace {
 
-bool is_service_type(const std::string& s) {
-  return s == "full" || s == "polish" || s == "targeted" || s == "consult";
-}
+bool is_service_type(const std::string& s) { return s == "full" || s == "polish" || s == "targeted" || s == "consult"; }
 
 std::size_t digit_count(const std::string& s) {
   return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }));
@@ -26,9 +24,9 @@ std::expected<Json, ApiError> create(AppContext& ctx, const httplib::Request& re
   auto wechat = f.required_text("contact_wechat", "联系微信", "请填写联系微信", 100);
   auto requirement = f.required_text("requirement", "优化需求", "请填写优化需求", 1000);
   if (!f.ok()) return std::unexpected(f.error());
-  return create_resume_optimization(
-      ctx.db->connection(), user,
-      {type.value_or("full"), experience.value_or(""), *mobile, *wechat, *requirement}, ctx.now());
+  return create_resume_optimization(ctx.db->connection(), user,
+                                    {type.value_or("full"), experience.value_or(""), *mobile, *wechat, *requirement},
+                                    ctx.now());
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ std::expected<Json, ApiError> upload_resume(AppContext& ctx, const httplib::Requ
   auto ext = check_resume_file(name, file.content);
   if (!ext) {
     int status = file.content.size() > kResumeMaxBytes ? 413 : 400;
-    return std::unexpected(ApiError{status, status == 413 ? codes::too_large : codes::bad_request, ext.error(),
-                                    {{"file", ext.error()}}});
+    return std::unexpected(
+        ApiError{status, status == 413 ? codes::too_large : codes::bad_request, ext.error(), {{"file", ext.error()}}});
   }
 #if LUMORA_HAVE_AI
   // Refused before storing: a picture this large would only fail (or exhaust memory) later.
@@ -121,7 +121,8 @@ std::expected<Json, ApiError> smart_fill(AppContext& ctx, const httplib::Request
   auto text = f.required_text("text", "简历文字", "没有读取到简历文字", kResumeTextMaxChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  return charged_answer(ctx, user, ai::feature_source::kSmartFill, ai_services(ctx).engine->smartFill(photo_free_text(*text)));
+  return charged_answer(ctx, user, ai::feature_source::kSmartFill,
+                        ai_services(ctx).engine->smartFill(photo_free_text(*text)));
 }
 
 // The report is also stored as the user's newest resume analysis (analyses/latest-resume/).
@@ -156,7 +157,8 @@ std::expected<Json, ApiError> optimize_profile(AppContext& ctx, const httplib::R
   }
   if (!any_text) return std::unexpected(ApiError::field("profile", "请先填写需要优化的内容"));
 
-  return charged_answer(ctx, user, ai::feature_source::kResumeOptimize, ai_services(ctx).engine->optimizeProfile(*profile));
+  return charged_answer(ctx, user, ai::feature_source::kResumeOptimize,
+                        ai_services(ctx).engine->optimizeProfile(*profile));
 }
 
 #endif

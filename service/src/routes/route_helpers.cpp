@@ -8,11 +8,21 @@ namespace {
 
 void add_route(httplib::Server& server, Verb verb, const std::string& path, httplib::Server::Handler handler) {
   switch (verb) {
-    case Verb::get: server.Get(path, std::move(handler)); break;
-    case Verb::post: server.Post(path, std::move(handler)); break;
-    case Verb::patch: server.Patch(path, std::move(handler)); break;
-    case Verb::put: server.Put(path, std::move(handler)); break;
-    case Verb::del: server.Delete(path, std::move(handler)); break;
+    case Verb::get:
+      server.Get(path, std::move(handler));
+      break;
+    case Verb::post:
+      server.Post(path, std::move(handler));
+      break;
+    case Verb::patch:
+      server.Patch(path, std::move(handler));
+      break;
+    case Verb::put:
+      server.Put(path, std::move(handler));
+      break;
+    case Verb::del:
+      server.Delete(path, std::move(handler));
+      break;
   }
 }
 
@@ -31,8 +41,10 @@ void signed_in_route(httplib::Server& server, AppContext& ctx, Verb verb, std::s
   add_route(server, verb, api_path(relative),
             signed_in(ctx, [&ctx, handler](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
               auto text = handler(ctx, req, user);
-              if (text) ok_shared_body(res, *text);
-              else fail(res, text.error());
+              if (text)
+                ok_shared_body(res, *text);
+              else
+                fail(res, text.error());
             }));
 }
 

@@ -24,15 +24,16 @@ inline std::optional<std::int64_t> path_id(const httplib::Request& req, std::siz
 }
 
 inline void answer(httplib::Response& res, const std::expected<Json, ApiError>& result) {
-  if (result) ok(res, *result);
-  else fail(res, result.error());
+  if (result)
+    ok(res, *result);
+  else
+    fail(res, result.error());
 }
 
 enum class Verb { get, post, patch, put, del };
 
 // A signed-in route's handler: parse the request, call the records or the engine, answer.
-using UserAnswer = std::expected<Json, ApiError> (*)(AppContext& ctx, const httplib::Request& req,
-                                                     std::int64_t user);
+using UserAnswer = std::expected<Json, ApiError> (*)(AppContext& ctx, const httplib::Request& req, std::int64_t user);
 // The same for answers kept as a rendered success body (cached lists, see ok_body_text).
 using RenderedJson = std::shared_ptr<const std::string>;
 using UserTextAnswer = std::expected<RenderedJson, ApiError> (*)(AppContext& ctx, const httplib::Request& req,

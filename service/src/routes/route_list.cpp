@@ -19,7 +19,6 @@ void register_all_routes(httplib::Server& server, AppContext& ctx) {
   register_agreements_routes(server, ctx);
   register_analyses_routes(server, ctx);
   register_media_routes(server, ctx);
-
 }
 
 }  // namespace lumora

@@ -21,8 +21,12 @@ export function PreferencesDialog({ onClose }: { onClose: () => void }) {
                 <small className="muted">{preference.line}</small>
               </span>
               <input
-                type="checkbox" role="switch" className="profile-switch" aria-label={preference.title}
-                checked={values.get(preference.key) ?? true} onChange={(e) => toggle(preference.key, e.target.checked)}
+                type="checkbox"
+                role="switch"
+                className="profile-switch"
+                aria-label={preference.title}
+                checked={values.get(preference.key) ?? true}
+                onChange={(e) => toggle(preference.key, e.target.checked)}
               />
             </label>
           </li>

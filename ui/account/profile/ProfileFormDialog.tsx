@@ -23,7 +23,11 @@ export function ProfileFormDialog({ mobile, form, saving, onChange, onSave, onCl
     return (
       <label className="profile-field">
         <span>{label}</span>
-        <input value={form[field]} placeholder={placeholder} onChange={(e) => onChange({ ...form, [field]: e.target.value })} />
+        <input
+          value={form[field]}
+          placeholder={placeholder}
+          onChange={(e) => onChange({ ...form, [field]: e.target.value })}
+        />
       </label>
     );
   };
@@ -44,7 +48,11 @@ export function ProfileFormDialog({ mobile, form, saving, onChange, onSave, onCl
         <label className="profile-field">
           <span>性别</span>
           <select value={form.gender} onChange={(e) => onChange({ ...form, gender: e.target.value })}>
-            {GENDER_OPTIONS.map((option) => <option key={option.value} value={option.value}>{option.label}</option>)}
+            {GENDER_OPTIONS.map((option) => (
+              <option key={option.value} value={option.value}>
+                {option.label}
+              </option>
+            ))}
           </select>
         </label>
         {textField(1)}
@@ -52,8 +60,11 @@ export function ProfileFormDialog({ mobile, form, saving, onChange, onSave, onCl
         {textField(3)}
         {/* Busy keeps the focus on the button (marked, not disabled); the guard refuses a second save. */}
         <button
-          type="submit" className="btn-primary" disabled={!saving && !canSaveProfile(form, saving)}
-          aria-disabled={saving ? true : undefined} aria-busy={saving ? true : undefined}
+          type="submit"
+          className="btn-primary"
+          disabled={!saving && !canSaveProfile(form, saving)}
+          aria-disabled={saving ? true : undefined}
+          aria-busy={saving ? true : undefined}
         >
           {saving ? '保存中…' : '保存个人资料'}
         </button>

@@ -9,13 +9,24 @@ import type { PageContext } from '../../shell/pageContext';
 import { PreferencesDialog } from './PreferencesDialog';
 import { ProfileFormDialog } from './ProfileFormDialog';
 import {
-  ACCOUNT_REMOVAL_QUESTION, FEEDBACK_SENT, avatarCharacter, canSendFeedback, displayName, formFromUser, mobileLine,
-  readAgreement, saveBody, type Agreement, type AgreementKind, type ProfileForm,
+  ACCOUNT_REMOVAL_QUESTION,
+  FEEDBACK_SENT,
+  avatarCharacter,
+  canSendFeedback,
+  displayName,
+  formFromUser,
+  mobileLine,
+  readAgreement,
+  saveBody,
+  type Agreement,
+  type AgreementKind,
+  type ProfileForm,
 } from './profileRules';
 import { fetchAgreement, removeAccount, sendFeedback, updateProfile } from './profileService';
 import './profile.css';
 
-type OpenDialog = { kind: 'none' } | { kind: 'form' } | { kind: 'preferences' } | { kind: 'agreement'; agreement: Agreement };
+type OpenDialog =
+  { kind: 'none' } | { kind: 'form' } | { kind: 'preferences' } | { kind: 'agreement'; agreement: Agreement };
 
 export function ProfilePage({ reload }: PageContext) {
   const [shownUser, setShownUser] = useState<UserRecord>(() => storedUser() ?? {});
@@ -27,30 +38,32 @@ export function ProfilePage({ reload }: PageContext) {
   const [dialog, setDialog] = useState<OpenDialog>({ kind: 'none' });
   const close = () => setDialog({ kind: 'none' });
 
-  const save = () => saveGuard.run('run', async () => {
-    const body = saveBody(form);
-    const result = await updateProfile(body);
-    if (!result.ok) {
-      await showMessage(result.error);
-      return;
-    }
-    // An answer without the record still means the service took what was sent.
-    const changes = result.value && typeof result.value === 'object' ? result.value : body;
-    updateUser(changes);
-    setShownUser((current) => ({ ...current, ...changes }));
-    close();
-  });
+  const save = () =>
+    saveGuard.run('run', async () => {
+      const body = saveBody(form);
+      const result = await updateProfile(body);
+      if (!result.ok) {
+        await showMessage(result.error);
+        return;
+      }
+      // An answer without the record still means the service took what was sent.
+      const changes = result.value && typeof result.value === 'object' ? result.value : body;
+      updateUser(changes);
+      setShownUser((current) => ({ ...current, ...changes }));
+      close();
+    });
 
-  const submitFeedback = () => feedbackGuard.run('run', async () => {
-    const result = await sendFeedback(feedback);
-    if (!result.ok) {
-      await showMessage(result.error);
-      return;
-    }
-    setFeedback('');
-    await showMessage(FEEDBACK_SENT);
-    await reload();
-  });
+  const submitFeedback = () =>
+    feedbackGuard.run('run', async () => {
+      const result = await sendFeedback(feedback);
+      if (!result.ok) {
+        await showMessage(result.error);
+        return;
+      }
+      setFeedback('');
+      await showMessage(FEEDBACK_SENT);
+      await reload();
+    });
 
   const openAgreement = async (kind: AgreementKind) => {
     const result = await fetchAgreement(kind);
@@ -80,12 +93,16 @@ export function ProfilePage({ reload }: PageContext) {
     <div className="profile-page">
       <HiddenPageHeading>设置</HiddenPageHeading>
       <section className="panel profile-card">
-        <span className="profile-avatar" aria-hidden="true">{avatarCharacter(shownUser)}</span>
+        <span className="profile-avatar" aria-hidden="true">
+          {avatarCharacter(shownUser)}
+        </span>
         <div className="profile-identity">
           <h2>{displayName(shownUser)}</h2>
           <p className="muted">{mobileLine(shownUser)}</p>
         </div>
-        <button type="button" className="btn-secondary" onClick={() => setDialog({ kind: 'form' })}>编辑个人资料</button>
+        <button type="button" className="btn-secondary" onClick={() => setDialog({ kind: 'form' })}>
+          编辑个人资料
+        </button>
       </section>
       <div className="profile-panels">
         <section className="panel profile-feedback">
@@ -93,12 +110,16 @@ export function ProfilePage({ reload }: PageContext) {
           <label className="profile-field">
             <span>反馈内容</span>
             <textarea
-              rows={8} value={feedback} placeholder="请详细描述建议或问题，至少输入 5 个字…"
+              rows={8}
+              value={feedback}
+              placeholder="请详细描述建议或问题，至少输入 5 个字…"
               onChange={(e) => setFeedback(e.target.value)}
             />
           </label>
           <button
-            type="button" className="btn-primary" disabled={feedbackGuard.running === null && !canSendFeedback(feedback)}
+            type="button"
+            className="btn-primary"
+            disabled={feedbackGuard.running === null && !canSendFeedback(feedback)}
             {...guardedPress(false, () => void submitFeedback(), feedbackGuard.running !== null)}
           >
             提交反馈
@@ -109,7 +130,11 @@ export function ProfilePage({ reload }: PageContext) {
           <ul>
             {settings.map((row) => (
               <li key={row.label}>
-                <button type="button" className={row.danger ? 'profile-setting profile-setting-danger' : 'profile-setting'} onClick={row.act}>
+                <button
+                  type="button"
+                  className={row.danger ? 'profile-setting profile-setting-danger' : 'profile-setting'}
+                  onClick={row.act}
+                >
                   <Icon name={row.icon} size={18} />
                   <span>{row.label}</span>
                   <Icon name="chevronRight" size={16} className="profile-setting-arrow" />
@@ -121,8 +146,12 @@ export function ProfilePage({ reload }: PageContext) {
       </div>
       {dialog.kind === 'form' && (
         <ProfileFormDialog
-          mobile={typeof shownUser.mobile === 'string' ? shownUser.mobile : ''} form={form} saving={saving}
-          onChange={setForm} onSave={() => void save()} onClose={close}
+          mobile={typeof shownUser.mobile === 'string' ? shownUser.mobile : ''}
+          form={form}
+          saving={saving}
+          onChange={setForm}
+          onSave={() => void save()}
+          onClose={close}
         />
       )}
       {dialog.kind === 'preferences' && <PreferencesDialog onClose={close} />}

@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import {
-  avatarCharacter, canSaveProfile, canSendFeedback, displayName, formFromUser, mobileLine, readAgreement, saveBody,
+  avatarCharacter,
+  canSaveProfile,
+  canSendFeedback,
+  displayName,
+  formFromUser,
+  mobileLine,
+  readAgreement,
+  saveBody,
 } from './profileRules';
 
 describe('profile rules', () => {
@@ -11,7 +18,13 @@ describe('profile rules', () => {
   });
 
   it('fills the form from the stored record and sends gender as a number', () => {
-    const form = formFromUser({ nickname: '小林', gender: 2, email: null as unknown as string, city: '杭州', mobile: '13800000000' });
+    const form = formFromUser({
+      nickname: '小林',
+      gender: 2,
+      email: null as unknown as string,
+      city: '杭州',
+      mobile: '13800000000',
+    });
     expect(form).toEqual({ nickname: '小林', gender: '2', email: '', province: '', city: '杭州' });
     expect(saveBody(form)).toEqual({ nickname: '小林', gender: 2, email: '', province: '', city: '杭州' });
   });

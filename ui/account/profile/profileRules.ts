@@ -32,7 +32,13 @@ export function formFromUser(user: UserRecord | null): ProfileForm {
 }
 
 /** What update_wxuser_info/ receives: texts as typed, gender as a number. */
-export function saveBody(form: ProfileForm): { nickname: string; gender: number; email: string; province: string; city: string } {
+export function saveBody(form: ProfileForm): {
+  nickname: string;
+  gender: number;
+  email: string;
+  province: string;
+  city: string;
+} {
   const gender = Number(form.gender);
   return {
     nickname: form.nickname,

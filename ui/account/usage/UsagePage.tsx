@@ -46,7 +46,9 @@ function UsageFigures({ usage, fallback }: { usage: UsageRecord; fallback: boole
   return (
     <>
       <div className="usage-stats">
-        {usageCards(usage, fallback).map((card) => <StatCard key={card.label} label={card.label} value={card.value} />)}
+        {usageCards(usage, fallback).map((card) => (
+          <StatCard key={card.label} label={card.label} value={card.value} />
+        ))}
       </div>
       <div className="usage-panels">
         <div className="panel usage-trend">
@@ -61,7 +63,9 @@ function UsageFigures({ usage, fallback }: { usage: UsageRecord; fallback: boole
               {usage.items.map((item, i) => (
                 <li key={`${item.source}-${i}`}>
                   <span className="usage-bar-label">{sourceLabel(item.source)}</span>
-                  <span className="usage-bar-track"><span className="usage-bar-fill" style={{ width: `${percents[i]}%` }} /></span>
+                  <span className="usage-bar-track">
+                    <span className="usage-bar-fill" style={{ width: `${percents[i]}%` }} />
+                  </span>
                   <span className="usage-bar-value">{itemValueText(item, fallback)}</span>
                 </li>
               ))}

@@ -3,7 +3,8 @@ import type { AnalysisRecord, InterviewRecord, QuestionRecord } from '../../shel
 import type { UsageItem, UsageRecord } from './usage';
 
 type Members = Record<string, unknown>;
-const isMembers = (value: unknown): value is Members => typeof value === 'object' && value !== null && !Array.isArray(value);
+const isMembers = (value: unknown): value is Members =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
 
 function asNumber(value: unknown): number {
   const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : 0;
@@ -32,7 +33,9 @@ export function readUsage(payload: unknown): UsageRecord {
 
 /** What the user's own records tell when the service cannot give its figures. */
 export function fallbackUsage(
-  analyses: readonly AnalysisRecord[], interviews: readonly InterviewRecord[], questions: readonly QuestionRecord[],
+  analyses: readonly AnalysisRecord[],
+  interviews: readonly InterviewRecord[],
+  questions: readonly QuestionRecord[],
 ): UsageRecord {
   const completed = interviews.filter((interview) => interview.status === 'completed');
   const candidates: UsageItem[] = [
@@ -58,7 +61,9 @@ export interface UsageCard {
 export function usageCards(usage: UsageRecord, fallback: boolean): UsageCard[] {
   const itemSum = usage.items.reduce((sum, item) => sum + item.total, 0);
   return [
-    fallback ? { label: 'AI 业务记录', value: String(itemSum) } : { label: 'Token 总用量', value: groupNumber(usage.total) },
+    fallback
+      ? { label: 'AI 业务记录', value: String(itemSum) }
+      : { label: 'Token 总用量', value: groupNumber(usage.total) },
     { label: '模拟面试时长', value: minutesAndSeconds(usage.interview_seconds) },
     { label: '面试次数', value: String(usage.interview_count) },
     { label: '调用来源', value: String(usage.items.length) },

@@ -16,7 +16,11 @@ const list = <T>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) 
 
 /** The three lists the fallback is built from, fetched together. */
 export async function fetchOwnRecords(): Promise<Result<OwnRecords>> {
-  const [analyses, interviews, questions] = await Promise.all([get('analyses/'), get('interviews/'), get('questions/')]);
+  const [analyses, interviews, questions] = await Promise.all([
+    get('analyses/'),
+    get('interviews/'),
+    get('questions/'),
+  ]);
   if (!analyses.ok) return err(analyses.error);
   if (!interviews.ok) return err(interviews.error);
   if (!questions.ok) return err(questions.error);

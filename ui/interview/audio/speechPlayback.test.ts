@@ -45,11 +45,14 @@ describe('speech playback', () => {
     expect(calls).toEqual([]);
   });
 
-  it.each([false, 'throws'] as const)('audio the decoder refuses (%s) goes to the plain player with its media type', async (web) => {
-    const { fake, calls } = outputs(web);
-    await playSpeech(AUDIO, 'audio/ogg', fake, storeWith(null));
-    expect(calls).toEqual(['web 1.75', `plain audio/ogg ${atob(AUDIO).length}`]);
-  });
+  it.each([false, 'throws'] as const)(
+    'audio the decoder refuses (%s) goes to the plain player with its media type',
+    async (web) => {
+      const { fake, calls } = outputs(web);
+      await playSpeech(AUDIO, 'audio/ogg', fake, storeWith(null));
+      expect(calls).toEqual(['web 1.75', `plain audio/ogg ${atob(AUDIO).length}`]);
+    },
+  );
 
   it('defaults the media type to audio/mpeg and completes when neither player can play', async () => {
     const { fake, calls } = outputs(false, 'throws');

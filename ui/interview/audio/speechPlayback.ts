@@ -61,7 +61,8 @@ export async function playSpeech(
 const bufferOf = (bytes: Uint8Array): ArrayBuffer => bytes.slice().buffer as ArrayBuffer;
 
 async function playThroughWebAudio(bytes: Uint8Array, gain: number): Promise<boolean> {
-  const Context = window.AudioContext ?? (window as unknown as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;
+  const Context =
+    window.AudioContext ?? (window as unknown as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;
   if (!Context) return false;
   let context: AudioContext;
   try {

@@ -7,10 +7,19 @@ const header = (bytes: Uint8Array) => {
   const view = new DataView(bytes.buffer);
   const ascii = (at: number) => String.fromCharCode(...bytes.subarray(at, at + 4));
   return {
-    riff: ascii(0), chunkSize: view.getUint32(4, true), wave: ascii(8), fmt: ascii(12),
-    fmtSize: view.getUint32(16, true), format: view.getUint16(20, true), channels: view.getUint16(22, true),
-    rate: view.getUint32(24, true), byteRate: view.getUint32(28, true), align: view.getUint16(32, true),
-    bits: view.getUint16(34, true), data: ascii(36), dataSize: view.getUint32(40, true),
+    riff: ascii(0),
+    chunkSize: view.getUint32(4, true),
+    wave: ascii(8),
+    fmt: ascii(12),
+    fmtSize: view.getUint32(16, true),
+    format: view.getUint16(20, true),
+    channels: view.getUint16(22, true),
+    rate: view.getUint32(24, true),
+    byteRate: view.getUint32(28, true),
+    align: view.getUint16(32, true),
+    bits: view.getUint16(34, true),
+    data: ascii(36),
+    dataSize: view.getUint32(40, true),
   };
 };
 const samplesOf = (bytes: Uint8Array) => {
@@ -29,13 +38,31 @@ describe('WAV encoding', () => {
     const bytes = encodeWav([block((k) => Math.sin(k / 10) * 0.5)], rate);
     expect(bytes.length).toBe(fileBytes);
     expect(header(bytes)).toEqual({
-      riff: 'RIFF', chunkSize: 36 + 2 * samples, wave: 'WAVE', fmt: 'fmt ', fmtSize: 16, format: 1, channels: 1,
-      rate: 16000, byteRate: 32000, align: 2, bits: 16, data: 'data', dataSize: 2 * samples,
+      riff: 'RIFF',
+      chunkSize: 36 + 2 * samples,
+      wave: 'WAVE',
+      fmt: 'fmt ',
+      fmtSize: 16,
+      format: 1,
+      channels: 1,
+      rate: 16000,
+      byteRate: 32000,
+      align: 2,
+      bits: 16,
+      data: 'data',
+      dataSize: 2 * samples,
     });
   });
 
   it.each([
-    [1.5, 32767], [1.0, 32767], [-1.0, -32767], [-3, -32767], [0.5, 16383], [-0.5, -16383], [0, 0], [Number.NaN, 0],
+    [1.5, 32767],
+    [1.0, 32767],
+    [-1.0, -32767],
+    [-3, -32767],
+    [0.5, 16383],
+    [-0.5, -16383],
+    [0, 0],
+    [Number.NaN, 0],
   ])('sample %d is written as %i', (sample, pcm) => {
     expect(toPcm16(sample)).toBe(pcm);
     expect(samplesOf(encodeWav([new Float32Array([sample])], 16000))).toEqual([pcm]);
@@ -50,7 +77,8 @@ describe('WAV encoding', () => {
     expect(stretched).toEqual([0, 0.25, 0.5, 0.75, 1, 1]);
     // 48 kHz keeps every third sample.
     expect(Array.from(resampleTo16k([new Float32Array([0.1, 9, 9, 0.2, 9, 9])], 48000))).toEqual([
-      Math.fround(0.1), Math.fround(0.2),
+      Math.fround(0.1),
+      Math.fround(0.2),
     ]);
   });
 

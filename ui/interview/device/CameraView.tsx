@@ -1,7 +1,15 @@
 import { useEffect, useRef, type ReactNode } from 'react';
 
 /** The camera stream, muted and mirrored, cropped to fill its box. */
-export function CameraView({ stream, className, children }: { stream: MediaStream | null; className?: string; children?: ReactNode }) {
+export function CameraView({
+  stream,
+  className,
+  children,
+}: {
+  stream: MediaStream | null;
+  className?: string;
+  children?: ReactNode;
+}) {
   const video = useRef<HTMLVideoElement>(null);
   useEffect(() => {
     const element = video.current;

@@ -2,8 +2,16 @@
 // video, the camera must deliver a picture. Rejects with an Error carrying the failure text.
 import type { InterviewMode } from '../run/interview';
 import {
-  heardSound, LEVEL_INTERVAL_MS, LEVEL_READS, LEVEL_WINDOW, NO_CAMERA, peakOf, SILENT_MICROPHONE,
-  TONE_GAIN, TONE_HZ, TONE_SECONDS,
+  heardSound,
+  LEVEL_INTERVAL_MS,
+  LEVEL_READS,
+  LEVEL_WINDOW,
+  NO_CAMERA,
+  peakOf,
+  SILENT_MICROPHONE,
+  TONE_GAIN,
+  TONE_HZ,
+  TONE_SECONDS,
 } from './deviceRules';
 import { openCapture, PICTURE_SETTINGS, runningAudioContext, SOUND_SETTINGS, stopStream } from './mediaCapture';
 

@@ -1,7 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import {
-  CAPTURE_UNSUPPORTED, DEVICE_BUSY, DEVICE_FAILED, deviceButtonText, failureMessage, heardSound, NO_CAMERA_OR_MICROPHONE,
-  NO_MICROPHONE, peakOf, PERMISSION_REFUSED,
+  CAPTURE_UNSUPPORTED,
+  DEVICE_BUSY,
+  DEVICE_FAILED,
+  deviceButtonText,
+  failureMessage,
+  heardSound,
+  NO_CAMERA_OR_MICROPHONE,
+  NO_MICROPHONE,
+  peakOf,
+  PERMISSION_REFUSED,
 } from './deviceRules';
 
 describe('device check rules', () => {
@@ -13,7 +21,10 @@ describe('device check rules', () => {
     // WebKit without any capture device.
     [{ name: 'OverconstrainedError', message: 'Invalid constraint' }, NO_MICROPHONE],
     [new DOMException('Could not start audio source', 'NotReadableError'), DEVICE_BUSY],
-    [new TypeError("undefined is not an object (evaluating 'navigator.mediaDevices.getUserMedia')"), CAPTURE_UNSUPPORTED],
+    [
+      new TypeError("undefined is not an object (evaluating 'navigator.mediaDevices.getUserMedia')"),
+      CAPTURE_UNSUPPORTED,
+    ],
     [new Error('没有检测到可用摄像头'), '没有检测到可用摄像头'],
     ['plain text', DEVICE_FAILED],
   ])('failure %o is reported as "%s"', (error, text) => {
@@ -21,7 +32,9 @@ describe('device check rules', () => {
   });
 
   it('names the camera too when the video check finds no device', () => {
-    expect(failureMessage(new DOMException('Requested device not found', 'NotFoundError'), 'video')).toBe(NO_CAMERA_OR_MICROPHONE);
+    expect(failureMessage(new DOMException('Requested device not found', 'NotFoundError'), 'video')).toBe(
+      NO_CAMERA_OR_MICROPHONE,
+    );
   });
 
   it('passes at a peak of exactly 0.003 and not below', () => {

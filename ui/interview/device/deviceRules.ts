@@ -15,7 +15,9 @@ export const PERMISSION_REFUSED =
   '摄像头或麦克风权限被拒绝，请在系统设置 > 隐私与安全性中允许Lumora访问后，再点击重新申请权限。';
 
 export function deviceHint(mode: InterviewMode): string {
-  return mode === 'video' ? '检测摄像头、麦克风与扬声器；检测期间请持续说一句话。' : '检测麦克风与扬声器；检测期间请持续说一句话。';
+  return mode === 'video'
+    ? '检测摄像头、麦克风与扬声器；检测期间请持续说一句话。'
+    : '检测麦克风与扬声器；检测期间请持续说一句话。';
 }
 
 export function deviceButtonText(mode: InterviewMode, passed: boolean, busy: boolean): string {
@@ -47,10 +49,12 @@ const HAS_CHINESE = /[\u4e00-\u9fff]/;
  * they are.
  */
 export function failureMessage(error: unknown, mode: InterviewMode = 'voice'): string {
-  const name = typeof error === 'object' && error !== null && 'name' in error ? String((error as { name: unknown }).name) : '';
-  const message = error instanceof Error || (typeof error === 'object' && error !== null && 'message' in error)
-    ? String((error as { message: unknown }).message)
-    : String(error);
+  const name =
+    typeof error === 'object' && error !== null && 'name' in error ? String((error as { name: unknown }).name) : '';
+  const message =
+    error instanceof Error || (typeof error === 'object' && error !== null && 'message' in error)
+      ? String((error as { message: unknown }).message)
+      : String(error);
   if (message.includes('denied') || name.includes('NotAllowed') || name === 'SecurityError') return PERMISSION_REFUSED;
   if (['NotFoundError', 'DevicesNotFoundError', 'OverconstrainedError', 'ConstraintNotSatisfiedError'].includes(name)) {
     return mode === 'video' ? NO_CAMERA_OR_MICROPHONE : NO_MICROPHONE;

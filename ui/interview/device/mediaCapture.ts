@@ -24,7 +24,10 @@ type LegacyGetUserMedia = (
 export function openCapture(constraints: MediaStreamConstraints): Promise<MediaStream> {
   const modern = navigator.mediaDevices?.getUserMedia?.bind(navigator.mediaDevices);
   if (modern) return modern(constraints);
-  const legacyNavigator = navigator as unknown as { getUserMedia?: LegacyGetUserMedia; webkitGetUserMedia?: LegacyGetUserMedia };
+  const legacyNavigator = navigator as unknown as {
+    getUserMedia?: LegacyGetUserMedia;
+    webkitGetUserMedia?: LegacyGetUserMedia;
+  };
   const legacy = legacyNavigator.getUserMedia ?? legacyNavigator.webkitGetUserMedia;
   if (!legacy) return Promise.reject(new Error(NO_CAPTURE_FACILITY));
   return new Promise((resolve, reject) => legacy.call(navigator, constraints, resolve, reject));
@@ -36,7 +39,8 @@ export function stopStream(stream: MediaStream | null | undefined): void {
 
 /** A fresh audio context that runs; the capture paths never play through a suspended one. */
 export async function runningAudioContext(): Promise<AudioContext> {
-  const Context = window.AudioContext ?? (window as unknown as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;
+  const Context =
+    window.AudioContext ?? (window as unknown as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;
   if (!Context) throw new Error(NO_CAPTURE_FACILITY);
   const context = new Context();
   if (context.state !== 'running') await context.resume();

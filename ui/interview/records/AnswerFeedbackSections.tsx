@@ -8,7 +8,10 @@ export function AnswerFeedbackSection({ feedback }: { feedback: readonly AnswerF
       <ol className="records-feedback-list">
         {feedback.map((f, i) => (
           <li key={i} className="records-feedback">
-            <strong>{f.question || `第 ${i + 1} 题`}{f.score !== null && ` · ${f.score} 分`}</strong>
+            <strong>
+              {f.question || `第 ${i + 1} 题`}
+              {f.score !== null && ` · ${f.score} 分`}
+            </strong>
             {f.quote && <p className="records-summary muted">“{f.quote}”</p>}
             {f.strength && <p className="records-summary">亮点：{f.strength}</p>}
             {f.fix && <p className="records-summary">改进：{f.fix}</p>}
@@ -23,7 +26,11 @@ export function AnswerFeedbackSection({ feedback }: { feedback: readonly AnswerF
 export function StrongerAnswerSection({ stronger }: { stronger: StrongerAnswer }) {
   return (
     <DetailSection heading="参考改写">
-      {stronger.question && <p className="records-summary"><strong>{stronger.question}</strong></p>}
+      {stronger.question && (
+        <p className="records-summary">
+          <strong>{stronger.question}</strong>
+        </p>
+      )}
       {stronger.original && <p className="records-summary muted">原回答：“{stronger.original}”</p>}
       <MarkdownLite text={stronger.rewrite} />
     </DetailSection>

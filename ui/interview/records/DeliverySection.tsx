@@ -17,7 +17,14 @@ export function DeliverySection({ delivery }: { delivery: Delivery }) {
       {delivery.answers.length > 0 && (
         <table className="records-delivery-table">
           <thead>
-            <tr><th>回答</th><th>字数</th><th>用时</th><th>语速</th><th>口头语</th><th>篇幅</th></tr>
+            <tr>
+              <th>回答</th>
+              <th>字数</th>
+              <th>用时</th>
+              <th>语速</th>
+              <th>口头语</th>
+              <th>篇幅</th>
+            </tr>
           </thead>
           <tbody>
             {delivery.answers.map((answer) => (

@@ -34,23 +34,25 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
     setOpen(record);
   };
 
-  const remove = (record: InterviewRecord) => deletion.run('run', async () => {
-    if (!(await confirmBox('确定删除该记录吗？'))) return;
-    const result = await deleteInterview(String(record.id));
-    if (!result.ok) {
-      fail(result.error);
-      return;
-    }
-    openReview(null);
-    await reload();
-  });
+  const remove = (record: InterviewRecord) =>
+    deletion.run('run', async () => {
+      if (!(await confirmBox('确定删除该记录吗？'))) return;
+      const result = await deleteInterview(String(record.id));
+      if (!result.ok) {
+        fail(result.error);
+        return;
+      }
+      openReview(null);
+      await reload();
+    });
 
-  const exportReview = (record: InterviewRecord) => exporter.run('run', async () => {
-    setExportNote('');
-    const result = await exportMarkdown(reviewFileName(record), reviewMarkdown(record));
-    if (!result.ok) await showMessage(result.error);
-    else setExportNote(exportNotice(result.value));
-  });
+  const exportReview = (record: InterviewRecord) =>
+    exporter.run('run', async () => {
+      setExportNote('');
+      const result = await exportMarkdown(reviewFileName(record), reviewMarkdown(record));
+      if (!result.ok) await showMessage(result.error);
+      else setExportNote(exportNotice(result.value));
+    });
 
   return (
     <div className="records-page">
@@ -63,7 +65,11 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
       <div className="panel">
         <PanelTitle title="最近面试" subtitle="所有数据来自真实面试记录" />
         {rows.length === 0 ? (
-          <EmptyView icon={<Icon name="speechLines" size={26} />} title="还没有面试记录" text="完成模拟面试后会生成真实复盘" />
+          <EmptyView
+            icon={<Icon name="speechLines" size={26} />}
+            title="还没有面试记录"
+            text="完成模拟面试后会生成真实复盘"
+          />
         ) : (
           <>
             <ul className="records-list">
@@ -87,8 +93,13 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
       </div>
       {open && (
         <ReviewDialog
-          record={open} deleting={deletion.running !== null} exporting={exporter.running !== null} exportNote={exportNote}
-          onDelete={() => void remove(open)} onExport={() => void exportReview(open)} onClose={() => openReview(null)}
+          record={open}
+          deleting={deletion.running !== null}
+          exporting={exporter.running !== null}
+          exportNote={exportNote}
+          onDelete={() => void remove(open)}
+          onExport={() => void exportReview(open)}
+          onClose={() => openReview(null)}
         />
       )}
     </div>

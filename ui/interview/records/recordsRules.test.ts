@@ -2,8 +2,17 @@ import { describe, expect, it } from 'vitest';
 import { pageItems } from '../../../core/display';
 import type { InterviewRecord } from './interviewRecord';
 import {
-  clampPage, durationText, headLine, radarDimensions, readAnswerFeedback, readReview, readStrongerAnswer, recordCounts, statusText,
-  titleText, transcriptCounts,
+  clampPage,
+  durationText,
+  headLine,
+  radarDimensions,
+  readAnswerFeedback,
+  readReview,
+  readStrongerAnswer,
+  recordCounts,
+  statusText,
+  titleText,
+  transcriptCounts,
 } from './recordsRules';
 import { reviewFileName, reviewMarkdown } from './reviewMarkdown';
 
@@ -54,7 +63,10 @@ describe('record texts', () => {
   });
 
   it('counts transcript entries and user turns for the head line', () => {
-    const r = record({ duration_seconds: 125, transcript: turns(['assistant', 'user', 'assistant', 'user', 'assistant', 'user', 'assistant']) });
+    const r = record({
+      duration_seconds: 125,
+      transcript: turns(['assistant', 'user', 'assistant', 'user', 'assistant', 'user', 'assistant']),
+    });
     expect(transcriptCounts(r)).toEqual({ entries: 7, answers: 3 });
     expect(headLine(r)).toBe('2分5秒 · 7 条对话 · 3 次回答');
     expect(transcriptCounts(record({ transcript: null }))).toEqual({ entries: 0, answers: 0 });
@@ -67,19 +79,34 @@ describe('record texts', () => {
       { id: 3, practice_count: null, is_favorite: 'true' },
       { id: 4, practice_count: 1 },
     ];
-    expect(recordCounts(nine, [{ id: 1 }, { id: 2 }], questions)).toEqual({ interviews: 9, analyses: 2, practised: 2, favourites: 1 });
+    expect(recordCounts(nine, [{ id: 1 }, { id: 2 }], questions)).toEqual({
+      interviews: 9,
+      analyses: 2,
+      practised: 2,
+      favourites: 1,
+    });
   });
 });
 
 describe('review reading', () => {
   it.each([undefined, null, 'oops', []])('an absent review (%j) reads as an empty one', (review) => {
     expect(readReview(record({ review }))).toEqual({
-      dimensions: [], summary: '', highlights: [], improvements: [], delivery: null, answerFeedback: [], strongerAnswer: null,
+      dimensions: [],
+      summary: '',
+      highlights: [],
+      improvements: [],
+      delivery: null,
+      answerFeedback: [],
+      strongerAnswer: null,
     });
   });
 
   it('draws the first six of seven dimensions and keeps all seven for the paragraphs', () => {
-    const dimensions = Array.from({ length: 7 }, (_, i) => ({ title: `能力${i + 1}`, score: i === 6 ? null : 60 + i, analysis: 'x' }));
+    const dimensions = Array.from({ length: 7 }, (_, i) => ({
+      title: `能力${i + 1}`,
+      score: i === 6 ? null : 60 + i,
+      analysis: 'x',
+    }));
     const review = readReview(record({ review: { dimensions } }));
     expect(review.dimensions).toHaveLength(7);
     expect(review.dimensions[6]!.score).toBe(0);
@@ -87,13 +114,29 @@ describe('review reading', () => {
   });
 
   it('reads a delivery member with missing figures as zeros', () => {
-    const review = readReview(record({ review: { delivery: { chars_per_minute: 210, fillers: [{ word: '嗯', count: 3 }], tips: ['放慢语速'] } } }));
-    expect(review.delivery).toMatchObject({ chars_per_minute: 210, filler_count: 0, fillers: [{ word: '嗯', count: 3 }], tips: ['放慢语速'], answers: [] });
+    const review = readReview(
+      record({
+        review: { delivery: { chars_per_minute: 210, fillers: [{ word: '嗯', count: 3 }], tips: ['放慢语速'] } },
+      }),
+    );
+    expect(review.delivery).toMatchObject({
+      chars_per_minute: 210,
+      filler_count: 0,
+      fillers: [{ word: '嗯', count: 3 }],
+      tips: ['放慢语速'],
+      answers: [],
+    });
   });
 });
 
 describe('per-answer feedback and the rewritten answer', () => {
-  const feedback = { question: '讲一次冲突', quote: '我们沟通了', score: 42, strength: '正面回应了问题', fix: '补充结果' };
+  const feedback = {
+    question: '讲一次冲突',
+    quote: '我们沟通了',
+    score: 42,
+    strength: '正面回应了问题',
+    fix: '补充结果',
+  };
 
   it.each([
     ['missing', undefined, []],
@@ -102,8 +145,17 @@ describe('per-answer feedback and the rewritten answer', () => {
     ['an item with nothing to say', [{ question: '讲一次冲突', score: 50 }], []],
     ['a normal list', [feedback], [feedback]],
     // A score the service left out is no score, not 0; a numeric string is still read.
-    ['missing or odd members', [{ quote: '我们沟通了', score: 'abc', strength: null, fix: ['x'] }, { fix: '补充结果', score: '75' }],
-      [{ question: '', quote: '我们沟通了', score: null, strength: '', fix: '' }, { question: '', quote: '', score: 75, strength: '', fix: '补充结果' }]],
+    [
+      'missing or odd members',
+      [
+        { quote: '我们沟通了', score: 'abc', strength: null, fix: ['x'] },
+        { fix: '补充结果', score: '75' },
+      ],
+      [
+        { question: '', quote: '我们沟通了', score: null, strength: '', fix: '' },
+        { question: '', quote: '', score: 75, strength: '', fix: '补充结果' },
+      ],
+    ],
   ])('feedback: %s', (_, value, expected) => {
     expect(readAnswerFeedback(value)).toEqual(expected);
   });
@@ -114,9 +166,16 @@ describe('per-answer feedback and the rewritten answer', () => {
     ['an object without a rewrite', { question: '讲一次冲突', original: '我们沟通了', improved: ['x'] }, null],
     ['blank text', '  ', null],
     ['bare text', ' 改写后的回答 ', { question: '', original: '', rewrite: '改写后的回答' }],
-    ['a normal object', { index: 3, question: '讲一次冲突', original: '我们沟通了', improved: '**行动（A）**\n- 我们沟通了' },
-      { question: '讲一次冲突', original: '我们沟通了', rewrite: '**行动（A）**\n- 我们沟通了' }],
-    ['an object with wrong members', { question: 5, original: {}, improved: '改写' }, { question: '5', original: '', rewrite: '改写' }],
+    [
+      'a normal object',
+      { index: 3, question: '讲一次冲突', original: '我们沟通了', improved: '**行动（A）**\n- 我们沟通了' },
+      { question: '讲一次冲突', original: '我们沟通了', rewrite: '**行动（A）**\n- 我们沟通了' },
+    ],
+    [
+      'an object with wrong members',
+      { question: 5, original: {}, improved: '改写' },
+      { question: '5', original: '', rewrite: '改写' },
+    ],
   ])('rewrite: %s', (_, value, expected) => {
     expect(readStrongerAnswer(value)).toEqual(expected);
   });
@@ -124,23 +183,74 @@ describe('per-answer feedback and the rewritten answer', () => {
 
 describe('review export', () => {
   it('writes every section, the delivery and the transcript, and falls back for missing parts', () => {
-    const full = reviewMarkdown(record({
-      job_title: '数据分析师', score: 78, duration_seconds: 754, create_datetime: '2026-03-07 09:05:00',
-      transcript: [{ role: 'assistant', content: '请介绍一下自己' }, { role: 'user', content: '我做了三年\n数据分析' }],
-      review: {
-        dimensions: [{ title: '专业能力', score: 80, analysis: '覆盖 3/5 个关键词' }],
-        summary: '整体表现良好。', highlights: ['结构清晰'], improvements: [],
-        delivery: { chars_per_minute: 180, filler_count: 2, fillers: [{ word: '然后', count: 2 }], short_answers: 1, long_answers: 0, tips: ['少用“然后”'] },
-        answer_feedback: [{ question: '请介绍一下自己', quote: '我做了三年\n数据分析', score: 61, strength: '讲到了年限', fix: '补充代表项目' }],
-        stronger_answer: { question: '请介绍一下自己', original: '我做了三年\n数据分析', improved: '**结果（R）**\n（请补充：真实数据）' },
-      },
-    }));
-    for (const piece of ['# 面试复盘：数据分析师', '面试时间：2026-03-07 09:05', '综合评分：78', '面试时长：12分34秒', '**专业能力 · 80**：覆盖 3/5 个关键词',
-      '## 总体评价', '整体表现良好。', '## 表达节奏', '平均语速：180 字/分钟', '然后×2', '- 少用“然后”',
-      '## 表现亮点', '- 结构清晰', '## 提升建议', '暂无真实分析内容',
-      '## 逐题反馈', '### 请介绍一下自己 · 61 分', '> 我做了三年 数据分析', '- 亮点：讲到了年限', '- 改进：补充代表项目',
-      '## 参考改写', '> 我做了三年\n> 数据分析', '**结果（R）**\n（请补充：真实数据）',
-      '**面试官**：', '**我**：', '我做了三年\n数据分析']) {
+    const full = reviewMarkdown(
+      record({
+        job_title: '数据分析师',
+        score: 78,
+        duration_seconds: 754,
+        create_datetime: '2026-03-07 09:05:00',
+        transcript: [
+          { role: 'assistant', content: '请介绍一下自己' },
+          { role: 'user', content: '我做了三年\n数据分析' },
+        ],
+        review: {
+          dimensions: [{ title: '专业能力', score: 80, analysis: '覆盖 3/5 个关键词' }],
+          summary: '整体表现良好。',
+          highlights: ['结构清晰'],
+          improvements: [],
+          delivery: {
+            chars_per_minute: 180,
+            filler_count: 2,
+            fillers: [{ word: '然后', count: 2 }],
+            short_answers: 1,
+            long_answers: 0,
+            tips: ['少用“然后”'],
+          },
+          answer_feedback: [
+            {
+              question: '请介绍一下自己',
+              quote: '我做了三年\n数据分析',
+              score: 61,
+              strength: '讲到了年限',
+              fix: '补充代表项目',
+            },
+          ],
+          stronger_answer: {
+            question: '请介绍一下自己',
+            original: '我做了三年\n数据分析',
+            improved: '**结果（R）**\n（请补充：真实数据）',
+          },
+        },
+      }),
+    );
+    for (const piece of [
+      '# 面试复盘：数据分析师',
+      '面试时间：2026-03-07 09:05',
+      '综合评分：78',
+      '面试时长：12分34秒',
+      '**专业能力 · 80**：覆盖 3/5 个关键词',
+      '## 总体评价',
+      '整体表现良好。',
+      '## 表达节奏',
+      '平均语速：180 字/分钟',
+      '然后×2',
+      '- 少用“然后”',
+      '## 表现亮点',
+      '- 结构清晰',
+      '## 提升建议',
+      '暂无真实分析内容',
+      '## 逐题反馈',
+      '### 请介绍一下自己 · 61 分',
+      '> 我做了三年 数据分析',
+      '- 亮点：讲到了年限',
+      '- 改进：补充代表项目',
+      '## 参考改写',
+      '> 我做了三年\n> 数据分析',
+      '**结果（R）**\n（请补充：真实数据）',
+      '**面试官**：',
+      '**我**：',
+      '我做了三年\n数据分析',
+    ]) {
       expect(full).toContain(piece);
     }
     const empty = reviewMarkdown(record({ review: null }));
@@ -154,6 +264,8 @@ describe('review export', () => {
 
   it('names the file after the job, without characters a file system refuses', () => {
     expect(reviewFileName(record({ job_title: 'C/C++ 工程师: "后端"' }))).toBe('面试复盘-C_C++ 工程师_ _后端_.md');
-    expect(reviewFileName(record({ job_title: '产品经理', create_datetime: '2026-03-07 09:05:00' }))).toBe('面试复盘-产品经理-0307-0905.md');
+    expect(reviewFileName(record({ job_title: '产品经理', create_datetime: '2026-03-07 09:05:00' }))).toBe(
+      '面试复盘-产品经理-0307-0905.md',
+    );
   });
 });

@@ -1,9 +1,16 @@
 import { minutesAndSeconds, pageCount, shortDateTime } from '../../../core/display';
 import type { AnalysisRecord, QuestionRecord } from '../../shell/records';
 import {
-  GENERAL_INTERVIEW_TITLE, RECORDS_PAGE_SIZE,
-  type AnswerDelivery, type AnswerFeedback, type Delivery, type InterviewRecord, type Review, type ReviewDimension,
-  type StrongerAnswer, type TranscriptEntry,
+  GENERAL_INTERVIEW_TITLE,
+  RECORDS_PAGE_SIZE,
+  type AnswerDelivery,
+  type AnswerFeedback,
+  type Delivery,
+  type InterviewRecord,
+  type Review,
+  type ReviewDimension,
+  type StrongerAnswer,
+  type TranscriptEntry,
 } from './interviewRecord';
 
 // The service sends null for members it has not written yet; everything here reads null as absent.
@@ -42,7 +49,9 @@ export function rowLine(record: InterviewRecord): string {
 
 export function transcriptOf(record: Pick<InterviewRecord, 'transcript'>): TranscriptEntry[] {
   if (!Array.isArray(record.transcript)) return [];
-  return record.transcript.filter(isMembers).map((entry) => ({ role: asText(entry.role), content: asText(entry.content) }));
+  return record.transcript
+    .filter(isMembers)
+    .map((entry) => ({ role: asText(entry.role), content: asText(entry.content) }));
 }
 
 export function speakerLabel(entry: TranscriptEntry): string {
@@ -73,7 +82,10 @@ function readDelivery(value: unknown): Delivery | null {
       }))
     : [];
   const fillers = Array.isArray(value.fillers)
-    ? value.fillers.filter(isMembers).map((f) => ({ word: asText(f.word), count: asNumber(f.count) })).filter((f) => f.word !== '')
+    ? value.fillers
+        .filter(isMembers)
+        .map((f) => ({ word: asText(f.word), count: asNumber(f.count) }))
+        .filter((f) => f.word !== '')
     : [];
   return {
     chars_per_minute: asNumber(value.chars_per_minute),
@@ -99,15 +111,19 @@ export function readAnswerFeedback(value: unknown): AnswerFeedback[] {
   return value
     .filter(isMembers)
     .map((f) => ({
-      question: asText(f.question).trim(), quote: asText(f.quote).trim(), score: givenScore(f.score),
-      strength: asText(f.strength).trim(), fix: asText(f.fix).trim(),
+      question: asText(f.question).trim(),
+      quote: asText(f.quote).trim(),
+      score: givenScore(f.score),
+      strength: asText(f.strength).trim(),
+      fix: asText(f.fix).trim(),
     }))
     .filter((f) => f.quote !== '' || f.strength !== '' || f.fix !== '');
 }
 
 /** The rewritten answer, sent as {question, original, improved} or as the bare text; null without a rewrite. */
 export function readStrongerAnswer(value: unknown): StrongerAnswer | null {
-  if (typeof value === 'string') return value.trim() === '' ? null : { question: '', original: '', rewrite: value.trim() };
+  if (typeof value === 'string')
+    return value.trim() === '' ? null : { question: '', original: '', rewrite: value.trim() };
   if (!isMembers(value)) return null;
   const rewrite = asText(value.improved).trim();
   if (rewrite === '') return null;
@@ -118,7 +134,9 @@ export function readStrongerAnswer(value: unknown): StrongerAnswer | null {
 export function readReview(record: Pick<InterviewRecord, 'review'>): Review {
   const raw = isMembers(record.review) ? record.review : {};
   const dimensions: ReviewDimension[] = Array.isArray(raw.dimensions)
-    ? raw.dimensions.filter(isMembers).map((d) => ({ title: asText(d.title), score: asNumber(d.score), analysis: asText(d.analysis) }))
+    ? raw.dimensions
+        .filter(isMembers)
+        .map((d) => ({ title: asText(d.title), score: asNumber(d.score), analysis: asText(d.analysis) }))
     : [];
   return {
     dimensions,
@@ -152,7 +170,9 @@ export interface RecordCounts {
 }
 
 export function recordCounts(
-  interviews: readonly InterviewRecord[], analyses: readonly AnalysisRecord[], questions: readonly QuestionRecord[],
+  interviews: readonly InterviewRecord[],
+  analyses: readonly AnalysisRecord[],
+  questions: readonly QuestionRecord[],
 ): RecordCounts {
   return {
     interviews: interviews.length,

@@ -10,10 +10,12 @@ interface SaveDialogOptions {
 }
 type HostWithSave = { dialog: { save?: (options: SaveDialogOptions) => Promise<string | null> } };
 
-const failure = (reason: unknown) => (typeof reason === 'string' ? reason : reason instanceof Error ? reason.message : String(reason));
+const failure = (reason: unknown) =>
+  typeof reason === 'string' ? reason : reason instanceof Error ? reason.message : String(reason);
 
 /** Where the file went (a path in the desktop app, the download's name in a browser), or nowhere. */
-export type ExportOutcome = { kind: 'saved'; path: string } | { kind: 'downloaded'; name: string } | { kind: 'cancelled' };
+export type ExportOutcome =
+  { kind: 'saved'; path: string } | { kind: 'downloaded'; name: string } | { kind: 'cancelled' };
 
 /** The line the review shows once an export has ended; empty when the user chose no place. */
 export function exportNotice(outcome: ExportOutcome): string {
@@ -30,7 +32,9 @@ export async function exportMarkdown(fileName: string, text: string): Promise<Re
   let path: string | null;
   try {
     path = await save.call(host.dialog, {
-      title: '导出面试复盘', defaultName: fileName, filters: [{ name: 'Markdown 文档', extensions: ['md'] }],
+      title: '导出面试复盘',
+      defaultName: fileName,
+      filters: [{ name: 'Markdown 文档', extensions: ['md'] }],
     });
   } catch (reason) {
     return err(`导出失败：${failure(reason)}`);

@@ -4,7 +4,13 @@ import type { InterviewRecord } from './interviewRecord';
 import { SUMMARY_PENDING } from './interviewRecord';
 import { deliveryFacts } from './deliveryRules';
 import {
-  durationText, readReview, scoreOf, speakerLabel, titleText, transcriptCounts, transcriptOf,
+  durationText,
+  readReview,
+  scoreOf,
+  speakerLabel,
+  titleText,
+  transcriptCounts,
+  transcriptOf,
 } from './recordsRules';
 
 // Line breaks inside a service text would break a list item; they become spaces there.
@@ -31,12 +37,18 @@ export function reviewMarkdown(record: InterviewRecord): string {
   ];
   if (review.dimensions.length > 0) {
     lines.push('## 五维能力表现', '');
-    for (const d of review.dimensions) lines.push(`- **${oneLine(d.title)} · ${d.score}**${d.analysis ? `：${oneLine(d.analysis)}` : ''}`);
+    for (const d of review.dimensions)
+      lines.push(`- **${oneLine(d.title)} · ${d.score}**${d.analysis ? `：${oneLine(d.analysis)}` : ''}`);
     lines.push('');
   }
   lines.push('## 总体评价', '', review.summary.trim() || SUMMARY_PENDING, '');
   if (review.delivery) {
-    lines.push('## 表达节奏', '', ...deliveryFacts(review.delivery).map((fact) => `- ${fact.label}：${fact.value}`), '');
+    lines.push(
+      '## 表达节奏',
+      '',
+      ...deliveryFacts(review.delivery).map((fact) => `- ${fact.label}：${fact.value}`),
+      '',
+    );
     if (review.delivery.tips.length > 0) lines.push('建议：', '', ...list(review.delivery.tips), '');
   }
   lines.push('## 表现亮点', '', ...list(review.highlights), '');
@@ -56,7 +68,8 @@ export function reviewMarkdown(record: InterviewRecord): string {
     lines.push('## 参考改写', '');
     if (stronger.question) lines.push(`**${oneLine(stronger.question)}**`, '');
     // Every line of a multi-line answer needs its own marker to stay inside the quote.
-    if (stronger.original) lines.push('原回答：', '', ...stronger.original.split(/\r?\n/).map((line) => `> ${line}`.trimEnd()), '');
+    if (stronger.original)
+      lines.push('原回答：', '', ...stronger.original.split(/\r?\n/).map((line) => `> ${line}`.trimEnd()), '');
     lines.push(stronger.rewrite, '');
   }
   const transcript = transcriptOf(record);
@@ -70,7 +83,10 @@ export function reviewMarkdown(record: InterviewRecord): string {
 /** "面试复盘-前端工程师-0307-0905.md"; characters no file system takes become "_". */
 export function reviewFileName(record: InterviewRecord): string {
   const date = shortDateTime(typeof record.create_datetime === 'string' ? record.create_datetime : '')
-    .replace(/[/: ]/g, '').replace(/^(\d{4})(\d{4})$/, '$1-$2');
-  const title = titleText(record).replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').slice(0, 40);
+    .replace(/[/: ]/g, '')
+    .replace(/^(\d{4})(\d{4})$/, '$1-$2');
+  const title = titleText(record)
+    .replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_')
+    .slice(0, 40);
   return `面试复盘-${title}${date ? `-${date}` : ''}.md`;
 }

@@ -12,9 +12,15 @@ export function EndDialog({ busy, onFinish, onContinue, onDelete }: EndDialogPro
   return (
     <Dialog title="结束本次模拟面试？" onClose={onContinue} className="interview-end-dialog">
       <div className="dialog-actions interview-end-actions">
-        <button type="button" className="btn-primary" {...guardedPress(busy, onFinish)}>结束并生成复盘</button>
-        <button type="button" className="btn-secondary" onClick={onContinue}>继续面试</button>
-        <button type="button" className="btn-danger" {...guardedPress(busy, onDelete)}>删除此次面试</button>
+        <button type="button" className="btn-primary" {...guardedPress(busy, onFinish)}>
+          结束并生成复盘
+        </button>
+        <button type="button" className="btn-secondary" onClick={onContinue}>
+          继续面试
+        </button>
+        <button type="button" className="btn-danger" {...guardedPress(busy, onDelete)}>
+          删除此次面试
+        </button>
       </div>
     </Dialog>
   );

@@ -12,9 +12,21 @@ import { runDeviceCheck } from '../device/deviceCheck';
 import { failureMessage } from '../device/deviceRules';
 import { stopStream } from '../device/mediaCapture';
 import { setFullWindowMode } from './fullWindowMode';
-import { DEFAULT_MODE, type CreatedInterview, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
 import {
-  createInterview, deleteInterview, finishInterview, finishKeptInterview, replyTurn, transcribeAnswer, transcriptionAvailable,
+  DEFAULT_MODE,
+  type CreatedInterview,
+  type InterviewMode,
+  type ReplyAnswer,
+  type TranscriptEntry,
+} from './interview';
+import {
+  createInterview,
+  deleteInterview,
+  finishInterview,
+  finishKeptInterview,
+  replyTurn,
+  transcribeAnswer,
+  transcriptionAvailable,
 } from './interviewService';
 import { InterviewRoom } from './InterviewRoom';
 import { EndDialog } from './EndDialog';
@@ -71,7 +83,10 @@ export function InterviewPage({ jobs, interviews, reload, fail, go }: PageContex
     setBusyState(on);
   };
   const keepRun = (id: string) =>
-    persistentStore.write(StoreKeys.interviewRun, storedRunText({ id, mode: keptMode.current, elapsed: elapsedRef.current }));
+    persistentStore.write(
+      StoreKeys.interviewRun,
+      storedRunText({ id, mode: keptMode.current, elapsed: elapsedRef.current }),
+    );
   const showTranscript = (entries: TranscriptEntry[]) => {
     transcriptRef.current = entries;
     setTranscript(entries);
@@ -222,18 +237,19 @@ export function InterviewPage({ jobs, interviews, reload, fail, go }: PageContex
     }
   };
 
-  const remove = () => removal.run('run', async () => {
-    const id = activeId.current;
-    if (id === '' || busyRef.current) return;
-    const result = await deleteInterview(id);
-    if (!result.ok) {
-      fail(result.error);
-      return;
-    }
-    setEndOpen(false);
-    endOfRunReset();
-    await reload();
-  });
+  const remove = () =>
+    removal.run('run', async () => {
+      const id = activeId.current;
+      if (id === '' || busyRef.current) return;
+      const result = await deleteInterview(id);
+      if (!result.ok) {
+        fail(result.error);
+        return;
+      }
+      setEndOpen(false);
+      endOfRunReset();
+      await reload();
+    });
 
   const applyMode = (next: InterviewMode) => {
     setCameraStream(null);
@@ -250,44 +266,46 @@ export function InterviewPage({ jobs, interviews, reload, fail, go }: PageContex
   };
 
   /** Takes up a run the window lost: its transcript from the service, its counter from the computer. */
-  const resumeLeftover = (run: LeftoverRun) => leftoverGuard.run('resume', async () => {
-    if (busyRef.current || activeId.current !== '') return;
-    setBusy(true);
-    try {
-      applyMode(run.mode);
-      if (jobs.some((job) => String(job.id) === run.job)) setChosenJob(run.job);
-      activeId.current = run.id;
-      keptMode.current = run.mode;
-      showTranscript(run.transcript);
-      setPending('');
-      elapsedRef.current = run.elapsed;
-      setElapsed(run.elapsed);
-      setActive(run.record);
-      keepRun(run.id);
-      raise(Events.interviewActive, { id: run.id });
-      // Lost before the interviewer's first question: ask for it now.
-      if (run.transcript.length === 0) {
-        const opening = await replyTurn(run.id, '', run.elapsed);
-        if (opening.ok) await applyReply(opening.value, run.mode);
-        else fail(opening.error);
+  const resumeLeftover = (run: LeftoverRun) =>
+    leftoverGuard.run('resume', async () => {
+      if (busyRef.current || activeId.current !== '') return;
+      setBusy(true);
+      try {
+        applyMode(run.mode);
+        if (jobs.some((job) => String(job.id) === run.job)) setChosenJob(run.job);
+        activeId.current = run.id;
+        keptMode.current = run.mode;
+        showTranscript(run.transcript);
+        setPending('');
+        elapsedRef.current = run.elapsed;
+        setElapsed(run.elapsed);
+        setActive(run.record);
+        keepRun(run.id);
+        raise(Events.interviewActive, { id: run.id });
+        // Lost before the interviewer's first question: ask for it now.
+        if (run.transcript.length === 0) {
+          const opening = await replyTurn(run.id, '', run.elapsed);
+          if (opening.ok) await applyReply(opening.value, run.mode);
+          else fail(opening.error);
+        }
+      } finally {
+        if (mounted.current) setBusy(false);
       }
-    } finally {
-      if (mounted.current) setBusy(false);
-    }
-  });
+    });
 
   /** Ends a lost run with what the service holds of it, and shows its review. */
-  const finishLeftover = (run: LeftoverRun) => leftoverGuard.run('finish', async () => {
-    if (busyRef.current) return;
-    const result = await finishKeptInterview(run.id, run.elapsed);
-    if (!result.ok) {
-      fail(result.error);
-      return;
-    }
-    forgetStoredRun();
-    await reload();
-    go('records');
-  });
+  const finishLeftover = (run: LeftoverRun) =>
+    leftoverGuard.run('finish', async () => {
+      if (busyRef.current) return;
+      const result = await finishKeptInterview(run.id, run.elapsed);
+      if (!result.ok) {
+        fail(result.error);
+        return;
+      }
+      forgetStoredRun();
+      await reload();
+      go('records');
+    });
 
   const deviceCheck = async () => {
     if (mode === 'text') {
@@ -378,22 +396,41 @@ export function InterviewPage({ jobs, interviews, reload, fail, go }: PageContex
   const chooseJob = useCallback((id: string) => setChosenJob(id), []);
 
   if (active === null) {
-    const leftover = leftoverRun(interviews, readStoredRun(persistentStore.read(StoreKeys.interviewRun)), '', transcription);
+    const leftover = leftoverRun(
+      interviews,
+      readStoredRun(persistentStore.read(StoreKeys.interviewRun)),
+      '',
+      transcription,
+    );
     const setup = (
       <SetupView
-        jobs={jobs} chosenJob={chosenJob} onChooseJob={chooseJob} mode={mode} onChooseMode={chooseMode}
-        busy={busy} voiceOff={transcription === false} checkPassed={mode === 'text' || checkPassed} cameraStream={cameraStream}
-        onCheck={() => void deviceCheck()} onStart={() => void start()}
-        permissionText={permissionText} onClosePermission={() => setPermissionText('')}
-        onRetryPermission={() => { setPermissionText(''); void deviceCheck(); }}
+        jobs={jobs}
+        chosenJob={chosenJob}
+        onChooseJob={chooseJob}
+        mode={mode}
+        onChooseMode={chooseMode}
+        busy={busy}
+        voiceOff={transcription === false}
+        checkPassed={mode === 'text' || checkPassed}
+        cameraStream={cameraStream}
+        onCheck={() => void deviceCheck()}
+        onStart={() => void start()}
+        permissionText={permissionText}
+        onClosePermission={() => setPermissionText('')}
+        onRetryPermission={() => {
+          setPermissionText('');
+          void deviceCheck();
+        }}
       />
     );
     if (!leftover) return setup;
     return (
       <div className="interview-with-leftover">
         <LeftoverOffer
-          run={leftover} running={leftoverGuard.running}
-          onResume={() => void resumeLeftover(leftover)} onFinish={() => void finishLeftover(leftover)}
+          run={leftover}
+          running={leftoverGuard.running}
+          onResume={() => void resumeLeftover(leftover)}
+          onFinish={() => void finishLeftover(leftover)}
         />
         {setup}
       </div>
@@ -402,14 +439,34 @@ export function InterviewPage({ jobs, interviews, reload, fail, go }: PageContex
   return (
     <>
       <InterviewRoom
-        jobs={jobs} chosenJob={chosenJob} mode={mode} elapsed={elapsed} transcript={transcript} busy={busy}
-        subtitles={subtitles} fullscreen={windowFull} recording={recording} pending={pending} cameraStream={cameraStream}
-        onToggleFullscreen={() => void toggleFullscreen()} onToggleSubtitles={() => setSubtitles((on) => !on)}
-        onEnd={() => setEndOpen(true)} onSendText={(text) => void answerTurn(text)}
-        onPress={() => void pressTalk()} onRelease={() => void releaseTalk()}
-        onDiscardPending={() => setPending('')} onConfirmPending={() => void answerTurn(pending.trim())}
+        jobs={jobs}
+        chosenJob={chosenJob}
+        mode={mode}
+        elapsed={elapsed}
+        transcript={transcript}
+        busy={busy}
+        subtitles={subtitles}
+        fullscreen={windowFull}
+        recording={recording}
+        pending={pending}
+        cameraStream={cameraStream}
+        onToggleFullscreen={() => void toggleFullscreen()}
+        onToggleSubtitles={() => setSubtitles((on) => !on)}
+        onEnd={() => setEndOpen(true)}
+        onSendText={(text) => void answerTurn(text)}
+        onPress={() => void pressTalk()}
+        onRelease={() => void releaseTalk()}
+        onDiscardPending={() => setPending('')}
+        onConfirmPending={() => void answerTurn(pending.trim())}
       />
-      {endOpen && <EndDialog busy={busy} onFinish={() => void finish()} onContinue={() => setEndOpen(false)} onDelete={() => void remove()} />}
+      {endOpen && (
+        <EndDialog
+          busy={busy}
+          onFinish={() => void finish()}
+          onContinue={() => setEndOpen(false)}
+          onDelete={() => void remove()}
+        />
+      )}
     </>
   );
 }

@@ -37,7 +37,9 @@ function ImmersivePanel({ busy, elapsed }: { busy: boolean; elapsed: number }) {
   return (
     <div className="interview-immersive">
       <div className={busy ? 'interview-bars interview-bars-moving' : 'interview-bars'} aria-hidden="true">
-        {Array.from({ length: BAR_COUNT }, (_, i) => <span key={i} style={{ animationDelay: `${(i % 6) * 0.12}s` }} />)}
+        {Array.from({ length: BAR_COUNT }, (_, i) => (
+          <span key={i} style={{ animationDelay: `${(i % 6) * 0.12}s` }} />
+        ))}
       </div>
       <h3>{busy ? 'AI 面试官正在回复' : '沉浸式语音面试'}</h3>
       <p>{clockTime(elapsed)} · 文字对话已隐藏</p>
@@ -78,18 +80,25 @@ export function InterviewRoom(props: InterviewRoomProps) {
   return (
     <div className="interview-room">
       <header className="interview-room-header">
-        <span className="interview-live"><span className="interview-live-dot" />{modeWord(mode)}模拟面试进行中</span>
+        <span className="interview-live">
+          <span className="interview-live-dot" />
+          {modeWord(mode)}模拟面试进行中
+        </span>
         <span className="interview-room-title">{roomHeading(props.jobs, props.chosenJob, elapsed)}</span>
         <div className="interview-room-actions">
           <button type="button" className="btn-secondary" onClick={props.onToggleFullscreen}>
-            <RoomIcon name={props.fullscreen ? 'shrink' : 'expand'} size={16} />{props.fullscreen ? '退出全屏' : '全屏'}
+            <RoomIcon name={props.fullscreen ? 'shrink' : 'expand'} size={16} />
+            {props.fullscreen ? '退出全屏' : '全屏'}
           </button>
           {mode !== 'text' && (
             <button type="button" className="btn-secondary" onClick={props.onToggleSubtitles}>
-              <RoomIcon name="subtitles" size={16} />{subtitles ? '隐藏文字' : '显示文字'}
+              <RoomIcon name="subtitles" size={16} />
+              {subtitles ? '隐藏文字' : '显示文字'}
             </button>
           )}
-          <button type="button" className="btn-danger" onClick={props.onEnd}>结束面试</button>
+          <button type="button" className="btn-danger" onClick={props.onEnd}>
+            结束面试
+          </button>
         </div>
       </header>
       <div className="interview-stage">{stage}</div>
@@ -98,9 +107,13 @@ export function InterviewRoom(props: InterviewRoomProps) {
           <AnswerBox busy={busy} onSend={props.onSendText} />
         ) : (
           <VoiceFooter
-            busy={busy} recording={props.recording} pending={props.pending}
-            onPress={props.onPress} onRelease={props.onRelease}
-            onDiscard={props.onDiscardPending} onConfirm={props.onConfirmPending}
+            busy={busy}
+            recording={props.recording}
+            pending={props.pending}
+            onPress={props.onPress}
+            onRelease={props.onRelease}
+            onDiscard={props.onDiscardPending}
+            onConfirm={props.onConfirmPending}
           />
         )}
       </footer>

@@ -22,7 +22,8 @@ export function LeftoverOffer({ run, running, onResume, onFinish }: LeftoverOffe
         <div>
           <h3>上次的面试还没有结束</h3>
           <p className="muted">
-            {titleOf(run)} · 已进行 {clockTime(run.elapsed)} · 剩余约 {run.remainingMinutes} 分钟 · {run.transcript.length} 条对话
+            {titleOf(run)} · 已进行 {clockTime(run.elapsed)} · 剩余约 {run.remainingMinutes} 分钟 ·{' '}
+            {run.transcript.length} 条对话
           </p>
         </div>
         <div className="interview-leftover-actions">

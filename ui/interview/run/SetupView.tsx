@@ -34,21 +34,28 @@ export function SetupView(props: SetupViewProps) {
     <div className="interview-setup">
       <div className="panel">
         <PanelTitle
-          title="AI 模拟面试" subtitle="选择适合你的面试形式，使用真实岗位进行训练"
+          title="AI 模拟面试"
+          subtitle="选择适合你的面试形式，使用真实岗位进行训练"
           action={
             <select
-              className="interview-job-select" aria-label="面试岗位" value={props.chosenJob}
+              className="interview-job-select"
+              aria-label="面试岗位"
+              value={props.chosenJob}
               onChange={(event) => props.onChooseJob(event.target.value)}
             >
               <option value="">选择面试岗位</option>
               {props.jobs.map((job) => (
-                <option key={String(job.id)} value={String(job.id)}>{jobOptionLabel(job)}</option>
+                <option key={String(job.id)} value={String(job.id)}>
+                  {jobOptionLabel(job)}
+                </option>
               ))}
             </select>
           }
         />
         <div
-          className="interview-mode-cards" role="radiogroup" aria-label="面试形式"
+          className="interview-mode-cards"
+          role="radiogroup"
+          aria-label="面试形式"
           onKeyDown={(event) => {
             const next = modeAfterKey(mode, event.key);
             if (next === null) return;
@@ -63,10 +70,17 @@ export function SetupView(props: SetupViewProps) {
             const off = props.voiceOff && card.mode !== 'text';
             return (
               <button
-                key={card.mode} type="button" role="radio" aria-checked={card.mode === mode} data-mode={card.mode}
-                tabIndex={card.mode === mode ? 0 : -1} aria-disabled={busy || off || undefined}
+                key={card.mode}
+                type="button"
+                role="radio"
+                aria-checked={card.mode === mode}
+                data-mode={card.mode}
+                tabIndex={card.mode === mode ? 0 : -1}
+                aria-disabled={busy || off || undefined}
                 className={`interview-mode-card${card.mode === mode ? ' interview-mode-card-chosen' : ''}${off ? ' interview-mode-card-off' : ''}`}
-                onClick={() => { if (!busy && !off) props.onChooseMode(card.mode); }}
+                onClick={() => {
+                  if (!busy && !off) props.onChooseMode(card.mode);
+                }}
               >
                 <span className="interview-mode-title">{card.title}</span>
                 <span className="interview-mode-text">{card.text}</span>
@@ -78,20 +92,28 @@ export function SetupView(props: SetupViewProps) {
         {checked && <p className="interview-device-hint">{deviceHint(mode)}</p>}
         {checked && mode === 'video' && checkPassed && props.cameraStream && (
           <CameraView stream={props.cameraStream} className="interview-preview">
-            <span className="interview-preview-caption"><RoomIcon name="camera" size={16} />摄像头预览</span>
+            <span className="interview-preview-caption">
+              <RoomIcon name="camera" size={16} />
+              摄像头预览
+            </span>
           </CameraView>
         )}
         <div className="interview-setup-actions">
           {checked && (
             <button
-              type="button" {...guardedPress(false, props.onCheck, busy)}
-              className={checkPassed ? 'btn-secondary interview-check interview-check-passed' : 'btn-secondary interview-check'}
+              type="button"
+              {...guardedPress(false, props.onCheck, busy)}
+              className={
+                checkPassed ? 'btn-secondary interview-check interview-check-passed' : 'btn-secondary interview-check'
+              }
             >
               {deviceButtonText(mode, checkPassed, busy)}
             </button>
           )}
           <button
-            type="button" className="btn-primary interview-start" disabled={!busy && checked && !checkPassed}
+            type="button"
+            className="btn-primary interview-start"
+            disabled={!busy && checked && !checkPassed}
             {...guardedPress(false, props.onStart, busy)}
           >
             {busy ? '正在准备…' : '开始模拟面试'}
@@ -107,7 +129,11 @@ export function SetupView(props: SetupViewProps) {
         </ul>
       </div>
       {props.permissionText !== '' && (
-        <PermissionDialog text={props.permissionText} onClose={props.onClosePermission} onRetry={props.onRetryPermission} />
+        <PermissionDialog
+          text={props.permissionText}
+          onClose={props.onClosePermission}
+          onRetry={props.onRetryPermission}
+        />
       )}
     </div>
   );

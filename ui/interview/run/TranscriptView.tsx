@@ -3,7 +3,15 @@ import { MarkdownLite } from '../../../core/display';
 import type { InterviewMode, TranscriptEntry } from './interview';
 import { pendingReplyText, speakerLabel } from './interviewRules';
 
-export function TranscriptView({ entries, busy, mode }: { entries: readonly TranscriptEntry[]; busy: boolean; mode: InterviewMode }) {
+export function TranscriptView({
+  entries,
+  busy,
+  mode,
+}: {
+  entries: readonly TranscriptEntry[];
+  busy: boolean;
+  mode: InterviewMode;
+}) {
   const end = useRef<HTMLDivElement>(null);
   // The newest turn stays in view as the conversation grows.
   useEffect(() => {
@@ -14,7 +22,12 @@ export function TranscriptView({ entries, busy, mode }: { entries: readonly Tran
     // A log announces each new turn; it scrolls, so it takes focus for the arrow keys.
     <div className="interview-transcript" role="log" aria-label="面试对话" tabIndex={0}>
       {entries.map((entry, i) => (
-        <div key={i} className={entry.role === 'assistant' ? 'interview-turn interview-turn-ai' : 'interview-turn interview-turn-user'}>
+        <div
+          key={i}
+          className={
+            entry.role === 'assistant' ? 'interview-turn interview-turn-ai' : 'interview-turn interview-turn-user'
+          }
+        >
           <span className="interview-speaker">{speakerLabel(entry.role)}</span>
           <MarkdownLite text={entry.content} className="interview-turn-content" />
         </div>

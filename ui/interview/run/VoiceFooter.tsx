@@ -22,7 +22,8 @@ export function VoiceFooter({ busy, recording, pending, onPress, onRelease, onDi
   const onKey = (event: KeyboardEvent<HTMLButtonElement>) => {
     const action = talkKeyAction(
       { type: event.type === 'keyup' ? 'keyup' : 'keydown', key: event.key, repeat: event.repeat },
-      recording || keyMode.current !== null, keyMode.current,
+      recording || keyMode.current !== null,
+      keyMode.current,
     );
     if (action.kind === 'none') return;
     // The button would turn Space and Enter into a click; the recording is all they do here.
@@ -54,10 +55,16 @@ export function VoiceFooter({ busy, recording, pending, onPress, onRelease, onDi
       {pending !== '' && (
         <div className="interview-confirm-strip">
           <p className="interview-confirm-text">{pending}</p>
-          <button type="button" className="btn-secondary" onClick={afterStrip(onDiscard)}>重新录入</button>
+          <button type="button" className="btn-secondary" onClick={afterStrip(onDiscard)}>
+            重新录入
+          </button>
           <button
-            type="button" className="btn-primary" aria-disabled={busy || undefined}
-            onClick={() => { if (!busy) afterStrip(onConfirm)(); }}
+            type="button"
+            className="btn-primary"
+            aria-disabled={busy || undefined}
+            onClick={() => {
+              if (!busy) afterStrip(onConfirm)();
+            }}
           >
             确认并发送
           </button>
@@ -65,19 +72,31 @@ export function VoiceFooter({ busy, recording, pending, onPress, onRelease, onDi
       )}
       {/* Stays focusable while the interviewer speaks: a disabled button would drop the focus. */}
       <button
-        ref={talk} type="button" aria-disabled={unavailable || undefined} aria-describedby="talk-keys-hint"
+        ref={talk}
+        type="button"
+        aria-disabled={unavailable || undefined}
+        aria-describedby="talk-keys-hint"
         className={recording ? 'interview-talk interview-talk-recording' : 'interview-talk'}
-        onPointerDown={(event) => { if (event.button === 0 && !unavailable) onPress(); }}
+        onPointerDown={(event) => {
+          if (event.button === 0 && !unavailable) onPress();
+        }}
         onPointerUp={release}
-        onPointerLeave={() => { if (keyMode.current === null) release(); }}
+        onPointerLeave={() => {
+          if (keyMode.current === null) release();
+        }}
         onKeyDown={onKey}
         onKeyUp={onKey}
-        onBlur={() => { if (keyMode.current !== null) release(); }}
+        onBlur={() => {
+          if (keyMode.current !== null) release();
+        }}
         onContextMenu={(event) => event.preventDefault()}
       >
-        <RoomIcon name="microphone" size={20} />{pushToTalkText(recording, busy)}
+        <RoomIcon name="microphone" size={20} />
+        {pushToTalkText(recording, busy)}
       </button>
-      <span id="talk-keys-hint" className="visually-hidden">按住空格键说话，或按 Enter 开始、再按 Enter 结束</span>
+      <span id="talk-keys-hint" className="visually-hidden">
+        按住空格键说话，或按 Enter 开始、再按 Enter 结束
+      </span>
     </div>
   );
 }

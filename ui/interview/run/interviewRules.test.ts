@@ -1,8 +1,19 @@
 import { describe, expect, it } from 'vitest';
-import { pushToTalkText, readReply, roomHeading, sendsOnKey, startBlocker, startQuestion, subtitlesFor } from './interviewRules';
+import {
+  pushToTalkText,
+  readReply,
+  roomHeading,
+  sendsOnKey,
+  startBlocker,
+  startQuestion,
+  subtitlesFor,
+} from './interviewRules';
 
 describe('interview run rules', () => {
-  const jobs = [{ id: 7, title: '前端工程师' }, { id: '8', title: '产品经理' }];
+  const jobs = [
+    { id: 7, title: '前端工程师' },
+    { id: '8', title: '产品经理' },
+  ];
 
   it.each([
     [0, '前端工程师 · 00:00'],
@@ -55,8 +66,13 @@ describe('interview run rules', () => {
   });
 
   it('reads a reply answer defensively', () => {
-    expect(readReply({ transcript: [{ role: 'assistant', content: '你好' }, { role: 'user' }], audio_base64: 'QQ==' })).toEqual({
-      transcript: [{ role: 'assistant', content: '你好' }, { role: 'user', content: '' }],
+    expect(
+      readReply({ transcript: [{ role: 'assistant', content: '你好' }, { role: 'user' }], audio_base64: 'QQ==' }),
+    ).toEqual({
+      transcript: [
+        { role: 'assistant', content: '你好' },
+        { role: 'user', content: '' },
+      ],
       audioBase64: 'QQ==',
       audioMime: '',
     });

@@ -21,7 +21,8 @@ export function startBlocker(chosenJob: string, mode: InterviewMode, checkPassed
 
 export const startQuestion = (mode: InterviewMode): string => `${modeWord(mode)}面试已准备好，确定正式开始吗？`;
 
-export const jobOptionLabel = (job: Pick<Job, 'title' | 'company'>): string => `${job.title ?? ''} · ${job.company ?? ''}`;
+export const jobOptionLabel = (job: Pick<Job, 'title' | 'company'>): string =>
+  `${job.title ?? ''} · ${job.company ?? ''}`;
 
 /** The room header's centre: the chosen job's title (empty when it is not in the list) and the counter. */
 export function roomHeading(jobs: readonly Pick<Job, 'id' | 'title'>[], chosenJob: string, seconds: number): string {
@@ -40,7 +41,8 @@ export function pushToTalkText(recording: boolean, busy: boolean): string {
 
 export const speakerLabel = (role: string): string => (role === 'assistant' ? 'AI 面试官' : '我的回答');
 
-const textOf = (value: unknown): string => (typeof value === 'string' ? value : value === undefined || value === null ? '' : String(value));
+const textOf = (value: unknown): string =>
+  typeof value === 'string' ? value : value === undefined || value === null ? '' : String(value);
 
 function readTranscript(value: unknown): TranscriptEntry[] | null {
   if (!Array.isArray(value)) return null;
@@ -63,4 +65,5 @@ export function readReply(data: unknown): ReplyAnswer {
 export const answerText = (text: string): string => text.trim();
 
 /** Enter without Shift sends; Shift+Enter (and IME composition) is left to the text box. */
-export const sendsOnKey = (key: string, shift: boolean, composing: boolean): boolean => key === 'Enter' && !shift && !composing;
+export const sendsOnKey = (key: string, shift: boolean, composing: boolean): boolean =>
+  key === 'Enter' && !shift && !composing;

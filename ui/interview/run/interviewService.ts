@@ -1,6 +1,13 @@
 import { del, get, post } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
-import { ANSWER_DETAIL, PLANNED_MINUTES, type CreatedInterview, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
+import {
+  ANSWER_DETAIL,
+  PLANNED_MINUTES,
+  type CreatedInterview,
+  type InterviewMode,
+  type ReplyAnswer,
+  type TranscriptEntry,
+} from './interview';
 import { readReply } from './interviewRules';
 
 // Every service call of the interview page.
@@ -27,7 +34,11 @@ export async function replyTurn(id: string, answer: string, elapsedSeconds: numb
   return result.ok ? ok(readReply(result.value)) : result;
 }
 
-export function finishInterview(id: string, transcript: TranscriptEntry[], durationSeconds: number): Promise<Result<unknown>> {
+export function finishInterview(
+  id: string,
+  transcript: TranscriptEntry[],
+  durationSeconds: number,
+): Promise<Result<unknown>> {
   return post(path(id, 'finish/'), { transcript, duration_seconds: durationSeconds });
 }
 

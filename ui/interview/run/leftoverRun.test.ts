@@ -2,7 +2,11 @@ import { describe, expect, it } from 'vitest';
 import { leftoverRun, readStoredRun, storedRunText } from './leftoverRun';
 
 const inProgress = {
-  id: 41, job: 7, job_title: '后端开发工程师', status: 'in_progress', interview_type: 'video',
+  id: 41,
+  job: 7,
+  job_title: '后端开发工程师',
+  status: 'in_progress',
+  interview_type: 'video',
   transcript: [
     { role: 'assistant', content: '请介绍一下你自己。' },
     { role: 'user', content: '我做了五年后端。', elapsed_seconds: 95 },
@@ -32,8 +36,10 @@ describe('leftover run', () => {
   });
 
   it('without a stored counter (another computer, storage lost) counts from the last kept answer', () => {
-    expect(leftoverRun([inProgress], { id: '99', mode: 'text', elapsed: 600 }, '', true))
-      .toMatchObject({ elapsed: 95, remainingMinutes: 19 });
+    expect(leftoverRun([inProgress], { id: '99', mode: 'text', elapsed: 600 }, '', true)).toMatchObject({
+      elapsed: 95,
+      remainingMinutes: 19,
+    });
   });
 
   it.each<[string, boolean | null, string]>([

@@ -47,7 +47,8 @@ export function readStoredRun(text: string | null): StoredRun | null {
   return { id, mode, elapsed: wholeSeconds(elapsed) };
 }
 
-const textOf = (value: unknown): string => (typeof value === 'string' ? value : value === undefined || value === null ? '' : String(value));
+const textOf = (value: unknown): string =>
+  typeof value === 'string' ? value : value === undefined || value === null ? '' : String(value);
 
 function transcriptOf(record: InterviewRecord): { entries: TranscriptEntry[]; lastAnswerAt: number } {
   const list = Array.isArray(record.transcript) ? record.transcript : [];
@@ -69,7 +70,10 @@ function transcriptOf(record: InterviewRecord): { entries: TranscriptEntry[]; la
  * the camera check is not repeated.
  */
 export function leftoverRun(
-  interviews: readonly InterviewRecord[], stored: StoredRun | null, runningId: string, transcription: boolean | null,
+  interviews: readonly InterviewRecord[],
+  stored: StoredRun | null,
+  runningId: string,
+  transcription: boolean | null,
 ): LeftoverRun | null {
   const record = interviews.find((candidate) => candidate.status === IN_PROGRESS && String(candidate.id) !== runningId);
   if (!record) return null;

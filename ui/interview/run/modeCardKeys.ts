@@ -10,12 +10,21 @@ export function modeAfterKey(current: InterviewMode, key: string): InterviewMode
   let next: number;
   switch (key) {
     case 'ArrowRight':
-    case 'ArrowDown': next = (at + 1) % count; break;
+    case 'ArrowDown':
+      next = (at + 1) % count;
+      break;
     case 'ArrowLeft':
-    case 'ArrowUp': next = (at - 1 + count) % count; break;
-    case 'Home': next = 0; break;
-    case 'End': next = count - 1; break;
-    default: return null;
+    case 'ArrowUp':
+      next = (at - 1 + count) % count;
+      break;
+    case 'Home':
+      next = 0;
+      break;
+    case 'End':
+      next = count - 1;
+      break;
+    default:
+      return null;
   }
   return MODE_CARDS[next]!.mode;
 }

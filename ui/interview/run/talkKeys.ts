@@ -2,10 +2,7 @@
 export type TalkKeyMode = 'hold' | 'toggle';
 
 export type TalkKeyAction =
-  | { kind: 'start'; mode: TalkKeyMode }
-  | { kind: 'stop' }
-  | { kind: 'swallow' }
-  | { kind: 'none' };
+  { kind: 'start'; mode: TalkKeyMode } | { kind: 'stop' } | { kind: 'swallow' } | { kind: 'none' };
 
 /**
  * What a key does on the push-to-talk button. `keyMode` is how the running recording was started

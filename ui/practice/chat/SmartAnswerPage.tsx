@@ -72,14 +72,27 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
       <HiddenPageHeading>智能回答</HiddenPageHeading>
       <header className="chat-header panel">
         <button type="button" className="btn-secondary chat-back" onClick={() => go('jobs')}>
-          <Icon name="arrowRight" size={15} className="chat-back-icon" />返回岗位管理
+          <Icon name="arrowRight" size={15} className="chat-back-icon" />
+          返回岗位管理
         </button>
         <div className="chat-job">
-          <select className="text-control" aria-label="目标岗位" value={jobId} onChange={(event) => choose(event.target.value)}>
+          <select
+            className="text-control"
+            aria-label="目标岗位"
+            value={jobId}
+            onChange={(event) => choose(event.target.value)}
+          >
             <option value="">选择目标岗位</option>
-            {jobs.map((entry) => <option key={String(entry.id)} value={String(entry.id)}>{jobChoiceLabel(entry)}</option>)}
+            {jobs.map((entry) => (
+              <option key={String(entry.id)} value={String(entry.id)}>
+                {jobChoiceLabel(entry)}
+              </option>
+            ))}
           </select>
-          <p className="chat-jd" title={jdLine(job)}><strong>JD 描述：</strong>{jdLine(job)}</p>
+          <p className="chat-jd" title={jdLine(job)}>
+            <strong>JD 描述：</strong>
+            {jdLine(job)}
+          </p>
         </div>
       </header>
 
@@ -87,23 +100,27 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
       <section className="chat-conversation panel" role="log" aria-label="对话" tabIndex={0}>
         {conversation.length === 0 && !busy ? (
           <EmptyView
-            icon={<Icon name="chat" size={26} />} title="开始一段面试回答对话"
+            icon={<Icon name="chat" size={26} />}
+            title="开始一段面试回答对话"
             text="例如：帮我准备自我介绍，或分析这个岗位最可能追问的项目问题。"
           />
         ) : (
           <ul className="column-list chat-messages">
             {conversation.map((message, index) => (
               <li key={index} className={`chat-message chat-${message.role}`}>
-                {message.role === 'user'
-                  ? <p className="chat-bubble">{message.content}</p>
-                  : <MarkdownLite text={message.content} className="chat-bubble" />}
+                {message.role === 'user' ? (
+                  <p className="chat-bubble">{message.content}</p>
+                ) : (
+                  <MarkdownLite text={message.content} className="chat-bubble" />
+                )}
               </li>
             ))}
           </ul>
         )}
         {busy && (
           <div className="chat-thinking" role="status">
-            <Icon name="refresh" size={16} className="loading-icon" />正在结合岗位与简历思考…
+            <Icon name="refresh" size={16} className="loading-icon" />
+            正在结合岗位与简历思考…
           </div>
         )}
         <div ref={endRef} />
@@ -111,11 +128,19 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
 
       <footer className="chat-footer panel">
         <textarea
-          className="text-control" rows={2} value={input} placeholder="输入问题，支持连续追问" aria-label="输入问题"
-          onChange={(event) => setInput(event.target.value)} onKeyDown={onKey}
+          className="text-control"
+          rows={2}
+          value={input}
+          placeholder="输入问题，支持连续追问"
+          aria-label="输入问题"
+          onChange={(event) => setInput(event.target.value)}
+          onKeyDown={onKey}
         />
         <button
-          type="button" className="btn-primary chat-send" aria-label="发送" title="发送"
+          type="button"
+          className="btn-primary chat-send"
+          aria-label="发送"
+          title="发送"
           {...guardedPress(!canSend(input, busy, job !== undefined), () => void send(), busy)}
         >
           <Icon name="arrowRight" size={18} />

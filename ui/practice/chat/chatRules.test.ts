@@ -8,11 +8,26 @@ describe('resume gate', () => {
     ['absent profile', [{ id: 1 }], RESUME_TOO_THIN],
     ['null profile', [{ id: 1, parsed_data: null }], RESUME_TOO_THIN],
     ['empty profile', [{ id: 1, parsed_data: {} }], RESUME_TOO_THIN],
-    ['member names alone with 30 letters pass', [{ id: 1, parsed_data: { abcdefghijklmno: '', pqrstuvwxyzabcd: null } }], null],
+    [
+      'member names alone with 30 letters pass',
+      [{ id: 1, parsed_data: { abcdefghijklmno: '', pqrstuvwxyzabcd: null } }],
+      null,
+    ],
     // {"abcdefghij":"","klmnopqrst":""} has 20 letters: too thin.
     ['member names with 20 letters', [{ id: 1, parsed_data: { abcdefghij: '', klmnopqrst: '' } }], RESUME_TOO_THIN],
-    ['a filled profile', [{ id: 1, parsed_data: { name: '张伟', summary: '五年后端开发经验，熟悉分布式系统与高并发服务设计' } }], null],
-    ['only the first resume counts', [{ id: 1, parsed_data: {} }, { id: 2, parsed_data: { summary: 'x'.repeat(40) } }], RESUME_TOO_THIN],
+    [
+      'a filled profile',
+      [{ id: 1, parsed_data: { name: '张伟', summary: '五年后端开发经验，熟悉分布式系统与高并发服务设计' } }],
+      null,
+    ],
+    [
+      'only the first resume counts',
+      [
+        { id: 1, parsed_data: {} },
+        { id: 2, parsed_data: { summary: 'x'.repeat(40) } },
+      ],
+      RESUME_TOO_THIN,
+    ],
   ])('%s', (_case, resumes, message) => {
     expect(resumeGate(resumes as never)).toBe(message);
   });
@@ -31,7 +46,11 @@ describe('resume gate', () => {
 
 describe('job choice', () => {
   const jobs = [{ id: 4 }, { id: 9 }];
-  it.each([['', '4'], ['9', '9'], ['77', '77']])('chosen %j shows %j', (chosen, shown) => {
+  it.each([
+    ['', '4'],
+    ['9', '9'],
+    ['77', '77'],
+  ])('chosen %j shows %j', (chosen, shown) => {
     expect(effectiveJobId(chosen, jobs)).toBe(shown);
   });
   it('stays empty without jobs', () => expect(effectiveJobId('', [])).toBe(''));
@@ -39,8 +58,11 @@ describe('job choice', () => {
     expect(jobChoiceLabel({ title: '后端工程师', company: '' })).toBe('后端工程师 · ');
     expect(jobChoiceLabel({ title: '后端工程师', company: '星河科技' })).toBe('后端工程师 · 星河科技');
   });
-  it.each([[undefined, '暂无 JD 描述'], [{ jd_text: '' }, '暂无 JD 描述'], [{ jd_text: '负责支付系统' }, '负责支付系统']])(
-    'JD line of %j', (job, line) => expect(jdLine(job)).toBe(line));
+  it.each([
+    [undefined, '暂无 JD 描述'],
+    [{ jd_text: '' }, '暂无 JD 描述'],
+    [{ jd_text: '负责支付系统' }, '负责支付系统'],
+  ])('JD line of %j', (job, line) => expect(jdLine(job)).toBe(line));
 });
 
 describe('history', () => {

@@ -6,9 +6,15 @@ import { askBody } from './chatRules';
 
 const NO_ANSWER = 'AI 没有返回回答，请重试';
 
-export async function askSmartAnswer(jobId: RecordId, question: string, history: readonly ChatMessage[]): Promise<Result<string>> {
+export async function askSmartAnswer(
+  jobId: RecordId,
+  question: string,
+  history: readonly ChatMessage[],
+): Promise<Result<string>> {
   const result = await post<{ answer?: unknown }>(
-    `jobs/${encodeURIComponent(String(jobId))}/smart-answer/`, askBody(question, history));
+    `jobs/${encodeURIComponent(String(jobId))}/smart-answer/`,
+    askBody(question, history),
+  );
   if (!result.ok) return result;
   const answer = result.value?.answer;
   return typeof answer === 'string' && answer !== '' ? ok(answer) : err(NO_ANSWER);

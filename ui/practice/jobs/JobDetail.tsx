@@ -27,20 +27,34 @@ export function JobDetail({ job, onClose, onEdit }: JobDetailProps) {
           <h2>{String(job.title ?? '')}</h2>
           <p className="job-detail-line">{detailLine(job)}</p>
         </div>
-        <button type="button" className="btn-secondary" onClick={onEdit}>编辑</button>
+        <button type="button" className="btn-secondary" onClick={onEdit}>
+          编辑
+        </button>
       </div>
       {description !== '' && (
-        <Collapsible heading="岗位描述"><p className="job-detail-text">{description}</p></Collapsible>
+        <Collapsible heading="岗位描述">
+          <p className="job-detail-text">{description}</p>
+        </Collapsible>
       )}
-      <Collapsible heading="岗位职责"><BulletList items={textList(job.responsibilities)} /></Collapsible>
-      <Collapsible heading="任职要求"><BulletList items={textList(job.requirements)} /></Collapsible>
+      <Collapsible heading="岗位职责">
+        <BulletList items={textList(job.responsibilities)} />
+      </Collapsible>
+      <Collapsible heading="任职要求">
+        <BulletList items={textList(job.requirements)} />
+      </Collapsible>
       <section className="job-detail-skills">
         <h4>技能关键词</h4>
         <div className="job-detail-skill-tags">
-          {skills.map((skill, index) => <span key={index} className="tag tag-large">{skill}</span>)}
+          {skills.map((skill, index) => (
+            <span key={index} className="tag tag-large">
+              {skill}
+            </span>
+          ))}
         </div>
       </section>
-      <Collapsible heading="完整岗位 JD"><p className="job-detail-text job-detail-jd">{String(job.jd_text ?? '')}</p></Collapsible>
+      <Collapsible heading="完整岗位 JD">
+        <p className="job-detail-text job-detail-jd">{String(job.jd_text ?? '')}</p>
+      </Collapsible>
     </Dialog>
   );
 }

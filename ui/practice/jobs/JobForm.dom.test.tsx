@@ -32,7 +32,9 @@ describe('job form during a save', () => {
     finishSave({ ok: false, error: '保存失败：网络错误' });
     await vi.waitFor(() => expect(shown).toEqual(['保存失败：网络错误']));
     expect((screen.getByPlaceholderText('例如：高级产品经理') as HTMLInputElement).value).toBe('产品经理');
-    await vi.waitFor(() => expect((screen.getByRole('button', { name: '取消' }) as HTMLButtonElement).disabled).toBe(false));
+    await vi.waitFor(() =>
+      expect((screen.getByRole('button', { name: '取消' }) as HTMLButtonElement).disabled).toBe(false),
+    );
     fireEvent.click(screen.getByRole('button', { name: '取消' }));
     expect(onClose).toHaveBeenCalledTimes(1);
   });

@@ -5,8 +5,15 @@ import { showMessage } from '../../../core/host/bridge';
 import { Icon } from '../../shell/icons';
 import { EXPERIENCE_OPTIONS, SALARY_OPTIONS, type Job } from './job';
 import {
-  EMPTY_FORM, formFromJob, jdCounter, mergeRecognition, recognitionBlocker, saveBody, validateForSave,
-  type FieldMessages, type JobForm as JobFormState,
+  EMPTY_FORM,
+  formFromJob,
+  jdCounter,
+  mergeRecognition,
+  recognitionBlocker,
+  saveBody,
+  validateForSave,
+  type FieldMessages,
+  type JobForm as JobFormState,
 } from './jobRules';
 import { createJob, recognizeJd, updateJob } from './jobsService';
 
@@ -31,34 +38,36 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
     if (busy !== 'saving') onClose();
   };
 
-  const saveJob = () => run('saving', async () => {
-    const found = validateForSave(form);
-    setMessages(found);
-    if (Object.keys(found).length > 0) return;
-    const body = saveBody(form);
-    const result = job ? await updateJob(String(job.id), body) : await createJob(body);
-    if (result.ok) {
-      onClose();
-      await reload();
-    } else {
-      await showMessage(result.error);
-    }
-  });
+  const saveJob = () =>
+    run('saving', async () => {
+      const found = validateForSave(form);
+      setMessages(found);
+      if (Object.keys(found).length > 0) return;
+      const body = saveBody(form);
+      const result = job ? await updateJob(String(job.id), body) : await createJob(body);
+      if (result.ok) {
+        onClose();
+        await reload();
+      } else {
+        await showMessage(result.error);
+      }
+    });
 
-  const recognize = () => run('recognizing', async () => {
-    const blocker = recognitionBlocker(form.jd_text);
-    if (blocker !== null) {
-      setMessages({ jd_text: blocker });
-      return;
-    }
-    const result = await recognizeJd(form.jd_text);
-    if (result.ok) {
-      setForm((current) => mergeRecognition(current, result.value));
-      setMessages({});
-    } else {
-      await showMessage(result.error);
-    }
-  });
+  const recognize = () =>
+    run('recognizing', async () => {
+      const blocker = recognitionBlocker(form.jd_text);
+      if (blocker !== null) {
+        setMessages({ jd_text: blocker });
+        return;
+      }
+      const result = await recognizeJd(form.jd_text);
+      if (result.ok) {
+        setForm((current) => mergeRecognition(current, result.value));
+        setMessages({});
+      } else {
+        await showMessage(result.error);
+      }
+    });
 
   const saveOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter' && !event.nativeEvent.isComposing) void saveJob();
@@ -75,23 +84,41 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
   const counter = jdCounter(form.jd_text);
   const line = (name: Field, placeholder: string) => (
     <input
-      className="text-control" type="text" value={form[name]} placeholder={placeholder} aria-invalid={messages[name] ? true : undefined}
-      onChange={(event) => set(name)(event.target.value)} onKeyDown={saveOnEnter}
+      className="text-control"
+      type="text"
+      value={form[name]}
+      placeholder={placeholder}
+      aria-invalid={messages[name] ? true : undefined}
+      onChange={(event) => set(name)(event.target.value)}
+      onKeyDown={saveOnEnter}
     />
   );
   const area = (name: Field, rows: number, placeholder?: string) => (
     <textarea
-      className="text-control" rows={rows} value={form[name]} placeholder={placeholder} aria-invalid={messages[name] ? true : undefined}
+      className="text-control"
+      rows={rows}
+      value={form[name]}
+      placeholder={placeholder}
+      aria-invalid={messages[name] ? true : undefined}
       onChange={(event) => set(name)(event.target.value)}
     />
   );
   const choice = (name: 'salary' | 'experience', first: string, options: readonly string[]) => (
     <select className="text-control" value={form[name]} onChange={(event) => set(name)(event.target.value)}>
       <option value="">{first}</option>
-      {options.map((option) => <option key={option} value={option}>{option}</option>)}
+      {options.map((option) => (
+        <option key={option} value={option}>
+          {option}
+        </option>
+      ))}
     </select>
   );
-  const required = (label: string) => <>{label}<em className="job-field-required">*</em></>;
+  const required = (label: string) => (
+    <>
+      {label}
+      <em className="job-field-required">*</em>
+    </>
+  );
 
   return (
     <Dialog title={job ? '编辑目标岗位' : '新建目标岗位'} onClose={close} className="job-form-dialog">
@@ -105,18 +132,32 @@ export function JobForm({ job, onClose, reload }: JobFormProps) {
         {job && field('responsibilities', '岗位职责', area('responsibilities', 6))}
         {job && field('requirements', '任职要求', area('requirements', 6))}
         {job && field('skills', '技能关键词', area('skills', 3, '使用逗号、顿号或换行分隔'), true)}
-        {field('jd_text', required('完整岗位 JD'), area('jd_text', 10, '粘贴岗位职责、任职要求、技能要求等完整 JD 内容…'), true, (
-          <small className={`job-field-counter${counter.over ? ' job-field-counter-over' : ''}`}>{counter.text}</small>
-        ))}
+        {field(
+          'jd_text',
+          required('完整岗位 JD'),
+          area('jd_text', 10, '粘贴岗位职责、任职要求、技能要求等完整 JD 内容…'),
+          true,
+          <small className={`job-field-counter${counter.over ? ' job-field-counter-over' : ''}`}>{counter.text}</small>,
+        )}
       </div>
       <div className="job-form-actions">
-        <button type="button" className="btn-secondary" {...guardedPress(busy !== null, () => void recognize(), busy === 'recognizing')}>
+        <button
+          type="button"
+          className="btn-secondary"
+          {...guardedPress(busy !== null, () => void recognize(), busy === 'recognizing')}
+        >
           <Icon name="sparkle" size={15} />
           {busy === 'recognizing' ? '整理中…' : 'AI 智能整理'}
         </button>
         <span className="job-form-spacer" />
-        <button type="button" className="btn-secondary" disabled={busy === 'saving'} onClick={close}>取消</button>
-        <button type="button" className="btn-primary" {...guardedPress(busy !== null, () => void saveJob(), busy === 'saving')}>
+        <button type="button" className="btn-secondary" disabled={busy === 'saving'} onClick={close}>
+          取消
+        </button>
+        <button
+          type="button"
+          className="btn-primary"
+          {...guardedPress(busy !== null, () => void saveJob(), busy === 'saving')}
+        >
           {busy === 'saving' ? '处理中…' : '保存岗位'}
         </button>
       </div>

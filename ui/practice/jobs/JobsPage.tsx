@@ -40,18 +40,25 @@ export function JobsPage({ jobs, reload, fail, go }: PageContext) {
 
   const newJobButton = (label: string) => (
     <button type="button" className="btn-primary jobs-new-button" onClick={() => setForm({ open: true, job: null })}>
-      <Icon name="plus" size={16} />{label}
+      <Icon name="plus" size={16} />
+      {label}
     </button>
   );
 
   return (
     <div className="jobs-page">
       <div className="panel">
-        <PanelTitle title="我的目标岗位" subtitle="岗位将用于 AI 分析、题目生成和模拟面试" action={newJobButton('新建目标岗位')} />
+        <PanelTitle
+          title="我的目标岗位"
+          subtitle="岗位将用于 AI 分析、题目生成和模拟面试"
+          action={newJobButton('新建目标岗位')}
+        />
         {jobs.length === 0 ? (
           <EmptyView
-            icon={<Icon name="briefcase" size={26} />} title="创建第一个目标岗位"
-            text="粘贴真实 JD 后由 AI 拆解职责与技能" action={newJobButton('新建岗位')}
+            icon={<Icon name="briefcase" size={26} />}
+            title="创建第一个目标岗位"
+            text="粘贴真实 JD 后由 AI 拆解职责与技能"
+            action={newJobButton('新建岗位')}
           />
         ) : (
           <ul className="column-list jobs-list">
@@ -60,12 +67,21 @@ export function JobsPage({ jobs, reload, fail, go }: PageContext) {
                 <JobCard job={job} onPress={() => setDetail(job)} />
                 <div className="jobs-row-actions">
                   {QUICK_ACTIONS.map((action) => (
-                    <button key={action.page} type="button" className="btn-secondary jobs-quick-action" onClick={() => actOn(job, action.page)}>
-                      <Icon name={action.icon} size={15} />{action.label}
+                    <button
+                      key={action.page}
+                      type="button"
+                      className="btn-secondary jobs-quick-action"
+                      onClick={() => actOn(job, action.page)}
+                    >
+                      <Icon name={action.icon} size={15} />
+                      {action.label}
                     </button>
                   ))}
                   <button
-                    type="button" className="btn-danger jobs-delete" title="删除岗位" aria-label="删除岗位"
+                    type="button"
+                    className="btn-danger jobs-delete"
+                    title="删除岗位"
+                    aria-label="删除岗位"
                     onClick={() => void remove(job)}
                   >
                     <Icon name="trash" size={16} />
@@ -78,8 +94,12 @@ export function JobsPage({ jobs, reload, fail, go }: PageContext) {
       </div>
       {detail && (
         <JobDetail
-          job={detail} onClose={() => setDetail(null)}
-          onEdit={() => { setForm({ open: true, job: detail }); setDetail(null); }}
+          job={detail}
+          onClose={() => setDetail(null)}
+          onEdit={() => {
+            setForm({ open: true, job: detail });
+            setDetail(null);
+          }}
         />
       )}
       {form.open && <JobForm job={form.job} onClose={() => setForm({ open: false })} reload={reload} />}

@@ -15,8 +15,24 @@ export interface Job {
 }
 
 // The dash inside the ranges is U+2013 EN DASH.
-export const SALARY_OPTIONS = ['薪资面议', '10K以下', '10\u201315K', '15\u201320K', '20\u201330K', '30\u201350K', '50K以上'] as const;
-export const EXPERIENCE_OPTIONS = ['经验不限', '应届生', '1年以内', '1\u20133年', '3\u20135年', '5\u201310年', '10年以上'] as const;
+export const SALARY_OPTIONS = [
+  '薪资面议',
+  '10K以下',
+  '10\u201315K',
+  '15\u201320K',
+  '20\u201330K',
+  '30\u201350K',
+  '50K以上',
+] as const;
+export const EXPERIENCE_OPTIONS = [
+  '经验不限',
+  '应届生',
+  '1年以内',
+  '1\u20133年',
+  '3\u20135年',
+  '5\u201310年',
+  '10年以上',
+] as const;
 
 export const COMPANY_PENDING = '公司待完善';
 

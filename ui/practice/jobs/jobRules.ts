@@ -1,5 +1,10 @@
 import {
-  COMPANY_PENDING, DESCRIPTION_CHARS_KEPT, JD_RECOGNITION_LIMIT, LIST_ITEM_CHARS_KEPT, LIST_ITEMS_KEPT, type Job,
+  COMPANY_PENDING,
+  DESCRIPTION_CHARS_KEPT,
+  JD_RECOGNITION_LIMIT,
+  LIST_ITEM_CHARS_KEPT,
+  LIST_ITEMS_KEPT,
+  type Job,
 } from './job';
 
 /** The job form: every field is held as text. */
@@ -27,8 +32,16 @@ type ListField = 'responsibilities' | 'requirements' | 'skills';
 export type JobSaveBody = Omit<JobForm, ListField> & Record<ListField, string[]>;
 
 export const EMPTY_FORM: JobForm = {
-  title: '', company: '', salary: '', experience: '', education: '', jd_text: '',
-  ai_description: '', responsibilities: '', requirements: '', skills: '',
+  title: '',
+  company: '',
+  salary: '',
+  experience: '',
+  education: '',
+  jd_text: '',
+  ai_description: '',
+  responsibilities: '',
+  requirements: '',
+  skills: '',
 };
 
 const asText = (value: unknown): string => (value === undefined || value === null ? '' : String(value));
@@ -58,12 +71,18 @@ export function jdCounter(jd: string): { text: string; over: boolean } {
 
 /** Duties and requirements: one item per line or per full-width semicolon; an ASCII ";" does not split. */
 export function splitLines(text: string): string[] {
-  return text.split(/[\n\uFF1B]/).map((piece) => piece.trim()).filter((piece) => piece !== '');
+  return text
+    .split(/[\n\uFF1B]/)
+    .map((piece) => piece.trim())
+    .filter((piece) => piece !== '');
 }
 
 /** Skills: split at "、", ",", "，" and line feeds. */
 export function splitSkills(text: string): string[] {
-  return text.split(/[\u3001,\uFF0C\n]/).map((piece) => piece.trim()).filter((piece) => piece !== '');
+  return text
+    .split(/[\u3001,\uFF0C\n]/)
+    .map((piece) => piece.trim())
+    .filter((piece) => piece !== '');
 }
 
 export function formFromJob(job: Job): JobForm {
@@ -122,13 +141,17 @@ const filled = (value: unknown): string | null => {
 
 /** Merges a recognition answer into the form, field by field; education is never changed. */
 export function mergeRecognition(form: JobForm, answer: unknown): JobForm {
-  const source = (answer !== null && typeof answer === 'object' && !Array.isArray(answer) ? answer : {}) as Record<string, unknown>;
+  const source = (answer !== null && typeof answer === 'object' && !Array.isArray(answer) ? answer : {}) as Record<
+    string,
+    unknown
+  >;
   const merged: JobForm = { ...form };
   for (const field of ['title', 'company', 'salary', 'experience', 'jd_text'] as const) {
     merged[field] = filled(source[field]) ?? form[field];
   }
   const description = filled(source.description) ?? filled(source.ai_description);
-  merged.ai_description = description === null ? form.ai_description : cutToCharacters(description, DESCRIPTION_CHARS_KEPT);
+  merged.ai_description =
+    description === null ? form.ai_description : cutToCharacters(description, DESCRIPTION_CHARS_KEPT);
   for (const field of ['responsibilities', 'requirements'] as const) {
     const list = source[field];
     if (Array.isArray(list)) merged[field] = list.map(asText).join('\n');

@@ -5,7 +5,14 @@ import { showMessage } from '../../../core/host/bridge';
 import { persistentStore, StoreKeys } from '../../../core/store/stores';
 import { IMPORTANCE_CHOICES, type AnswerAnalysis, type Importance, type Question } from './question';
 import {
-  canAnalyze, canSavePractice, importanceOf, parseStoredAnalysis, withEdit, withModelAnswer, withOwnAnswerBack, type AnswerDraft,
+  canAnalyze,
+  canSavePractice,
+  importanceOf,
+  parseStoredAnalysis,
+  withEdit,
+  withModelAnswer,
+  withOwnAnswerBack,
+  type AnswerDraft,
 } from './questionRules';
 import { analyzeAnswer, askModelAnswer, savePractice, setImportance, toggleFavorite } from './questionsService';
 import { AnswerAnalysisView } from './AnswerAnalysisView';
@@ -26,40 +33,45 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   const answer = draft.answer;
   const [editing, setEditing] = useState(() => String(question.user_answer ?? '') === '');
   const [analysis, setAnalysis] = useState<AnswerAnalysis | null>(() =>
-    parseStoredAnalysis(persistentStore.read(StoreKeys.questionAnalysis(id))));
+    parseStoredAnalysis(persistentStore.read(StoreKeys.questionAnalysis(id))),
+  );
   // One guard for the three actions; the favourite mark has its own, as it is not blocked by them.
   const { running, run } = useInFlight<Running>();
   const favoriteGuard = useInFlight();
   const [favorite, setFavorite] = useState(question.is_favorite === true);
   const [importance, setImportanceShown] = useState<Importance>(openingImportance);
 
-  const modelAnswer = () => run('answer', async () => {
-    const result = await askModelAnswer(question.id);
-    if (!result.ok) return showMessage(result.error);
-    setDraft((current) => withModelAnswer(current, result.value));
-    setEditing(false);
-  });
+  const modelAnswer = () =>
+    run('answer', async () => {
+      const result = await askModelAnswer(question.id);
+      if (!result.ok) return showMessage(result.error);
+      setDraft((current) => withModelAnswer(current, result.value));
+      setEditing(false);
+    });
 
-  const analyse = () => run('analysis', async () => {
-    const result = await analyzeAnswer(question.id, answer);
-    if (!result.ok) return showMessage(result.error);
-    setAnalysis(result.value.analysis);
-    persistentStore.write(StoreKeys.questionAnalysis(id), JSON.stringify(result.value.raw));
-  });
+  const analyse = () =>
+    run('analysis', async () => {
+      const result = await analyzeAnswer(question.id, answer);
+      if (!result.ok) return showMessage(result.error);
+      setAnalysis(result.value.analysis);
+      persistentStore.write(StoreKeys.questionAnalysis(id), JSON.stringify(result.value.raw));
+    });
 
-  const save = () => run('save', async () => {
-    const result = await savePractice(question.id, answer);
-    if (!result.ok) return showMessage(result.error);
-    await reload();
-    onClose();
-  });
+  const save = () =>
+    run('save', async () => {
+      const result = await savePractice(question.id, answer);
+      if (!result.ok) return showMessage(result.error);
+      await reload();
+      onClose();
+    });
 
-  const flipFavorite = () => favoriteGuard.run('run', async () => {
-    const result = await toggleFavorite(question.id);
-    if (!result.ok) return showMessage(result.error);
-    setFavorite((current) => !current);
-    await reload();
-  });
+  const flipFavorite = () =>
+    favoriteGuard.run('run', async () => {
+      const result = await toggleFavorite(question.id);
+      if (!result.ok) return showMessage(result.error);
+      setFavorite((current) => !current);
+      await reload();
+    });
 
   const changeImportance = async (value: Importance) => {
     setImportanceShown(value);
@@ -78,13 +90,20 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
         <span className="practice-category">{String(question.category ?? '')}</span>
         <div className="practice-marks">
           <select
-            className="text-control" aria-label="重要程度" value={importance}
+            className="text-control"
+            aria-label="重要程度"
+            value={importance}
             onChange={(event) => void changeImportance(Number(event.target.value) as Importance)}
           >
-            {IMPORTANCE_CHOICES.map((entry) => <option key={entry.value} value={entry.value}>{entry.label}</option>)}
+            {IMPORTANCE_CHOICES.map((entry) => (
+              <option key={entry.value} value={entry.value}>
+                {entry.label}
+              </option>
+            ))}
           </select>
           <button
-            type="button" className={favorite ? 'btn-primary' : 'btn-secondary'}
+            type="button"
+            className={favorite ? 'btn-primary' : 'btn-secondary'}
             {...guardedPress(false, () => void flipFavorite(), favoriteGuard.running !== null)}
           >
             {favorite ? '★ 已收藏' : '☆ 收藏题目'}
@@ -95,9 +114,11 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
 
       <section className="practice-section">
         <h4>参考思路</h4>
-        {String(question.answer_guide ?? '') === ''
-          ? <p className="muted-line">暂无参考思路</p>
-          : <MarkdownLite text={String(question.answer_guide)} />}
+        {String(question.answer_guide ?? '') === '' ? (
+          <p className="muted-line">暂无参考思路</p>
+        ) : (
+          <MarkdownLite text={String(question.answer_guide)} />
+        )}
       </section>
 
       <section className="practice-section">
@@ -109,13 +130,20 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
               恢复我的回答
             </button>
           )}
-          <button type="button" className="btn-secondary practice-toggle" onClick={() => setEditing((current) => !current)}>
+          <button
+            type="button"
+            className="btn-secondary practice-toggle"
+            onClick={() => setEditing((current) => !current)}
+          >
             {editing ? '完成编辑' : '编辑回答'}
           </button>
         </div>
         {editing ? (
           <textarea
-            className="text-control practice-answer" rows={9} value={answer} aria-label="我的回答"
+            className="text-control practice-answer"
+            rows={9}
+            value={answer}
+            aria-label="我的回答"
             placeholder="支持 Markdown：**加粗**、# 标题、- 列表、1. 有序列表…"
             onChange={(event) => setDraft(withEdit(event.target.value))}
           />
@@ -130,11 +158,21 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
         <button type="button" className="btn-secondary" {...press('answer', modelAnswer)}>
           {running === 'answer' ? 'AI 正在回答…' : 'AI 回答'}
         </button>
-        <button type="button" className="btn-secondary" disabled={!busy && !canAnalyze(answer)} {...press('analysis', analyse)}>
+        <button
+          type="button"
+          className="btn-secondary"
+          disabled={!busy && !canAnalyze(answer)}
+          {...press('analysis', analyse)}
+        >
           {running === 'analysis' ? '正在分析回答…' : analysis ? '再次分析' : '分析我的回答'}
         </button>
         <span className="practice-spacer" />
-        <button type="button" className="btn-primary" disabled={!busy && !canSavePractice(answer)} {...press('save', save)}>
+        <button
+          type="button"
+          className="btn-primary"
+          disabled={!busy && !canSavePractice(answer)}
+          {...press('save', save)}
+        >
           {running === 'save' ? '正在保存…' : '保存练习'}
         </button>
       </div>

@@ -1,8 +1,19 @@
 import { describe, expect, it } from 'vitest';
 import type { FilterKey, Question, SortKey } from './question';
 import {
-  canAnalyze, createBody, firstPositionOfPage, shownPage, importanceLabel, parseStoredAnalysis, positionLabel, statusLine,
-  visibleQuestions, withEdit, withModelAnswer, withOwnAnswerBack, type AnswerDraft,
+  canAnalyze,
+  createBody,
+  firstPositionOfPage,
+  shownPage,
+  importanceLabel,
+  parseStoredAnalysis,
+  positionLabel,
+  statusLine,
+  visibleQuestions,
+  withEdit,
+  withModelAnswer,
+  withOwnAnswerBack,
+  type AnswerDraft,
 } from './questionRules';
 
 // Delivered order: a, b, c, d, e, f. Times chosen so that newest-first is not the delivered order.
@@ -45,15 +56,27 @@ describe('visible questions', () => {
 
 describe('row numbering and status line', () => {
   it.each([
-    [1, 0, '01'], [1, 7, '08'], [2, 0, '09'], [13, 0, '97'], [13, 2, '99'], [13, 3, '100'], [13, 7, '104'],
+    [1, 0, '01'],
+    [1, 7, '08'],
+    [2, 0, '09'],
+    [13, 0, '97'],
+    [13, 2, '99'],
+    [13, 3, '100'],
+    [13, 7, '104'],
   ])('page %i row %i reads %s', (page, row, label) => {
     expect(positionLabel(firstPositionOfPage(page) + row)).toBe(label);
   });
 
-  it.each([[1, 0, 1], [2, 9, 2], [2, 8, 1], [13, 104, 13], [13, 97, 13], [13, 96, 12]])(
-    'page %i of %i questions shows page %i', (page, total, shown) => {
-      expect(shownPage(page, total)).toBe(shown);
-    });
+  it.each([
+    [1, 0, 1],
+    [2, 9, 2],
+    [2, 8, 1],
+    [13, 104, 13],
+    [13, 97, 13],
+    [13, 96, 12],
+  ])('page %i of %i questions shows page %i', (page, total, shown) => {
+    expect(shownPage(page, total)).toBe(shown);
+  });
 
   it.each<[Partial<Question>, string]>([
     [{ importance: 3, is_favorite: true, practice_count: 4 }, '★ 已收藏 · 非常重要 · 已练习 4 次'],
@@ -64,7 +87,13 @@ describe('row numbering and status line', () => {
     expect(statusLine({ id: 1, ...fields })).toBe(line);
   });
 
-  it.each([[3, '非常重要'], [2, '重要'], [1, '普通'], [undefined, '普通'], ['x', '普通']])('importance %s is %s', (value, label) => {
+  it.each([
+    [3, '非常重要'],
+    [2, '重要'],
+    [1, '普通'],
+    [undefined, '普通'],
+    ['x', '普通'],
+  ])('importance %s is %s', (value, label) => {
     expect(importanceLabel(value)).toBe(label);
   });
 });
@@ -93,21 +122,29 @@ describe('practice dialog rules', () => {
   });
 
   it('sends trimmed texts and null for a general question', () => {
-    expect(createBody({ job: '', category: 'frequent', importance: 2, content: '  为什么选择我们？ ', answer_guide: ' \n' }))
-      .toEqual({ job: null, category: 'frequent', importance: 2, content: '为什么选择我们？', answer_guide: '' });
+    expect(
+      createBody({ job: '', category: 'frequent', importance: 2, content: '  为什么选择我们？ ', answer_guide: ' \n' }),
+    ).toEqual({ job: null, category: 'frequent', importance: 2, content: '为什么选择我们？', answer_guide: '' });
   });
 
   it.each<[string, AnswerDraft, AnswerDraft]>([
-    ['an empty answer leaves nothing to bring back', { answer: '', replaced: null }, { answer: '模型', replaced: null }],
+    [
+      'an empty answer leaves nothing to bring back',
+      { answer: '', replaced: null },
+      { answer: '模型', replaced: null },
+    ],
     ['spaces are not an answer', { answer: '  \n', replaced: null }, { answer: '模型', replaced: null }],
-    ['the user\'s text is kept', { answer: '我的回答', replaced: null }, { answer: '模型', replaced: '我的回答' }],
-    ['a second model answer keeps the user\'s text, not the first model answer',
-      { answer: '模型一', replaced: '我的回答' }, { answer: '模型', replaced: '我的回答' }],
+    ["the user's text is kept", { answer: '我的回答', replaced: null }, { answer: '模型', replaced: '我的回答' }],
+    [
+      "a second model answer keeps the user's text, not the first model answer",
+      { answer: '模型一', replaced: '我的回答' },
+      { answer: '模型', replaced: '我的回答' },
+    ],
   ])('model answer: %s', (_case, before, after) => {
     expect(withModelAnswer(before, '模型')).toEqual(after);
   });
 
-  it('brings the user\'s text back once, and an edit forgets it', () => {
+  it("brings the user's text back once, and an edit forgets it", () => {
     const replaced = withModelAnswer(withEdit('我的回答'), '模型');
     expect(withOwnAnswerBack(replaced)).toEqual({ answer: '我的回答', replaced: null });
     expect(withOwnAnswerBack(withEdit('模型改'))).toEqual({ answer: '模型改', replaced: null });

@@ -1,7 +1,13 @@
 import { pageCount, parseDateTime } from '../../../core/display';
 import {
-  CATEGORIES, MIN_ANALYSIS_LENGTH, QUESTION_PAGE_SIZE,
-  type AnswerAnalysis, type FilterKey, type Importance, type Question, type SortKey,
+  CATEGORIES,
+  MIN_ANALYSIS_LENGTH,
+  QUESTION_PAGE_SIZE,
+  type AnswerAnalysis,
+  type FilterKey,
+  type Importance,
+  type Question,
+  type SortKey,
 } from './question';
 
 /** 3 and 2 as given; 1, absent and anything else count as 1. */
@@ -21,17 +27,22 @@ export function categoryLabel(code: unknown): string {
 
 function keptByFilter(question: Question, filter: FilterKey): boolean {
   switch (filter) {
-    case 'all': return true;
-    case 'favorite': return question.is_favorite === true;
-    case 'importance3': return importanceOf(question) === 3;
-    case 'importance2': return importanceOf(question) === 2;
-    case 'importance1': return importanceOf(question) === 1;
+    case 'all':
+      return true;
+    case 'favorite':
+      return question.is_favorite === true;
+    case 'importance3':
+      return importanceOf(question) === 3;
+    case 'importance2':
+      return importanceOf(question) === 2;
+    case 'importance1':
+      return importanceOf(question) === 1;
   }
 }
 
 const timeOf = (question: Question): number | null => {
   const text = typeof question.create_datetime === 'string' ? question.create_datetime : '';
-  return text === '' ? null : parseDateTime(text)?.getTime() ?? null;
+  return text === '' ? null : (parseDateTime(text)?.getTime() ?? null);
 };
 
 // A missing or unreadable time compares equal to any other, so such a question keeps its place.
@@ -54,10 +65,16 @@ const COMPARATORS: Record<SortKey, (a: Question, b: Question) => number> = {
  * filter applied, then a sorted copy; ties keep the delivered order (Array sort is stable).
  */
 export function visibleQuestions(
-  questions: readonly Question[], jobId: string, filter: FilterKey, sort: SortKey,
+  questions: readonly Question[],
+  jobId: string,
+  filter: FilterKey,
+  sort: SortKey,
 ): Question[] {
   return questions
-    .filter((question) => jobId === '' || (question.job !== null && question.job !== undefined && String(question.job) === jobId))
+    .filter(
+      (question) =>
+        jobId === '' || (question.job !== null && question.job !== undefined && String(question.job) === jobId),
+    )
     .filter((question) => keptByFilter(question, filter))
     .sort(COMPARATORS[sort]);
 }

@@ -35,7 +35,10 @@ export async function askModelAnswer(id: RecordId): Promise<Result<string>> {
 }
 
 /** The analysis, and the answer exactly as received for the store. */
-export async function analyzeAnswer(id: RecordId, answer: string): Promise<Result<{ analysis: AnswerAnalysis; raw: unknown }>> {
+export async function analyzeAnswer(
+  id: RecordId,
+  answer: string,
+): Promise<Result<{ analysis: AnswerAnalysis; raw: unknown }>> {
   const result = await post(questionPath(id, 'analyze-answer/'), { answer });
   if (!result.ok) return result;
   const analysis = readAnalysis(result.value);

@@ -3,7 +3,14 @@ import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { confirmBox } from '../../../core/host/bridge';
 import { Icon } from '../../shell/icons';
 import type { ResumeRecord } from '../../shell/records';
-import { EMPTY_REPORT, entryCaption, hasEnoughContent, NO_CONTENT, profileText, readResumeReport } from './analysisRules';
+import {
+  EMPTY_REPORT,
+  entryCaption,
+  hasEnoughContent,
+  NO_CONTENT,
+  profileText,
+  readResumeReport,
+} from './analysisRules';
 import { analyzeProfileText, fetchLatestReport, fetchResumes } from './analysisService';
 import { resumeAnalysisGate } from './gateRules';
 import { heldReport, holdReport, subscribeHeldReport } from './reportHolder';
@@ -28,7 +35,14 @@ const embeddedEditor = () => document.querySelector<HTMLElement>('.resume-editor
 const EDITOR_SCROLL_DELAY_MS = 80;
 
 /** The services panel's entry "AI 分析简历" and the report window it opens. */
-export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, editorElement = embeddedEditor }: ResumeAnalysisEntryProps) {
+export function ResumeAnalysisEntry({
+  resumes,
+  reload,
+  fail,
+  busy,
+  runBusy,
+  editorElement = embeddedEditor,
+}: ResumeAnalysisEntryProps) {
   // Opening the entry and "再次分析" are held from the first press, through the questions asked,
   // until the analysis has ended: a double press asks once and analyses once.
   const guard = useInFlight<'reading' | 'again'>();
@@ -42,7 +56,10 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
     const gate = resumeAnalysisGate(storedCompleteness(latestResumes.current));
     if (gate.kind === 'refuse') {
       if (await confirmBox(gate.question)) {
-        window.setTimeout(() => editorElement()?.scrollIntoView({ behavior: 'smooth', block: 'start' }), EDITOR_SCROLL_DELAY_MS);
+        window.setTimeout(
+          () => editorElement()?.scrollIntoView({ behavior: 'smooth', block: 'start' }),
+          EDITOR_SCROLL_DELAY_MS,
+        );
       }
       return;
     }
@@ -60,19 +77,21 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
     });
   };
 
-  const open = () => guard.run('reading', async () => {
-    const latest = await fetchLatestReport();
-    if (!latest.ok) return fail(latest.error);
-    const stored = readResumeReport(latest.value);
-    if (stored) holdReport(stored);
-    else await analyseAnew();
-  });
+  const open = () =>
+    guard.run('reading', async () => {
+      const latest = await fetchLatestReport();
+      if (!latest.ok) return fail(latest.error);
+      const stored = readResumeReport(latest.value);
+      if (stored) holdReport(stored);
+      else await analyseAnew();
+    });
 
   return (
     <>
       {/* The resume page's entry style, so both entries of the services panel look alike. */}
       <button
-        type="button" className="resume-service-entry"
+        type="button"
+        className="resume-service-entry"
         {...guardedPress(busy || guard.running === 'again', () => void open(), reading)}
       >
         <span className="resume-service-text">
@@ -83,7 +102,9 @@ export function ResumeAnalysisEntry({ resumes, reload, fail, busy, runBusy, edit
       </button>
       {report && (
         <ResumeReportWindow
-          report={report} busy={busy} onClose={() => holdReport(null)}
+          report={report}
+          busy={busy}
+          onClose={() => holdReport(null)}
           onAnalyseAgain={() => void guard.run('again', analyseAnew)}
         />
       )}

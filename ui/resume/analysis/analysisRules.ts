@@ -36,7 +36,11 @@ function itemText(item: unknown): string {
 /** A report list: list items in text form, a single text one item per line; blanks dropped. */
 export function readReportList(value: unknown): string[] {
   if (Array.isArray(value)) return value.map(itemText).filter((text) => text !== '');
-  if (typeof value === 'string') return value.split('\n').map((line) => line.trim()).filter((line) => line !== '');
+  if (typeof value === 'string')
+    return value
+      .split('\n')
+      .map((line) => line.trim())
+      .filter((line) => line !== '');
   return [];
 }
 

@@ -19,5 +19,7 @@ export function holdReport(report: ResumeReport | null): void {
 
 export function subscribeHeldReport(listener: () => void): () => void {
   listeners.add(listener);
-  return () => { listeners.delete(listener); };
+  return () => {
+    listeners.delete(listener);
+  };
 }

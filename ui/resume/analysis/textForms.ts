@@ -26,7 +26,10 @@ export function isRecord(value: unknown): value is Record<string, unknown> {
 export function readTextList(value: unknown): string[] {
   if (Array.isArray(value)) return value.map(textForm);
   if (typeof value === 'string') {
-    return value.split(/[\u3001\uFF0C,\n]/).map((piece) => piece.trim()).filter((piece) => piece !== '');
+    return value
+      .split(/[\u3001\uFF0C,\n]/)
+      .map((piece) => piece.trim())
+      .filter((piece) => piece !== '');
   }
   return [];
 }

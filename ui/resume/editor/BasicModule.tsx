@@ -25,40 +25,97 @@ export function BasicModule({ form, change }: { form: ResumeProfile; change: Cha
   };
 
   const setCustom = (id: string, member: 'title' | 'value', text: string) =>
-    change((f) => ({ ...f, custom_fields: f.custom_fields.map((field) => (field.id === id ? { ...field, [member]: text } : field)) }));
+    change((f) => ({
+      ...f,
+      custom_fields: f.custom_fields.map((field) => (field.id === id ? { ...field, [member]: text } : field)),
+    }));
 
   return (
     <div className="editor-basic">
       <button type="button" className="editor-photo" onClick={() => chooser.current?.click()}>
-        {form.avatar !== ''
-          ? <img src={form.avatar} alt="简历头像" />
-          : <><Icon name="plus" size={20} /><span>上传头像</span></>}
+        {form.avatar !== '' ? (
+          <img src={form.avatar} alt="简历头像" />
+        ) : (
+          <>
+            <Icon name="plus" size={20} />
+            <span>上传头像</span>
+          </>
+        )}
       </button>
       <input
-        ref={chooser} type="file" accept={PHOTO_TYPES} hidden data-testid="photo-input"
-        onChange={(event) => { void takePhoto(event.target.files?.[0]); event.target.value = ''; }}
+        ref={chooser}
+        type="file"
+        accept={PHOTO_TYPES}
+        hidden
+        data-testid="photo-input"
+        onChange={(event) => {
+          void takePhoto(event.target.files?.[0]);
+          event.target.value = '';
+        }}
       />
       <div className="editor-basic-fields">
         <div className="editor-grid">
           <TextField label="姓名" value={form.name} max={20} placeholder="请输入姓名" onChange={set('name')} />
-          <TextField label="联系电话" value={form.mobile} max={20} placeholder="请输入联系电话" onChange={set('mobile')} />
-          <TextField label="电子邮箱" value={form.email} max={60} placeholder="请输入电子邮箱" onChange={set('email')} />
-          <ChoiceField label="性别" value={form.gender} options={GENDER_OPTIONS} empty="请选择性别" onChange={set('gender')} />
+          <TextField
+            label="联系电话"
+            value={form.mobile}
+            max={20}
+            placeholder="请输入联系电话"
+            onChange={set('mobile')}
+          />
+          <TextField
+            label="电子邮箱"
+            value={form.email}
+            max={60}
+            placeholder="请输入电子邮箱"
+            onChange={set('email')}
+          />
+          <ChoiceField
+            label="性别"
+            value={form.gender}
+            options={GENDER_OPTIONS}
+            empty="请选择性别"
+            onChange={set('gender')}
+          />
           <DateField label="出生年月" value={form.birthdate} onChange={set('birthdate')} />
-          <ChoiceField label="工作年限" value={form.work_years} options={WORK_YEARS_OPTIONS} empty="请选择工作年限" onChange={set('work_years')} />
+          <ChoiceField
+            label="工作年限"
+            value={form.work_years}
+            options={WORK_YEARS_OPTIONS}
+            empty="请选择工作年限"
+            onChange={set('work_years')}
+          />
         </div>
         {form.custom_fields.map((field) => (
           <div key={field.id} className="editor-custom-row" data-testid="custom-field">
-            <input type="text" value={field.title} maxLength={20} placeholder="自定义标题" onChange={(e) => setCustom(field.id, 'title', e.target.value)} />
-            <input type="text" value={field.value} maxLength={100} placeholder="请输入内容" onChange={(e) => setCustom(field.id, 'value', e.target.value)} />
-            <button type="button" className="btn-secondary" onClick={() => void removeCustomField(field.id)}>删除</button>
+            <input
+              type="text"
+              value={field.title}
+              maxLength={20}
+              placeholder="自定义标题"
+              onChange={(e) => setCustom(field.id, 'title', e.target.value)}
+            />
+            <input
+              type="text"
+              value={field.value}
+              maxLength={100}
+              placeholder="请输入内容"
+              onChange={(e) => setCustom(field.id, 'value', e.target.value)}
+            />
+            <button type="button" className="btn-secondary" onClick={() => void removeCustomField(field.id)}>
+              删除
+            </button>
           </div>
         ))}
         <button
-          type="button" className="btn-secondary editor-add"
-          onClick={() => change((f) => ({ ...f, custom_fields: [...f.custom_fields, { id: newId(), title: '', value: '' }] }))}
+          type="button"
+          className="btn-secondary editor-add"
+          onClick={() =>
+            change((f) => ({ ...f, custom_fields: [...f.custom_fields, { id: newId(), title: '', value: '' }] }))
+          }
         >
-          <Icon name="plus" size={15} />添加自定义字段
+          <Icon name="plus" size={15} />
+          添加自定义字段
         </button>
       </div>
     </div>

@@ -19,7 +19,10 @@ export function EntryListModule({ list, form, change }: { list: EntryListKey; fo
   const entries = form[list];
 
   const set = (id: string, member: keyof ResumeEntry) => (value: string) =>
-    change((f) => ({ ...f, [list]: f[list].map((entry) => (entry.id === id ? { ...entry, [member]: value } : entry)) }));
+    change((f) => ({
+      ...f,
+      [list]: f[list].map((entry) => (entry.id === id ? { ...entry, [member]: value } : entry)),
+    }));
 
   const remove = async (id: string, n: number) => {
     if (!(await confirmBox(entryDeletePrompt(n, title)))) return;
@@ -31,24 +34,56 @@ export function EntryListModule({ list, form, change }: { list: EntryListKey; fo
       {entries.map((entry, index) => (
         <div key={entry.id} className="editor-entry" data-testid={`${list}-entry`}>
           <div className="editor-entry-head">
-            <strong>{title} {index + 1}</strong>
+            <strong>
+              {title} {index + 1}
+            </strong>
             {entries.length > 1 && (
-              <button type="button" className="btn-secondary" onClick={() => void remove(entry.id, index + 1)}>删除</button>
+              <button type="button" className="btn-secondary" onClick={() => void remove(entry.id, index + 1)}>
+                删除
+              </button>
             )}
           </div>
           <div className="editor-grid">
-            <TextField label={nameLabel} value={entry.name} max={50} placeholder={`请输入${nameLabel}`} onChange={set(entry.id, 'name')} />
-            <TextField label={secondaryLabel} value={entry.secondary} max={50} placeholder={`请输入${secondaryLabel}`} onChange={set(entry.id, 'secondary')} />
-            {list === 'education'
-              ? <ChoiceField label={roleLabel} value={entry.role} options={DEGREE_OPTIONS} empty="请选择学历" onChange={set(entry.id, 'role')} />
-              : <TextField label={roleLabel} value={entry.role} max={40} placeholder={`请输入${roleLabel}`} onChange={set(entry.id, 'role')} />}
+            <TextField
+              label={nameLabel}
+              value={entry.name}
+              max={50}
+              placeholder={`请输入${nameLabel}`}
+              onChange={set(entry.id, 'name')}
+            />
+            <TextField
+              label={secondaryLabel}
+              value={entry.secondary}
+              max={50}
+              placeholder={`请输入${secondaryLabel}`}
+              onChange={set(entry.id, 'secondary')}
+            />
+            {list === 'education' ? (
+              <ChoiceField
+                label={roleLabel}
+                value={entry.role}
+                options={DEGREE_OPTIONS}
+                empty="请选择学历"
+                onChange={set(entry.id, 'role')}
+              />
+            ) : (
+              <TextField
+                label={roleLabel}
+                value={entry.role}
+                max={40}
+                placeholder={`请输入${roleLabel}`}
+                onChange={set(entry.id, 'role')}
+              />
+            )}
             <DateField label="开始时间" value={entry.start_date} onChange={set(entry.id, 'start_date')} />
             <DateField label="结束时间" value={entry.end_date} onChange={set(entry.id, 'end_date')} />
           </div>
           <div className="editor-field editor-field-wide">
             <span>详细内容</span>
             <OptimisableText
-              label="详细内容" value={entry.content} placeholder={`填写${title}中的职责、成果和量化表现…`}
+              label="详细内容"
+              value={entry.content}
+              placeholder={`填写${title}中的职责、成果和量化表现…`}
               onChange={set(entry.id, 'content')}
             />
           </div>

@@ -28,19 +28,30 @@ export function HonorsModule({ form, change, input, setInput }: Props) {
     <div className="editor-honors">
       <div className="editor-tag-input">
         <input
-          type="text" value={input} maxLength={40} placeholder="例如：英语六级、PMP、一等奖学金" aria-label="荣誉证书"
+          type="text"
+          value={input}
+          maxLength={40}
+          placeholder="例如：英语六级、PMP、一等奖学金"
+          aria-label="荣誉证书"
           onChange={(e) => setInput(e.target.value)}
           onKeyDown={(e) => {
-            if (e.key === 'Enter' && !e.nativeEvent.isComposing) { e.preventDefault(); add(); }
+            if (e.key === 'Enter' && !e.nativeEvent.isComposing) {
+              e.preventDefault();
+              add();
+            }
           }}
         />
-        <button type="button" className="btn-secondary" onClick={add}>添加</button>
+        <button type="button" className="btn-secondary" onClick={add}>
+          添加
+        </button>
       </div>
       <div className="editor-tags">
         {form.honors.map((tag, index) => (
           <span key={`${tag}-${index}`} className="tag editor-tag">
             {tag}
-            <button type="button" aria-label={`删除${tag}`} onClick={() => void remove(tag)}>×</button>
+            <button type="button" aria-label={`删除${tag}`} onClick={() => void remove(tag)}>
+              ×
+            </button>
           </span>
         ))}
       </div>

@@ -35,12 +35,42 @@ export function ModuleFrame(props: Props) {
         </div>
         <div className="editor-module-tools">
           {on && action}
-          <button type="button" className="editor-tool" title="上移" aria-label="上移" aria-disabled={first || undefined} onClick={move(-1, first)}>↑</button>
-          <button type="button" className="editor-tool" title="下移" aria-label="下移" aria-disabled={last || undefined} onClick={move(1, last)}>↓</button>
-          <button type="button" className="editor-tool" disabled={!on} aria-expanded={on ? !folded : undefined} onClick={onFold}>{folded ? '展开' : '收起'}</button>
           <button
-            type="button" role="switch" aria-checked={on} aria-label={`${title}开关`}
-            className={`editor-switch${on ? ' editor-switch-on' : ''}`} onClick={onSwitch}
+            type="button"
+            className="editor-tool"
+            title="上移"
+            aria-label="上移"
+            aria-disabled={first || undefined}
+            onClick={move(-1, first)}
+          >
+            ↑
+          </button>
+          <button
+            type="button"
+            className="editor-tool"
+            title="下移"
+            aria-label="下移"
+            aria-disabled={last || undefined}
+            onClick={move(1, last)}
+          >
+            ↓
+          </button>
+          <button
+            type="button"
+            className="editor-tool"
+            disabled={!on}
+            aria-expanded={on ? !folded : undefined}
+            onClick={onFold}
+          >
+            {folded ? '展开' : '收起'}
+          </button>
+          <button
+            type="button"
+            role="switch"
+            aria-checked={on}
+            aria-label={`${title}开关`}
+            className={`editor-switch${on ? ' editor-switch-on' : ''}`}
+            onClick={onSwitch}
           >
             <span className="editor-switch-knob" />
           </button>

@@ -19,12 +19,13 @@ export function OptimisableText({ value, placeholder, label, onChange }: Props) 
   const [suggestion, setSuggestion] = useState<string | null>(null);
   const frame = useRef<HTMLDivElement>(null);
 
-  const optimize = () => guard.run('run', async () => {
-    setSuggestion(null);
-    const result = await optimizeText(value);
-    if (result.ok) setSuggestion(result.value);
-    else await showMessage(`AI 优化失败：${result.error}`);
-  });
+  const optimize = () =>
+    guard.run('run', async () => {
+      setSuggestion(null);
+      const result = await optimizeText(value);
+      if (result.ok) setSuggestion(result.value);
+      else await showMessage(`AI 优化失败：${result.error}`);
+    });
 
   // The panel belongs to the box: once the focus has settled outside box, button and panel, it closes.
   const closeWhenFocusLeaves = () => {
@@ -36,14 +37,21 @@ export function OptimisableText({ value, placeholder, label, onChange }: Props) 
   return (
     <div className="editor-optimisable" ref={frame} onBlur={closeWhenFocusLeaves}>
       <textarea
-        className="editor-textarea" value={value} placeholder={placeholder} aria-label={label}
-        rows={textBoxRows(value)} onChange={(event) => onChange(event.target.value)}
+        className="editor-textarea"
+        value={value}
+        placeholder={placeholder}
+        aria-label={label}
+        rows={textBoxRows(value)}
+        onChange={(event) => onChange(event.target.value)}
       />
       <button
-        type="button" className="btn-secondary editor-ai-button" disabled={!running && value.trim() === ''}
+        type="button"
+        className="btn-secondary editor-ai-button"
+        disabled={!running && value.trim() === ''}
         {...guardedPress(false, () => void optimize(), running)}
       >
-        <Icon name="sparkle" size={15} />{running ? '优化中…' : 'AI 一键优化'}
+        <Icon name="sparkle" size={15} />
+        {running ? '优化中…' : 'AI 一键优化'}
       </button>
       {suggestion !== null && (
         <div className="editor-suggestion" tabIndex={-1}>
@@ -53,8 +61,12 @@ export function OptimisableText({ value, placeholder, label, onChange }: Props) 
           </div>
           <p className="editor-suggestion-text">{suggestion}</p>
           <button
-            type="button" className="btn-primary"
-            onClick={() => { onChange(suggestion); setSuggestion(null); }}
+            type="button"
+            className="btn-primary"
+            onClick={() => {
+              onChange(suggestion);
+              setSuggestion(null);
+            }}
           >
             一键填充
           </button>

@@ -8,17 +8,38 @@ import type { ResumeRecord } from '../resume';
 import { isPdfResume } from '../resumeRules';
 import { BasicModule } from './BasicModule';
 import {
-  AUTOSAVE_DELAY_MS, FILL_DONE_STATUS, SAVE_FAILED_STATUS, moveModule, savedStatus, savingStatus, type SaveKind,
+  AUTOSAVE_DELAY_MS,
+  FILL_DONE_STATUS,
+  SAVE_FAILED_STATUS,
+  moveModule,
+  savedStatus,
+  savingStatus,
+  type SaveKind,
 } from './editorRules';
 import { smartFill } from './editorService';
 import { EntryListModule } from './EntryListModule';
 import { HonorsModule } from './HonorsModule';
 import { ModuleFrame } from './ModuleFrame';
 import { OptimisableText } from './OptimisableText';
-import { MODULE_TITLES, blankEntry, profileCompleteness, readProfile, textOf, type ModuleKey, type ResumeProfile } from './profileModel';
+import {
+  MODULE_TITLES,
+  blankEntry,
+  profileCompleteness,
+  readProfile,
+  textOf,
+  type ModuleKey,
+  type ResumeProfile,
+} from './profileModel';
 import { profileSaver } from './profileSaver';
 import {
-  EMPTY_FILL_ANSWER, NOT_ENOUGH_TEXT, NO_RESUME_TEXT, fillFailure, hasFillContent, longEnough, mergeFillAnswer, usableParsedText,
+  EMPTY_FILL_ANSWER,
+  NOT_ENOUGH_TEXT,
+  NO_RESUME_TEXT,
+  fillFailure,
+  hasFillContent,
+  longEnough,
+  mergeFillAnswer,
+  usableParsedText,
 } from './smartFillRules';
 import { TargetModule } from './TargetModule';
 import './editor.css';
@@ -39,7 +60,10 @@ async function resumeText(record: ResumeRecord): Promise<{ ok: true; text: strin
   let text = '';
   let failure = '';
   if (isPdfResume(record) && textOf(record.file_url) !== '') {
-    const [{ loadResumeBytes }, { extractPdfText }] = await Promise.all([import('../pdf/loadResumeBytes'), import('../pdf/pdfText')]);
+    const [{ loadResumeBytes }, { extractPdfText }] = await Promise.all([
+      import('../pdf/loadResumeBytes'),
+      import('../pdf/pdfText'),
+    ]);
     const bytes = await loadResumeBytes(record);
     const extracted = bytes.ok ? await extractPdfText(bytes.value) : bytes;
     if (extracted.ok) text = extracted.value;
@@ -96,22 +120,29 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
     return save('auto').then(() => profileSaver.idle());
   }, [save]);
 
-  const change = useCallback((update: (f: ResumeProfile) => ResumeProfile) => {
-    const next = update(formRef.current);
-    formRef.current = next;
-    setForm(next);
-    profileSaver.markChanged(owner(), generation.current, next);
-    if (timer.current !== null) clearTimeout(timer.current);
-    timer.current = setTimeout(() => {
-      timer.current = null;
-      void save('auto');
-    }, AUTOSAVE_DELAY_MS);
-  }, [save]);
+  const change = useCallback(
+    (update: (f: ResumeProfile) => ResumeProfile) => {
+      const next = update(formRef.current);
+      formRef.current = next;
+      setForm(next);
+      profileSaver.markChanged(owner(), generation.current, next);
+      if (timer.current !== null) clearTimeout(timer.current);
+      timer.current = setTimeout(() => {
+        timer.current = null;
+        void save('auto');
+      }, AUTOSAVE_DELAY_MS);
+    },
+    [save],
+  );
 
   useEffect(() => {
     mounted.current = true;
-    const hidden = () => { if (document.visibilityState === 'hidden') void flush(); };
-    const leaving = () => { void flush(); };
+    const hidden = () => {
+      if (document.visibilityState === 'hidden') void flush();
+    };
+    const leaving = () => {
+      void flush();
+    };
     document.addEventListener('visibilitychange', hidden);
     window.addEventListener('pagehide', leaving);
     const removeCloseTask = addCloseTask(flush);
@@ -127,62 +158,76 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
     };
   }, [flush]);
 
-  const manualSave = () => runPressed('saving', async () => {
-    // The manual save sends the newest form, so a due autosave would only repeat it.
-    if (timer.current !== null) clearTimeout(timer.current);
-    timer.current = null;
-    await save('manual');
-  });
+  const manualSave = () =>
+    runPressed('saving', async () => {
+      // The manual save sends the newest form, so a due autosave would only repeat it.
+      if (timer.current !== null) clearTimeout(timer.current);
+      timer.current = null;
+      await save('manual');
+    });
 
-  const fillFromResume = () => runPressed('filling', async () => {
-    if (!current) return fail(NO_RESUME_TEXT);
-    try {
-      const text = await resumeText(current);
-      if (!text.ok) return fail(fillFailure(text.error));
-      const answer = await smartFill(text.text);
-      if (!answer.ok) return fail(fillFailure(answer.error));
-      if (!hasFillContent(answer.value)) return fail(fillFailure(EMPTY_FILL_ANSWER));
-      // A rebuilt editor (the page's own fill) has dropped this fill together with its result.
-      if (!mounted.current) return;
-      const filled = answer.value;
-      change((f) => mergeFillAnswer(f, filled));
-      profileSaver.setStatus(generation.current, FILL_DONE_STATUS);
-    } catch (reason) {
-      fail(fillFailure(reason instanceof Error ? reason.message : String(reason)));
-    }
-  });
+  const fillFromResume = () =>
+    runPressed('filling', async () => {
+      if (!current) return fail(NO_RESUME_TEXT);
+      try {
+        const text = await resumeText(current);
+        if (!text.ok) return fail(fillFailure(text.error));
+        const answer = await smartFill(text.text);
+        if (!answer.ok) return fail(fillFailure(answer.error));
+        if (!hasFillContent(answer.value)) return fail(fillFailure(EMPTY_FILL_ANSWER));
+        // A rebuilt editor (the page's own fill) has dropped this fill together with its result.
+        if (!mounted.current) return;
+        const filled = answer.value;
+        change((f) => mergeFillAnswer(f, filled));
+        profileSaver.setStatus(generation.current, FILL_DONE_STATUS);
+      } catch (reason) {
+        fail(fillFailure(reason instanceof Error ? reason.message : String(reason)));
+      }
+    });
 
   const percent = profileCompleteness(form);
   const order = form.module_order;
 
   const body = (key: ModuleKey): ReactNode => {
     switch (key) {
-      case 'basic': return <BasicModule form={form} change={change} />;
-      case 'target': return <TargetModule form={form} change={change} />;
-      case 'honors': return <HonorsModule form={form} change={change} input={tagInput} setInput={setTagInput} />;
+      case 'basic':
+        return <BasicModule form={form} change={change} />;
+      case 'target':
+        return <TargetModule form={form} change={change} />;
+      case 'honors':
+        return <HonorsModule form={form} change={change} input={tagInput} setInput={setTagInput} />;
       case 'summary':
         return (
           <OptimisableText
-            label="个人优势" value={form.summary} placeholder="概括个人优势、核心能力、职业方向和代表性成果…"
+            label="个人优势"
+            value={form.summary}
+            placeholder="概括个人优势、核心能力、职业方向和代表性成果…"
             onChange={(text) => change((f) => ({ ...f, summary: text }))}
           />
         );
-      default: return <EntryListModule list={key} form={form} change={change} />;
+      default:
+        return <EntryListModule list={key} form={form} change={change} />;
     }
   };
 
   const subtitle = (key: ModuleKey): string | undefined => {
     if (key === 'basic') return '所有单行字段均有长度限制';
     if (key === 'honors') return '输入后按回车添加标签';
-    if (key === 'education' || key === 'work' || key === 'internship' || key === 'projects') return `可添加多段${MODULE_TITLES[key]}`;
+    if (key === 'education' || key === 'work' || key === 'internship' || key === 'projects')
+      return `可添加多段${MODULE_TITLES[key]}`;
     return undefined;
   };
 
   const action = (key: ModuleKey): ReactNode => {
     if (key !== 'education' && key !== 'work' && key !== 'internship' && key !== 'projects') return undefined;
     return (
-      <button type="button" className="btn-secondary editor-add" onClick={() => change((f) => ({ ...f, [key]: [...f[key], blankEntry()] }))}>
-        <Icon name="plus" size={15} />新增{MODULE_TITLES[key]}
+      <button
+        type="button"
+        className="btn-secondary editor-add"
+        onClick={() => change((f) => ({ ...f, [key]: [...f[key], blankEntry()] }))}
+      >
+        <Icon name="plus" size={15} />
+        新增{MODULE_TITLES[key]}
       </button>
     );
   };
@@ -192,30 +237,64 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
       <div className="panel editor-header">
         <div className="editor-heading">
           <h3>在线编辑简历</h3>
-          <p className="muted" data-testid="save-status">{status}</p>
+          <p className="muted" data-testid="save-status">
+            {status}
+          </p>
         </div>
         <div className="editor-meter" aria-label="资料完整度">
           <span>资料完整度 {percent}%</span>
-          <div className="editor-meter-track"><div className="editor-meter-fill" style={{ width: `${percent}%` }} /></div>
+          <div className="editor-meter-track">
+            <div className="editor-meter-fill" style={{ width: `${percent}%` }} />
+          </div>
         </div>
         <div className="editor-header-actions">
-          <button type="button" className="btn-secondary" {...guardedPress(pressed !== null, () => void fillFromResume(), pressed === 'filling')}>
-            <Icon name="sparkle" size={15} />{pressed === 'filling' ? '识别中…' : '从已上传简历 AI 填充'}
+          <button
+            type="button"
+            className="btn-secondary"
+            {...guardedPress(pressed !== null, () => void fillFromResume(), pressed === 'filling')}
+          >
+            <Icon name="sparkle" size={15} />
+            {pressed === 'filling' ? '识别中…' : '从已上传简历 AI 填充'}
           </button>
-          <button type="button" className="btn-primary" {...guardedPress(pressed !== null, () => void manualSave(), pressed === 'saving')}>
-            {pressed === 'saving' ? <><span className="editor-spinner" aria-hidden />保存中…</> : '保存'}
+          <button
+            type="button"
+            className="btn-primary"
+            {...guardedPress(pressed !== null, () => void manualSave(), pressed === 'saving')}
+          >
+            {pressed === 'saving' ? (
+              <>
+                <span className="editor-spinner" aria-hidden />
+                保存中…
+              </>
+            ) : (
+              '保存'
+            )}
           </button>
-          {!embedded && <button type="button" className="btn-secondary" onClick={() => go('resume')}>返回我的简历</button>}
+          {!embedded && (
+            <button type="button" className="btn-secondary" onClick={() => go('resume')}>
+              返回我的简历
+            </button>
+          )}
         </div>
       </div>
       {order.map((key, index) => (
         <ModuleFrame
-          key={key} moduleKey={key} title={MODULE_TITLES[key]} subtitle={subtitle(key)} action={action(key)}
-          on={form.module_settings[key]} folded={form.module_collapsed[key]}
-          first={index === 0} last={index === order.length - 1}
+          key={key}
+          moduleKey={key}
+          title={MODULE_TITLES[key]}
+          subtitle={subtitle(key)}
+          action={action(key)}
+          on={form.module_settings[key]}
+          folded={form.module_collapsed[key]}
+          first={index === 0}
+          last={index === order.length - 1}
           onMove={(step) => change((f) => ({ ...f, module_order: moveModule(f.module_order, key, step) }))}
-          onFold={() => change((f) => ({ ...f, module_collapsed: { ...f.module_collapsed, [key]: !f.module_collapsed[key] } }))}
-          onSwitch={() => change((f) => ({ ...f, module_settings: { ...f.module_settings, [key]: !f.module_settings[key] } }))}
+          onFold={() =>
+            change((f) => ({ ...f, module_collapsed: { ...f.module_collapsed, [key]: !f.module_collapsed[key] } }))
+          }
+          onSwitch={() =>
+            change((f) => ({ ...f, module_settings: { ...f.module_settings, [key]: !f.module_settings[key] } }))
+          }
         >
           {body(key)}
         </ModuleFrame>

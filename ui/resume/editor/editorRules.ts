@@ -61,4 +61,5 @@ export function keptValueNote(value: string, shown: string): string {
 }
 
 /** The option for a choice control; a stored value outside the options shows the empty choice. */
-export const choiceValue = (value: string, options: readonly string[]): string => (options.includes(value) ? value : '');
+export const choiceValue = (value: string, options: readonly string[]): string =>
+  options.includes(value) ? value : '';

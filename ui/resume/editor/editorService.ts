@@ -46,6 +46,8 @@ export function storeFilledProfile(resumeId: string, answer: unknown, text: stri
 export async function fetchStoredProfile(resumeId: string): Promise<Result<unknown>> {
   const list = await get<unknown>('resumes/');
   if (!list.ok) return list;
-  const record: unknown = Array.isArray(list.value) ? list.value.find((r) => isRecord(r) && String(r.id) === resumeId) : undefined;
+  const record: unknown = Array.isArray(list.value)
+    ? list.value.find((r) => isRecord(r) && String(r.id) === resumeId)
+    : undefined;
   return ok(isRecord(record) && isRecord(record.parsed_data) ? record.parsed_data : {});
 }

@@ -3,18 +3,36 @@ import { choiceValue, dateControlValue, keptValueNote } from './editorRules';
 // The single-line controls of the editor. Maximum lengths limit typing only: a longer stored or
 // filled value is shown and saved whole.
 
-interface TextProps { label: string; value: string; max: number; placeholder: string; onChange: (v: string) => void }
+interface TextProps {
+  label: string;
+  value: string;
+  max: number;
+  placeholder: string;
+  onChange: (v: string) => void;
+}
 
 export function TextField({ label, value, max, placeholder, onChange }: TextProps) {
   return (
     <label className="editor-field">
       <span>{label}</span>
-      <input type="text" value={value} maxLength={max} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
+      <input
+        type="text"
+        value={value}
+        maxLength={max}
+        placeholder={placeholder}
+        onChange={(e) => onChange(e.target.value)}
+      />
     </label>
   );
 }
 
-interface ChoiceProps { label: string; value: string; options: readonly string[]; empty: string; onChange: (v: string) => void }
+interface ChoiceProps {
+  label: string;
+  value: string;
+  options: readonly string[];
+  empty: string;
+  onChange: (v: string) => void;
+}
 
 /** A value the control shows nothing for, written beside it. */
 function KeptValue({ note }: { note: string }) {
@@ -29,14 +47,22 @@ export function ChoiceField({ label, value, options, empty, onChange }: ChoicePr
       <span>{label}</span>
       <select value={shown} onChange={(e) => onChange(e.target.value)}>
         <option value="">{empty}</option>
-        {options.map((option) => <option key={option} value={option}>{option}</option>)}
+        {options.map((option) => (
+          <option key={option} value={option}>
+            {option}
+          </option>
+        ))}
       </select>
       <KeptValue note={keptValueNote(value, shown)} />
     </label>
   );
 }
 
-interface DateProps { label: string; value: string; onChange: (v: string) => void }
+interface DateProps {
+  label: string;
+  value: string;
+  onChange: (v: string) => void;
+}
 
 /** A value that is not a full date stays stored; the control then shows no date and the value beside it. */
 export function DateField({ label, value, onChange }: DateProps) {

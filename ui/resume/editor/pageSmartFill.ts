@@ -20,7 +20,10 @@ async function pageText(record: ResumeRecord): Promise<Result<string>> {
   if (longEnough(stored) && !stored.includes(OCR_PENDING_MARK)) return ok(stored);
   if (!isPdfResume(record)) return err(PICTURE_NEEDS_OCR);
   if (textOf(record.file_url) === '') return err(NO_FILE_ADDRESS);
-  const [{ loadResumeBytes }, { extractPdfText }] = await Promise.all([import('../pdf/loadResumeBytes'), import('../pdf/pdfText')]);
+  const [{ loadResumeBytes }, { extractPdfText }] = await Promise.all([
+    import('../pdf/loadResumeBytes'),
+    import('../pdf/pdfText'),
+  ]);
   const bytes = await loadResumeBytes(record);
   if (!bytes.ok) return bytes;
   const extracted = await extractPdfText(bytes.value);
@@ -42,12 +45,16 @@ export async function fillStoredProfile(record: ResumeRecord, reload: () => Prom
     const answered = answer.value;
     let filled: Record<string, unknown> = answered;
     // The profile as stored once the editor's saves have ended, not as of the last reload.
-    const stored = await profileSaver.replaceStored(textOf(user()?.mobile), () => filled, async () => {
-      const current = await fetchStoredProfile(String(record.id));
-      if (!current.ok) return current;
-      filled = profileAfterPageFill(current.value, answered);
-      return storeFilledProfile(String(record.id), filled, text.value);
-    });
+    const stored = await profileSaver.replaceStored(
+      textOf(user()?.mobile),
+      () => filled,
+      async () => {
+        const current = await fetchStoredProfile(String(record.id));
+        if (!current.ok) return current;
+        filled = profileAfterPageFill(current.value, answered);
+        return storeFilledProfile(String(record.id), filled, text.value);
+      },
+    );
     if (!stored.ok) return err(fillFailure(stored.error));
     await reload();
     return ok(undefined);

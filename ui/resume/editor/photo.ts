@@ -8,7 +8,11 @@ const JPEG_QUALITY = 0.85;
 export const PHOTO_TYPES = 'image/png,image/jpeg';
 
 /** The size a picture is drawn at: the long side at most `max`, proportions kept, never enlarged. */
-export function photoSize(width: number, height: number, max: number = PHOTO_MAX_SIDE): { width: number; height: number } {
+export function photoSize(
+  width: number,
+  height: number,
+  max: number = PHOTO_MAX_SIDE,
+): { width: number; height: number } {
   const scale = Math.min(1, max / Math.max(width, height));
   return { width: Math.max(1, Math.round(width * scale)), height: Math.max(1, Math.round(height * scale)) };
 }

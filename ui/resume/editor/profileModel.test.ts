@@ -1,6 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import {
-  DEFAULT_MODULE_ORDER, MODULE_KEYS, firstPresent, normalizeEntries, normalizeTags, profileCompleteness, readProfile,
+  DEFAULT_MODULE_ORDER,
+  MODULE_KEYS,
+  firstPresent,
+  normalizeEntries,
+  normalizeTags,
+  profileCompleteness,
+  readProfile,
 } from './profileModel';
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
@@ -33,37 +39,75 @@ describe('entry lists', () => {
   });
 
   it('reads a text as the content of one entry', () => {
-    expect(normalizeEntries(' 北京大学 本科 ')).toEqual([expect.objectContaining({ ...blank, content: '北京大学 本科' })]);
+    expect(normalizeEntries(' 北京大学 本科 ')).toEqual([
+      expect.objectContaining({ ...blank, content: '北京大学 本科' }),
+    ]);
   });
 
   it('reads the alternative member names and keeps an existing id', () => {
     const [a, b, c] = normalizeEntries([
-      { id: 'e1', school: '浙江大学', major: '软件工程', degree: '硕士', startDate: '2019-09-01', end_date: '2022-06-30' },
+      {
+        id: 'e1',
+        school: '浙江大学',
+        major: '软件工程',
+        degree: '硕士',
+        startDate: '2019-09-01',
+        end_date: '2022-06-30',
+      },
       { company: '', title: '星河科技', position: '后端工程师', responsibilities: ['接口设计', '性能优化', 42] },
       '一段文字',
     ]);
-    expect(a).toEqual({ id: 'e1', name: '浙江大学', secondary: '软件工程', role: '硕士', start_date: '2019-09-01', end_date: '2022-06-30', content: '' });
+    expect(a).toEqual({
+      id: 'e1',
+      name: '浙江大学',
+      secondary: '软件工程',
+      role: '硕士',
+      start_date: '2019-09-01',
+      end_date: '2022-06-30',
+      content: '',
+    });
     expect(b).toMatchObject({ name: '星河科技', role: '后端工程师', content: '接口设计\n性能优化\n42' });
     expect(b!.id).toMatch(UUID);
     expect(c).toMatchObject(blank);
   });
 
   it('keeps tags as typed, takes names of records, drops empties and keeps duplicates', () => {
-    expect(normalizeTags([' 英语六级', { name: 'CET-6' }, {}, '', 'PMP', 'PMP'])).toEqual([' 英语六级', 'CET-6', 'PMP', 'PMP']);
+    expect(normalizeTags([' 英语六级', { name: 'CET-6' }, {}, '', 'PMP', 'PMP'])).toEqual([
+      ' 英语六级',
+      'CET-6',
+      'PMP',
+      'PMP',
+    ]);
     expect(normalizeTags('PMP')).toEqual([]);
   });
 });
 
 describe('read profile', () => {
   it('reads scalars, fallbacks and the alternative list keys', () => {
-    const p = readProfile({
-      name: '李雷', email: 0, gender: false, work_years: 3, title: '产品经理',
-      education_entries: [], education: [{ school: '清华大学' }],
-      experience: [{ company: '远山科技', position: '产品经理' }],
-      certificates: [{ name: 'PMP' }],
-      custom_fields: [{ title: '博客', value: 'x.dev' }, 'junk'],
-    }, '13800000000');
-    expect(p).toMatchObject({ name: '李雷', email: '', gender: '', work_years: '3', mobile: '13800000000', target_title: '产品经理', honors: ['PMP'] });
+    const p = readProfile(
+      {
+        name: '李雷',
+        email: 0,
+        gender: false,
+        work_years: 3,
+        title: '产品经理',
+        education_entries: [],
+        education: [{ school: '清华大学' }],
+        experience: [{ company: '远山科技', position: '产品经理' }],
+        certificates: [{ name: 'PMP' }],
+        custom_fields: [{ title: '博客', value: 'x.dev' }, 'junk'],
+      },
+      '13800000000',
+    );
+    expect(p).toMatchObject({
+      name: '李雷',
+      email: '',
+      gender: '',
+      work_years: '3',
+      mobile: '13800000000',
+      target_title: '产品经理',
+      honors: ['PMP'],
+    });
     expect(p.education).toHaveLength(1);
     expect(p.education[0]).toMatchObject(blank);
     expect(p.work[0]).toMatchObject({ name: '远山科技', role: '产品经理' });
@@ -81,7 +125,10 @@ describe('read profile', () => {
   });
 
   it('settles module switches and folds only on exact booleans', () => {
-    const p = readProfile({ module_settings: { honors: false, work: 0, summary: null }, module_collapsed: { work: true, basic: 'true' } });
+    const p = readProfile({
+      module_settings: { honors: false, work: 0, summary: null },
+      module_collapsed: { work: true, basic: 'true' },
+    });
     expect(MODULE_KEYS.filter((k) => !p.module_settings[k])).toEqual(['honors']);
     expect(MODULE_KEYS.filter((k) => p.module_collapsed[k])).toEqual(['work']);
     expect(readProfile({ module_settings: ['honors'] }).module_settings.honors).toBe(true);
@@ -113,7 +160,22 @@ describe('completeness', () => {
     ['an editor entry with an id', { education: [entry] }, 6],
     ['a list of empty tags', { honors: ['', ' '] }, 0],
     ['a switched-off module ignores its filled items', { name: '张三', module_settings: { basic: false } }, 0],
-    ['only the target module on (1 of 4)', { target_title: 'x', module_settings: { basic: false, education: false, work: false, internship: false, projects: false, honors: false, summary: false } }, 25],
+    [
+      'only the target module on (1 of 4)',
+      {
+        target_title: 'x',
+        module_settings: {
+          basic: false,
+          education: false,
+          work: false,
+          internship: false,
+          projects: false,
+          honors: false,
+          summary: false,
+        },
+      },
+      25,
+    ],
   ])('%s', (_label, profile, expected) => {
     expect(profileCompleteness(profile)).toBe(expected);
   });

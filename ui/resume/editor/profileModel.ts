@@ -1,12 +1,28 @@
 // The online resume profile: its fields and modules, how a stored or AI-supplied record is read
 // into the editor's working form, and the completeness percentage.
 
-export const MODULE_KEYS = ['basic', 'target', 'education', 'work', 'internship', 'projects', 'honors', 'summary'] as const;
+export const MODULE_KEYS = [
+  'basic',
+  'target',
+  'education',
+  'work',
+  'internship',
+  'projects',
+  'honors',
+  'summary',
+] as const;
 export type ModuleKey = (typeof MODULE_KEYS)[number];
 
 /** Shown order when nothing (or the canonical order itself) is stored. */
 export const DEFAULT_MODULE_ORDER: readonly ModuleKey[] = [
-  'target', 'basic', 'education', 'summary', 'work', 'internship', 'projects', 'honors',
+  'target',
+  'basic',
+  'education',
+  'summary',
+  'work',
+  'internship',
+  'projects',
+  'honors',
 ];
 
 export const MODULE_TITLES: Readonly<Record<ModuleKey, string>> = {
@@ -120,7 +136,12 @@ export function textOf(value: unknown): string {
   if (isEmptyValue(value)) return '';
   if (typeof value === 'string') return value;
   if (typeof value === 'number' || typeof value === 'boolean' || typeof value === 'bigint') return String(value);
-  if (Array.isArray(value)) return value.filter((v) => !isRecord(v) && !Array.isArray(v)).map(textOf).filter(Boolean).join('、');
+  if (Array.isArray(value))
+    return value
+      .filter((v) => !isRecord(v) && !Array.isArray(v))
+      .map(textOf)
+      .filter(Boolean)
+      .join('、');
   return '';
 }
 
@@ -171,8 +192,9 @@ export function normalizeEntries(value: unknown): ResumeEntry[] {
 /** Text elements stay as they are, others give their `name`; empty texts go, duplicates stay. */
 export function normalizeTags(value: unknown): string[] {
   if (!Array.isArray(value)) return [];
-  return Array.from(value, (tag) => (typeof tag === 'string' ? tag : isRecord(tag) ? textOf(tag.name) : ''))
-    .filter((tag) => tag !== '');
+  return Array.from(value, (tag) => (typeof tag === 'string' ? tag : isRecord(tag) ? textOf(tag.name) : '')).filter(
+    (tag) => tag !== '',
+  );
 }
 
 function normalizeCustomFields(value: unknown): CustomField[] {
@@ -245,12 +267,14 @@ function isFilled(value: unknown): boolean {
 /** Items counted per module; `target_title` falls back to `title` when empty. */
 function moduleItems(p: Record<string, unknown>, key: ModuleKey): unknown[] {
   switch (key) {
-    case 'basic': return [p.name, p.mobile, p.email, p.gender, p.birthdate, p.avatar];
+    case 'basic':
+      return [p.name, p.mobile, p.email, p.gender, p.birthdate, p.avatar];
     case 'target': {
       const title = isEmptyText(p.target_title) ? p.title : p.target_title;
       return [title, p.intended_city, p.expected_salary, p.available_date];
     }
-    default: return [p[key]];
+    default:
+      return [p[key]];
   }
 }
 

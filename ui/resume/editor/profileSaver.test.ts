@@ -10,10 +10,19 @@ function fakeService() {
   const answer = <T>(value: Result<T>) => new Promise<Result<T>>((resolve) => pending.push(() => resolve(value)));
   return {
     calls,
-    release: async () => { pending.shift()?.(); await new Promise((r) => setTimeout(r, 0)); },
+    release: async () => {
+      pending.shift()?.();
+      await new Promise((r) => setTimeout(r, 0));
+    },
     send: {
-      updateProfile: (id: string, profile: ResumeProfile) => { calls.push({ path: `update ${id}`, name: profile.name }); return answer<unknown>(ok(null)); },
-      createOnline: (profile: ResumeProfile) => { calls.push({ path: 'create', name: profile.name }); return answer(ok('41')); },
+      updateProfile: (id: string, profile: ResumeProfile) => {
+        calls.push({ path: `update ${id}`, name: profile.name });
+        return answer<unknown>(ok(null));
+      },
+      createOnline: (profile: ResumeProfile) => {
+        calls.push({ path: 'create', name: profile.name });
+        return answer(ok('41'));
+      },
     },
   };
 }
@@ -25,7 +34,8 @@ describe('profile saves', () => {
   it('run one at a time, send only the newest waiting form, and create only once', async () => {
     const service = fakeService();
     const saver = new ProfileSaver(service.send);
-    const request = (name: string) => saver.save('u', { profile: form(name), generation: 0, resumeId: () => '', reload });
+    const request = (name: string) =>
+      saver.save('u', { profile: form(name), generation: 0, resumeId: () => '', reload });
     const first = request('甲');
     const second = request('乙');
     const third = request('丙');
@@ -34,7 +44,10 @@ describe('profile saves', () => {
     await service.release();
     await service.release();
     expect(await Promise.all([first, second, third])).toEqual([ok(undefined), ok(undefined), ok(undefined)]);
-    expect(service.calls).toEqual([{ path: 'create', name: '甲' }, { path: 'update 41', name: '丙' }]);
+    expect(service.calls).toEqual([
+      { path: 'create', name: '甲' },
+      { path: 'update 41', name: '丙' },
+    ]);
     // The resume page keeps the editor for the record it created itself, and only for that one.
     expect([saver.created('41'), saver.created('42'), saver.created('')]).toEqual([true, false, false]);
     saver.startingForm('other', null);
@@ -64,7 +77,14 @@ describe('profile saves', () => {
     const running = saver.save('u', { profile: form('甲'), generation: 0, resumeId: () => '9', reload });
     const waiting = saver.save('u', { profile: form('乙'), generation: 0, resumeId: () => '9', reload });
     const writes: string[] = [];
-    const replaced = saver.replaceStored('u', () => ({ name: '填充' }), async () => { writes.push('fill'); return ok(null); });
+    const replaced = saver.replaceStored(
+      'u',
+      () => ({ name: '填充' }),
+      async () => {
+        writes.push('fill');
+        return ok(null);
+      },
+    );
     await service.release();
     expect(await replaced).toEqual(ok(null));
     expect(await waiting).toEqual(ok(undefined));
@@ -79,9 +99,15 @@ describe('profile saves', () => {
   it('let waiting saves go on when the replacement fails, and report a failed save', async () => {
     const service = fakeService();
     const saver = new ProfileSaver({ ...service.send, updateProfile: async () => err('网络不可用') });
-    const failed = await saver.replaceStored('u', () => ({}), async () => err('服务异常'));
+    const failed = await saver.replaceStored(
+      'u',
+      () => ({}),
+      async () => err('服务异常'),
+    );
     expect(failed).toEqual(err('服务异常'));
-    expect(await saver.save('u', { profile: form('甲'), generation: 0, resumeId: () => '9', reload })).toEqual(err('网络不可用'));
+    expect(await saver.save('u', { profile: form('甲'), generation: 0, resumeId: () => '9', reload })).toEqual(
+      err('网络不可用'),
+    );
   });
 
   it('compares stored profiles without regard to member order', () => {

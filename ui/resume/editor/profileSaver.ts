@@ -56,9 +56,7 @@ export class ProfileSaver {
   private statusText = INITIAL_STATUS;
   private readonly listeners = new Set<(text: string) => void>();
 
-  constructor(
-    private readonly send = { updateProfile, createOnline },
-  ) {}
+  constructor(private readonly send = { updateProfile, createOnline }) {}
 
   /** Forgets everything kept for another user. */
   private forUser(owner: string): void {

@@ -1,6 +1,14 @@
 import {
-  ALTERNATIVE_KEYS, ENTRY_LIST_KEYS, firstPresent, isEmptyValue, isRecord, normalizeEntries, normalizeTags, textOf,
-  type ProfileTextKey, type ResumeProfile,
+  ALTERNATIVE_KEYS,
+  ENTRY_LIST_KEYS,
+  firstPresent,
+  isEmptyValue,
+  isRecord,
+  normalizeEntries,
+  normalizeTags,
+  textOf,
+  type ProfileTextKey,
+  type ResumeProfile,
 } from './profileModel';
 
 // The editor's smart fill: where its text comes from and how the answer joins the working form.
@@ -26,9 +34,17 @@ export const hasFillContent = (answer: unknown): answer is Record<string, unknow
   isRecord(answer) && Object.keys(answer).length > 0;
 
 const ANSWER_KEYS: Readonly<Record<ProfileTextKey, readonly string[]>> = {
-  name: ['name'], mobile: ['mobile'], email: ['email'], gender: ['gender'], birthdate: ['birthdate'],
-  work_years: ['work_years'], avatar: ['avatar', 'resume_photo_url'], target_title: ['target_title', 'title'],
-  intended_city: ['intended_city'], expected_salary: ['expected_salary'], available_date: ['available_date'],
+  name: ['name'],
+  mobile: ['mobile'],
+  email: ['email'],
+  gender: ['gender'],
+  birthdate: ['birthdate'],
+  work_years: ['work_years'],
+  avatar: ['avatar', 'resume_photo_url'],
+  target_title: ['target_title', 'title'],
+  intended_city: ['intended_city'],
+  expected_salary: ['expected_salary'],
+  available_date: ['available_date'],
 };
 
 /** The first of the keys whose value carries something (not empty text, 0, false or null). */
@@ -40,7 +56,8 @@ function firstNonEmpty(answer: Record<string, unknown>, keys: readonly string[])
 /** Keys of the profile that name one thing in several ways: an answer's key replaces all of them. */
 const KEY_FAMILIES: readonly (readonly string[])[] = [
   ...Object.values(ALTERNATIVE_KEYS),
-  ANSWER_KEYS.avatar, ANSWER_KEYS.target_title,
+  ANSWER_KEYS.avatar,
+  ANSWER_KEYS.target_title,
 ];
 
 /**
@@ -49,7 +66,9 @@ const KEY_FAMILIES: readonly (readonly string[])[] = [
  * anything the answer leaves empty, so those stay as the user had them.
  */
 export function profileAfterPageFill(stored: unknown, answer: Record<string, unknown>): Record<string, unknown> {
-  const supplied = Object.entries(answer).filter(([, value]) => !isEmptyValue(value) && !(Array.isArray(value) && value.length === 0));
+  const supplied = Object.entries(answer).filter(
+    ([, value]) => !isEmptyValue(value) && !(Array.isArray(value) && value.length === 0),
+  );
   const next: Record<string, unknown> = isRecord(stored) ? { ...stored } : {};
   for (const family of KEY_FAMILIES) {
     if (supplied.some(([key]) => family.includes(key))) for (const key of family) delete next[key];

@@ -6,7 +6,10 @@ function InsightPanel({ title, insight }: { title: string; insight: Insight }) {
     <div className="panel match-insight">
       <span className="match-insight-title">{title}</span>
       <strong className="match-insight-score">{insight.score}</strong>
-      <MarkdownLite text={insight.analysis.trim() === '' ? '暂无详细分析' : insight.analysis} className="match-insight-text" />
+      <MarkdownLite
+        text={insight.analysis.trim() === '' ? '暂无详细分析' : insight.analysis}
+        className="match-insight-text"
+      />
     </div>
   );
 }
@@ -15,9 +18,15 @@ function KeywordGroup({ heading, words, warning = false }: { heading: string; wo
   return (
     <div className="match-keywords">
       <h4>{heading}</h4>
-      {words.length === 0 ? <p className="muted-line">暂无</p> : (
+      {words.length === 0 ? (
+        <p className="muted-line">暂无</p>
+      ) : (
         <div className="match-tags">
-          {words.map((word, i) => <span key={i} className={warning ? 'tag tag-warning' : 'tag'}>{word}</span>)}
+          {words.map((word, i) => (
+            <span key={i} className={warning ? 'tag tag-warning' : 'tag'}>
+              {word}
+            </span>
+          ))}
         </div>
       )}
     </div>

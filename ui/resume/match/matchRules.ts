@@ -2,8 +2,14 @@ import type { Job } from '../../practice/jobs/job';
 import type { AnalysisRecord } from '../../shell/records';
 import { isRecord, numberForm, readTextList, textForm } from '../analysis/textForms';
 
-export interface Dimension { title: string; score: number }
-export interface Insight { score: number; analysis: string }
+export interface Dimension {
+  title: string;
+  score: number;
+}
+export interface Insight {
+  score: number;
+  analysis: string;
+}
 
 /** A match analysis as the page shows it. */
 export interface MatchReport {
@@ -24,13 +30,16 @@ export interface MatchReport {
 /** Dimensions: a list of records (others become a title with score 0), or a record of title to score or to {score}. */
 export function readDimensions(value: unknown): Dimension[] {
   if (Array.isArray(value)) {
-    return value.map((item) => (isRecord(item)
-      ? { title: textForm(item.title), score: numberForm(item.score) }
-      : { title: textForm(item), score: 0 }));
+    return value.map((item) =>
+      isRecord(item)
+        ? { title: textForm(item.title), score: numberForm(item.score) }
+        : { title: textForm(item), score: 0 },
+    );
   }
   if (isRecord(value)) {
     return Object.entries(value).map(([title, entry]) => ({
-      title, score: numberForm(isRecord(entry) ? entry.score : entry),
+      title,
+      score: numberForm(isRecord(entry) ? entry.score : entry),
     }));
   }
   return [];

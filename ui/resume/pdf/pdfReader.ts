@@ -27,7 +27,9 @@ function loadReader(): Promise<Reader> {
     return { pdfjs, worker: pdfjs.PDFWorker.create({ name: 'resume-pdf', verbosity: pdfjs.VerbosityLevel.ERRORS }) };
   });
   // A failed load (a chunk that could not be fetched) is tried again on the next use.
-  reader.catch(() => { reader = undefined; });
+  reader.catch(() => {
+    reader = undefined;
+  });
   return reader;
 }
 
@@ -49,7 +51,10 @@ export function readerFailure(reason: unknown): string {
  * Opens the bytes, hands the document to `use` and always releases it. The caller's bytes stay
  * intact (the reader takes ownership of what it is given, so it gets a copy).
  */
-export async function withPdfDocument<T>(bytes: Uint8Array, use: (doc: PDFDocumentProxy) => Promise<T>): Promise<Result<T>> {
+export async function withPdfDocument<T>(
+  bytes: Uint8Array,
+  use: (doc: PDFDocumentProxy) => Promise<T>,
+): Promise<Result<T>> {
   let task: PDFDocumentLoadingTask | undefined;
   try {
     let { pdfjs, worker } = await loadReader();

@@ -1,7 +1,14 @@
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, expect, it, vi } from 'vitest';
-import { buildPdf, chineseTextAt, EMPTY_MARKED_CONTENT, GREY_BOX, resumeLikePage, textAt } from '../../../tests/support/pdf-builder';
+import {
+  buildPdf,
+  chineseTextAt,
+  EMPTY_MARKED_CONTENT,
+  GREY_BOX,
+  resumeLikePage,
+  textAt,
+} from '../../../tests/support/pdf-builder';
 import { extractPdfText } from './pdfText';
 
 describe('PDF text', () => {
@@ -10,7 +17,9 @@ describe('PDF text', () => {
       [textAt('Zhang Wei', 72, 760), textAt('Product Manager', 72, 700)].join('\n'),
       GREY_BOX,
       // The empty show between two lines is an item without text: two spaces in a row.
-      [textAt('Skills', 72, 760), EMPTY_MARKED_CONTENT, textAt('', 72, 730), textAt('SQL (advanced)', 72, 700)].join('\n'),
+      [textAt('Skills', 72, 760), EMPTY_MARKED_CONTENT, textAt('', 72, 730), textAt('SQL (advanced)', 72, 700)].join(
+        '\n',
+      ),
     ]);
     const text = await extractPdfText(bytes);
     // An empty page is an empty line; the empty item of the last page ends its first line.

@@ -4,7 +4,10 @@ import { withPdfDocument } from './pdfReader';
 /** Only the first pages are read: a resume's content is there, and long files stay cheap. */
 export const TEXT_PAGE_LIMIT = 30;
 
-interface TextPiece { str?: string; hasEOL?: boolean }
+interface TextPiece {
+  str?: string;
+  hasEOL?: boolean;
+}
 
 /**
  * One page's text: items joined with one space (an item without text gives an empty piece), and

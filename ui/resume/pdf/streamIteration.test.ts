@@ -7,8 +7,13 @@ const native = { iterator: proto[Symbol.asyncIterator], values: proto.values };
 const streamOf = (chunks: number[]) => {
   let cancelled = false;
   const stream = new ReadableStream<number>({
-    start(controller) { chunks.forEach((c) => controller.enqueue(c)); controller.close(); },
-    cancel() { cancelled = true; },
+    start(controller) {
+      chunks.forEach((c) => controller.enqueue(c));
+      controller.close();
+    },
+    cancel() {
+      cancelled = true;
+    },
   });
   return { stream, cancelled: () => cancelled };
 };

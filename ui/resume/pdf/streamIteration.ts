@@ -27,7 +27,9 @@ export function ensureStreamIteration(): void {
         reader.releaseLock();
         return { done: true, value };
       },
-      [Symbol.asyncIterator]() { return iterator; },
+      [Symbol.asyncIterator]() {
+        return iterator;
+      },
     };
     return iterator;
   };

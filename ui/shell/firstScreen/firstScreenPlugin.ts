@@ -27,7 +27,8 @@ export function firstScreen(define: Record<string, string>): Plugin {
     transformIndexHtml: {
       order: 'post',
       async handler(html) {
-        if (!html.includes(EMPTY_ROOT)) throw new Error(`index.html has no ${EMPTY_ROOT} to draw the first screen into`);
+        if (!html.includes(EMPTY_ROOT))
+          throw new Error(`index.html has no ${EMPTY_ROOT} to draw the first screen into`);
         const { hints, body } = splitResourceHints(await renderSignedOutScreen(config, define));
         return {
           html: html

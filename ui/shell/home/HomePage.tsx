@@ -3,8 +3,15 @@ import { JobCard } from '../../practice/jobs/JobCard';
 import { Icon } from '../icons';
 import type { PageContext } from '../pageContext';
 import {
-  analysisMix, durationSeries, interviewDurationSeconds, interviewHeading, interviewState, latestInterview, latestScore,
-  resumeState, scoreSeries,
+  analysisMix,
+  durationSeries,
+  interviewDurationSeconds,
+  interviewHeading,
+  interviewState,
+  latestInterview,
+  latestScore,
+  resumeState,
+  scoreSeries,
 } from './homeRules';
 import '../../practice/jobs/jobs.css';
 import './home.css';
@@ -35,14 +42,27 @@ export function HomePage({ jobs, resumes, interviews, analyses, go }: PageContex
         <StatCard label="模拟面试" value={interviews.length} suffix="场" onPress={() => go('interview')} />
       </div>
       <div className="home-analytics">
-        <div className="panel"><BarChart label="面试评分趋势" values={scoreSeries(interviews)} /></div>
-        <div className="panel"><BarChart label="面试时长趋势（分钟）" values={durationSeries(interviews)} /></div>
+        <div className="panel">
+          <BarChart label="面试评分趋势" values={scoreSeries(interviews)} />
+        </div>
+        <div className="panel">
+          <BarChart label="面试时长趋势（分钟）" values={durationSeries(interviews)} />
+        </div>
         <div className="panel home-mix">
           <PanelTitle title="分析数据构成" />
           <ul>
-            <li><span>岗位分析</span><strong>{mix.job}</strong></li>
-            <li><span>简历分析</span><strong>{mix.resume}</strong></li>
-            <li><span>岗位匹配</span><strong>{mix.match}</strong></li>
+            <li>
+              <span>岗位分析</span>
+              <strong>{mix.job}</strong>
+            </li>
+            <li>
+              <span>简历分析</span>
+              <strong>{mix.resume}</strong>
+            </li>
+            <li>
+              <span>岗位匹配</span>
+              <strong>{mix.match}</strong>
+            </li>
           </ul>
         </div>
       </div>
@@ -51,12 +71,15 @@ export function HomePage({ jobs, resumes, interviews, analyses, go }: PageContex
           <PanelTitle title="最近岗位" subtitle="基于真实岗位数据" />
           {jobs.length === 0 ? (
             <EmptyView
-              icon={<Icon name="briefcase" size={26} />} title="还没有目标岗位"
+              icon={<Icon name="briefcase" size={26} />}
+              title="还没有目标岗位"
               text="创建岗位后即可开始 JD 分析、题目预测与模拟面试"
             />
           ) : (
             <div className="home-job-grid">
-              {jobs.slice(0, RECENT_JOBS).map((job) => <JobCard key={String(job.id)} job={job} onPress={() => go('jobs')} />)}
+              {jobs.slice(0, RECENT_JOBS).map((job) => (
+                <JobCard key={String(job.id)} job={job} onPress={() => go('jobs')} />
+              ))}
             </div>
           )}
         </div>

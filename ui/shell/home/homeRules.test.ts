@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import {
-  analysisMix, durationSeries, interviewHeading, interviewState, latestScore, resumeState, scoreSeries, wholeMinutes,
+  analysisMix,
+  durationSeries,
+  interviewHeading,
+  interviewState,
+  latestScore,
+  resumeState,
+  scoreSeries,
+  wholeMinutes,
 } from './homeRules';
 
 const done = (score: unknown, id = 0) => ({ id, status: 'completed', score, duration_seconds: 60 });
@@ -15,28 +22,53 @@ describe('home derived values', () => {
   });
 
   it.each([
-    [90, 2], [89, 1], [30, 1], [29, 0], [0, 0], [null, 0], [undefined, 0], [754, 13],
+    [90, 2],
+    [89, 1],
+    [30, 1],
+    [29, 0],
+    [0, 0],
+    [null, 0],
+    [undefined, 0],
+    [754, 13],
   ])('%s seconds count as %i minutes', (seconds, minutes) => {
     expect(wholeMinutes(seconds)).toBe(minutes);
   });
 
   it('takes durations of the first ten interviews of any status, oldest first', () => {
-    const list = Array.from({ length: 11 }, (_, i) => ({ id: i, status: i === 0 ? 'in_progress' : 'completed', duration_seconds: (i + 1) * 60 }));
+    const list = Array.from({ length: 11 }, (_, i) => ({
+      id: i,
+      status: i === 0 ? 'in_progress' : 'completed',
+      duration_seconds: (i + 1) * 60,
+    }));
     expect(durationSeries(list)).toEqual([10, 9, 8, 7, 6, 5, 4, 3, 2, 1]);
   });
 
   it.each([
     [[], 0],
     [[{ id: 1, score: null }], 0],
-    [[{ id: 1, score: 77 }, { id: 2, score: 90 }], 77],
+    [
+      [
+        { id: 1, score: 77 },
+        { id: 2, score: 90 },
+      ],
+      77,
+    ],
   ])('latest score of %j is %i', (list, score) => {
     expect(latestScore(list)).toBe(score);
   });
 
   it('counts analyses by kind and reads the latest interview', () => {
-    expect(analysisMix([{ id: 1, analysis_type: 'job' }, { id: 2, analysis_type: 'match' }, { id: 3, analysis_type: 'match' }, { id: 4 }]))
-      .toEqual({ job: 1, resume: 0, match: 2 });
+    expect(
+      analysisMix([
+        { id: 1, analysis_type: 'job' },
+        { id: 2, analysis_type: 'match' },
+        { id: 3, analysis_type: 'match' },
+        { id: 4 },
+      ]),
+    ).toEqual({ job: 1, resume: 0, match: 2 });
     expect([resumeState(0), resumeState(1)]).toEqual(['待完善', '已上传']);
-    expect([interviewHeading({ id: 1, job_title: undefined }), interviewState({ id: 1, status: 'reviewing' })]).toEqual(['综合面试', '进行中']);
+    expect([interviewHeading({ id: 1, job_title: undefined }), interviewState({ id: 1, status: 'reviewing' })]).toEqual(
+      ['综合面试', '进行中'],
+    );
   });
 });

@@ -20,7 +20,11 @@ export function latestInterview<T extends InterviewRecord>(interviews: readonly 
 
 /** The first ten completed interviews, oldest of them first. */
 export function scoreSeries(interviews: readonly HomeInterview[]): number[] {
-  return interviews.filter(isCompleted).slice(0, SERIES_LENGTH).reverse().map((i) => asNumber(i.score));
+  return interviews
+    .filter(isCompleted)
+    .slice(0, SERIES_LENGTH)
+    .reverse()
+    .map((i) => asNumber(i.score));
 }
 
 /** Whole minutes, an exact half going up: 90 s → 2, 89 s → 1. */
@@ -30,7 +34,10 @@ export function wholeMinutes(seconds: unknown): number {
 
 /** The first ten interviews of any status, oldest of them first, in whole minutes. */
 export function durationSeries(interviews: readonly HomeInterview[]): number[] {
-  return interviews.slice(0, SERIES_LENGTH).reverse().map((i) => wholeMinutes(i.duration_seconds));
+  return interviews
+    .slice(0, SERIES_LENGTH)
+    .reverse()
+    .map((i) => wholeMinutes(i.duration_seconds));
 }
 
 export function latestScore(interviews: readonly HomeInterview[]): number {

@@ -29,7 +29,10 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
     heading.current?.focus();
     return () => {
       const focusInside = panel.current?.contains(document.activeElement) || document.activeElement === document.body;
-      const bell = opener instanceof HTMLElement && opener.isConnected ? opener : document.querySelector<HTMLElement>('.notice-opener');
+      const bell =
+        opener instanceof HTMLElement && opener.isConnected
+          ? opener
+          : document.querySelector<HTMLElement>('.notice-opener');
       if (focusInside) bell?.focus();
     };
   }, []);
@@ -49,30 +52,34 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   const { running, run } = useInFlight<'open' | 'remove'>();
   const busy = running !== null;
 
-  const open = (notice: Notice) => run('open', async () => {
-    const result = await fetchNotice(String(notice.id));
-    if (!result.ok) {
-      await showMessage(result.error);
-      return;
-    }
-    setShown(result.value && typeof result.value === 'object' ? result.value : notice);
-    await reload();
-  });
+  const open = (notice: Notice) =>
+    run('open', async () => {
+      const result = await fetchNotice(String(notice.id));
+      if (!result.ok) {
+        await showMessage(result.error);
+        return;
+      }
+      setShown(result.value && typeof result.value === 'object' ? result.value : notice);
+      await reload();
+    });
 
-  const remove = (notice: Notice) => run('remove', async () => {
-    const result = await deleteNotice(String(notice.id));
-    if (!result.ok) {
-      // The detail stays open so the user can try again.
-      await showMessage(result.error);
-      return;
-    }
-    setShown(null);
-    await reload();
-  });
+  const remove = (notice: Notice) =>
+    run('remove', async () => {
+      const result = await deleteNotice(String(notice.id));
+      if (!result.ok) {
+        // The detail stays open so the user can try again.
+        await showMessage(result.error);
+        return;
+      }
+      setShown(null);
+      await reload();
+    });
 
   return (
     <aside
-      ref={panel} className="notice-panel" aria-label="通知中心"
+      ref={panel}
+      className="notice-panel"
+      aria-label="通知中心"
       onKeyDown={(event) => {
         if (event.key !== 'Escape') return;
         event.preventDefault();
@@ -81,21 +88,34 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
     >
       <div className="notice-panel-header">
         <div>
-          <h2 ref={heading} tabIndex={-1}>通知中心</h2>
+          <h2 ref={heading} tabIndex={-1}>
+            通知中心
+          </h2>
           <span>{unreadCount(notices)} 条未读</span>
         </div>
-        <button type="button" className="dialog-close" aria-label="关闭通知中心" onClick={onClose}>×</button>
+        <button type="button" className="dialog-close" aria-label="关闭通知中心" onClick={onClose}>
+          ×
+        </button>
       </div>
       <div className="notice-panel-body">
         {shown ? (
           <article className="notice-detail">
-            <button type="button" className="notice-back" onClick={() => setShown(null)}>← 返回通知列表</button>
+            <button type="button" className="notice-back" onClick={() => setShown(null)}>
+              ← 返回通知列表
+            </button>
             {noticeType(shown) !== '' && <span className="tag">{noticeType(shown)}</span>}
-            <h3 ref={detailHeading} tabIndex={-1}>{noticeTitle(shown)}</h3>
+            <h3 ref={detailHeading} tabIndex={-1}>
+              {noticeTitle(shown)}
+            </h3>
             <p className="muted notice-detail-date">{noticeDate(shown)}</p>
             <p className="notice-detail-content">{noticeContent(shown)}</p>
-            <button type="button" className="btn-danger notice-delete" {...guardedPress(busy, () => void remove(shown), running === 'remove')}>
-              <Icon name="trash" size={16} />删除通知
+            <button
+              type="button"
+              className="btn-danger notice-delete"
+              {...guardedPress(busy, () => void remove(shown), running === 'remove')}
+            >
+              <Icon name="trash" size={16} />
+              删除通知
             </button>
           </article>
         ) : notices.length === 0 ? (
@@ -105,7 +125,10 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
             {notices.map((notice) => (
               <li key={String(notice.id)}>
                 <button type="button" className="notice-row" onClick={() => void open(notice)}>
-                  <span className={notice.is_read === false ? 'notice-row-dot notice-row-dot-unread' : 'notice-row-dot'} aria-hidden="true" />
+                  <span
+                    className={notice.is_read === false ? 'notice-row-dot notice-row-dot-unread' : 'notice-row-dot'}
+                    aria-hidden="true"
+                  />
                   <span className="notice-row-body">
                     <strong>
                       {notice.is_read === false && <span className="notice-row-unread">未读</span>}

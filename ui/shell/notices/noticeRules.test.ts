@@ -12,7 +12,9 @@ describe('notice rules', () => {
   });
 
   it('counts only notices explicitly unread', () => {
-    expect(unreadCount([{ id: 1, is_read: false }, { id: 2, is_read: true }, { id: 3 }, { id: 4, is_read: false }])).toBe(2);
+    expect(
+      unreadCount([{ id: 1, is_read: false }, { id: 2, is_read: true }, { id: 3 }, { id: 4, is_read: false }]),
+    ).toBe(2);
   });
 
   it.each([

@@ -3,7 +3,15 @@ import { cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { NOTICE_REFRESH_MS, useNoticeRefresh } from './useNoticeRefresh';
 
-function Shell({ signedIn, panelOpen, refresh }: { signedIn: boolean; panelOpen: boolean; refresh: () => Promise<void> }) {
+function Shell({
+  signedIn,
+  panelOpen,
+  refresh,
+}: {
+  signedIn: boolean;
+  panelOpen: boolean;
+  refresh: () => Promise<void>;
+}) {
   useNoticeRefresh(signedIn, panelOpen, refresh);
   return null;
 }

@@ -162,15 +162,18 @@ TEST(AiRoutes, ConfiguredProviderTranscribesAndAFailingOneStillGetsAReview) {
       << Json{{"base_url", provider.baseUrl()}, {"api_key", "k-123456"}, {"model", "m"}, {"speech", false}}.dump();
   const auto token = service.sign_in("13900139000");
   provider.respondWithContent(R"({"title":"测试岗位","skills":["Go"]})");
-  auto job = service.call("POST", "jobs/", Json{{"title", "测试岗位"}, {"jd_text", "负责Go开发"}, {"source", "paste"}}, token);
-  auto interview = service.call("POST", "interviews/", Json{{"job", job.data()["id"]}, {"interview_type", "voice"}}, token);
+  auto job =
+      service.call("POST", "jobs/", Json{{"title", "测试岗位"}, {"jd_text", "负责Go开发"}, {"source", "paste"}}, token);
+  auto interview =
+      service.call("POST", "interviews/", Json{{"job", job.data()["id"]}, {"interview_type", "voice"}}, token);
   const auto id = std::to_string(interview.data()["id"].get<std::int64_t>());
 
   provider.respond([](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"({"text":"我负责Go服务开发。"})", "application/json");
   });
   const std::string wav = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(28, '\0');
-  auto heard = service.call("POST", "interviews/" + id + "/transcribe/", Json{{"audio_base64", base64_encode(wav)}}, token);
+  auto heard =
+      service.call("POST", "interviews/" + id + "/transcribe/", Json{{"audio_base64", base64_encode(wav)}}, token);
   ASSERT_EQ(heard.status, 200) << heard.body.dump();
   EXPECT_EQ(heard.data()["text"], "我负责Go服务开发。");
 
@@ -206,8 +209,9 @@ TEST(AiRoutes, QuestionsMatchAndResumeEndpointsStoreWhatTheClientReloads) {
   EXPECT_EQ(s.post("questions/generate/", Json{{"category", "frequent"}}).msg(), "请先选择目标岗位");
 
   EXPECT_EQ(s.post("analyses/generate-match/", Json{{"job", s.job}}).msg(), "请先上传或在线创建简历");
-  const Json profile = {{"name", "张伟"},
-                        {"work", Json::array({{{"name", "美团"}, {"content", "负责Java订单系统，使用Redis和MySQL。"}}})}};
+  const Json profile = {
+      {"name", "张伟"},
+      {"work", Json::array({{{"name", "美团"}, {"content", "负责Java订单系统，使用Redis和MySQL。"}}})}};
   s.post("resumes/create-online/", Json{{"parsed_data", profile}});
   auto match = s.post("analyses/generate-match/", Json{{"job", s.job}});
   ASSERT_EQ(match.status, 200) << match.body.dump();
@@ -221,16 +225,21 @@ TEST(AiRoutes, QuestionsMatchAndResumeEndpointsStoreWhatTheClientReloads) {
   ASSERT_EQ(report.status, 200);
   EXPECT_EQ(s.get("analyses/latest-resume/").data()["summary"], report.data()["summary"]);
 
-  auto filled = s.post("resumes/smart-fill/", Json{{"text", "张伟\n电话：13800138000\n工作经历\n2019.07 - 至今 美团 后端开发工程师\n负责订单系统"}});
+  auto filled =
+      s.post("resumes/smart-fill/",
+             Json{{"text", "张伟\n电话：13800138000\n工作经历\n2019.07 - 至今 美团 后端开发工程师\n负责订单系统"}});
   EXPECT_EQ(filled.data()["mobile"], "13800138000");
-  auto rewritten = s.post("resumes/optimize-profile/",
-                          Json{{"profile", {{"sections", Json::array({{{"title", "详细内容"}, {"content", "我负责订单系统。"}}})}}}});
+  auto rewritten = s.post(
+      "resumes/optimize-profile/",
+      Json{{"profile", {{"sections", Json::array({{{"title", "详细内容"}, {"content", "我负责订单系统。"}}})}}}});
   EXPECT_EQ(rewritten.data()["sections"][0]["title"], "详细内容");
-  auto answer = s.post("jobs/" + std::to_string(s.job) + "/smart-answer/", Json{{"question", "帮我准备自我介绍"}, {"history", Json::array()}});
+  auto answer = s.post("jobs/" + std::to_string(s.job) + "/smart-answer/",
+                       Json{{"question", "帮我准备自我介绍"}, {"history", Json::array()}});
   EXPECT_NE(answer.data()["answer"].get<std::string>().find("张伟"), std::string::npos);
 
   const auto usage = s.get("analyses/token-usage/").data();
-  for (const char* source : {"question_generate", "job_match", "resume_analysis", "resume_optimize", "smart_answer", "smart_fill"})
+  for (const char* source :
+       {"question_generate", "job_match", "resume_analysis", "resume_optimize", "smart_answer", "smart_fill"})
     EXPECT_GT(sourceTotal(usage, source), 0) << source;
 }
 
