@@ -1,5 +1,5 @@
 import { cloneElement, useRef, useState, type ReactElement } from 'react';
-import { Icon } from './icons';
+import { Icon } from '../../core/display/icons';
 import { NO_DRAG_ATTRIBUTE } from './dragRegion';
 
 interface SearchFieldProps {

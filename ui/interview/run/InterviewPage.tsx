@@ -3,15 +3,15 @@ import { useInFlight } from '../../../core/actions/useInFlight';
 import { Events, raise } from '../../../core/events/bus';
 import { confirmBox, setFullscreen } from '../../../core/host/bridge';
 import { persistentStore, StoreKeys } from '../../../core/store/stores';
-import { readSelectedJob } from '../../practice/selectedJob';
-import type { PageContext } from '../../shell/pageContext';
+import { readSelectedJob } from '../../../core/jobs/selectedJob';
+import type { PageContext } from '../../../core/page/pageContext';
 import { startRecording, type Recording } from '../audio/recorder';
 import { playSpeech } from '../audio/speechPlayback';
 import { wavBase64 } from '../audio/wavEncoder';
 import { runDeviceCheck } from '../device/deviceCheck';
 import { failureMessage } from '../device/deviceRules';
 import { stopStream } from '../device/mediaCapture';
-import { setFullWindowMode } from './fullWindowMode';
+import { setFullWindowMode } from '../../../core/page/fullWindowMode';
 import {
   DEFAULT_MODE,
   type CreatedInterview,

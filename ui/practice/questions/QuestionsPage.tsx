@@ -1,9 +1,9 @@
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { useEffect, useMemo, useState } from 'react';
 import { EmptyView, PanelTitle, Pager, pageItems } from '../../../core/display';
-import { Icon } from '../../shell/icons';
-import type { PageContext } from '../../shell/pageContext';
-import { readSelectedJob } from '../selectedJob';
+import { Icon } from '../../../core/display/icons';
+import type { PageContext } from '../../../core/page/pageContext';
+import { readSelectedJob } from '../../../core/jobs/selectedJob';
 import {
   CATEGORIES,
   COUNT_CHOICES,

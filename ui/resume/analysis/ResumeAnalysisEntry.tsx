@@ -1,8 +1,8 @@
 import { useRef, useSyncExternalStore } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { confirmBox } from '../../../core/host/bridge';
-import { Icon } from '../../shell/icons';
-import type { ResumeRecord } from '../../shell/records';
+import { Icon } from '../../../core/display/icons';
+import type { ResumeRecord } from '../../../core/records/records';
 import {
   EMPTY_REPORT,
   entryCaption,

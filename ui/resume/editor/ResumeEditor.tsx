@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { authenticated, user } from '../../../core/auth/session';
-import { Icon } from '../../shell/icons';
-import { addCloseTask } from '../../shell/closeTasks';
-import type { PageContext } from '../../shell/pageContext';
+import { Icon } from '../../../core/display/icons';
+import { addCloseTask } from '../../../core/page/closeTasks';
+import type { PageContext } from '../../../core/page/pageContext';
 import type { ResumeRecord } from '../resume';
 import { isPdfResume } from '../resumeRules';
 import { BasicModule } from './BasicModule';

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { EmptyView } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
-import { Icon } from '../icons';
+import { Icon } from '../../../core/display/icons';
 import type { Notice } from './notice';
 import { noticeContent, noticeDate, noticeTitle, noticeType, unreadCount } from './noticeRules';
 import { deleteNotice, fetchNotice } from './noticesService';
