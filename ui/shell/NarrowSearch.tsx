@@ -34,6 +34,7 @@ export function NarrowSearch({ children }: { children: ReactElement<SearchFieldP
       </button>
       {open && (
         <div className="narrow-search-popover">
+          {/* eslint-disable-next-line react-hooks/refs -- the field calls onDismiss on Escape, never while drawing */}
           {cloneElement(children, {
             autoFocus: true,
             onDismiss: () => close(true),

@@ -141,6 +141,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
           className="btn-primary chat-send"
           aria-label="发送"
           title="发送"
+          // eslint-disable-next-line react-hooks/refs -- guardedPress keeps the handler for the click; no ref is read while drawing
           {...guardedPress(!canSend(input, busy, job !== undefined), () => void send(), busy)}
         >
           <Icon name="arrowRight" size={18} />

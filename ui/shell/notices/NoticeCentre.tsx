@@ -26,9 +26,10 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   // not hold focus: the rest of the window stays usable while it is open.
   useEffect(() => {
     const opener = document.activeElement;
+    const panelElement = panel.current;
     heading.current?.focus();
     return () => {
-      const focusInside = panel.current?.contains(document.activeElement) || document.activeElement === document.body;
+      const focusInside = panelElement?.contains(document.activeElement) || document.activeElement === document.body;
       const bell =
         opener instanceof HTMLElement && opener.isConnected
           ? opener
