@@ -1,4 +1,4 @@
-import type { Job } from '../practice/jobs/job';
+import type { Job } from '../jobs/job';
 
 // The record members the shell itself reads; each owning page widens its own type.
 export type RecordId = string | number;

@@ -1,5 +1,5 @@
-import { runStore, StoreKeys } from '../../core/store/stores';
-import type { Job } from './jobs/job';
+import { runStore, StoreKeys } from '../store/stores';
+import type { Job } from './job';
 
 /**
  * The job a practice page starts with: the stored selection when it still names a job of the

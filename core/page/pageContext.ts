@@ -1,4 +1,4 @@
-import type { DataLists } from './records';
+import type { DataLists } from '../records/records';
 
 /** What the shell hands every feature page. Pages never patch the lists: they reload. */
 export interface PageContext extends Omit<DataLists, 'notices'> {
