@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "ai/speech/speech_synthesizer.hpp"
-#include "api_error.hpp"
 #include "bench_service.hpp"
 #include "bench_session.hpp"
+#include "http/api_error.hpp"
 
 using lumora::Json;
 using Clock = std::chrono::steady_clock;
