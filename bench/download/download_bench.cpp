@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_result.hpp"
 #include "command_dispatcher.hpp"
 #include "loopback_resume_server.hpp"
 
@@ -83,5 +84,7 @@ int main() {
   base64.print("Base64 encode for the page");
   json_array.print("JSON integer array encode (for comparison)");
   std::printf("%-44s Base64 %zu chars, JSON array %zu chars\n", "answer size", base64_chars, json_chars);
+  print_bench_result(
+      {"20 MB through the command, median", transfer.samples[transfer.samples.size() / 2], "ms", "", std::nullopt});
   return 0;
 }
