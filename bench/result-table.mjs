@@ -2,7 +2,7 @@
 import { readFileSync } from 'node:fs';
 
 const figure = (value, unit) => {
-  const digits = Math.abs(value) >= 100 ? 0 : Math.abs(value) >= 10 ? 1 : 2;
+  const digits = Number.isInteger(value) || Math.abs(value) >= 100 ? 0 : Math.abs(value) >= 10 ? 1 : 2;
   return `${value.toFixed(digits)} ${unit}`;
 };
 
@@ -13,7 +13,7 @@ for (const line of readFileSync(0, 'utf8').split('\n')) {
   const bench = line.slice(0, tab);
   const result = JSON.parse(line.slice(tab + 1));
   if (result.failed) {
-    rows.push([bench, '(no figure: the benchmark failed, see its log)', '', '', '', 'FAILED']);
+    rows.push([bench, '(the benchmark failed: see its log)', '', '', '', 'FAILED']);
     continue;
   }
   const peer = result.peer ? `${result.peer}: ${figure(result.peer_value, result.unit)}` : '-';
