@@ -66,7 +66,7 @@ void print_summary() {
     char target[32];
     std::snprintf(target, sizeof target, "p99 < %.0f ms", target_ms);
     print_bench_result({speech ? "speech p99" : "slowest endpoint p99: " + slowest->name, slowest->figures.p99, "ms",
-                        target, slowest->figures.p99 < target_ms});
+                        target, slowest->figures.p99 < target_ms, "", 0});
   }
 }
 

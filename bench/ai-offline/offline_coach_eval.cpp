@@ -454,6 +454,6 @@ int main(int argc, char** argv) {
   t.false_open.print("points listed as not spoken to that an answer names");
   practice(set, show == "all" || show == "questions");
   print_bench_result({"offline coach checks met", static_cast<double>(checks.met), "of " + std::to_string(checks.total),
-                      "all", checks.met == checks.total});
+                      "all", checks.met == checks.total, "", 0});
   return 0;
 }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   base64.print("Base64 encode for the page");
   json_array.print("JSON integer array encode (for comparison)");
   std::printf("%-44s Base64 %zu chars, JSON array %zu chars\n", "answer size", base64_chars, json_chars);
-  print_bench_result(
-      {"20 MB through the command, median", transfer.samples[transfer.samples.size() / 2], "ms", "", std::nullopt});
+  print_bench_result({"20 MB through the command, median", transfer.samples[transfer.samples.size() / 2], "ms", "",
+                      std::nullopt, "", 0});
   return 0;
 }
