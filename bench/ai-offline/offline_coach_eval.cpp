@@ -75,7 +75,7 @@ bool quotes(const std::string& reply, const std::string& said, const std::string
   const auto cps = text::decode(said);
   for (std::size_t i = 0; i + len <= cps.size(); ++i) {
     bool letters = true;
-    for (std::size_t k = i; k < i + len; ++k) letters &= text::isCjk(cps[k]) || text::isAsciiAlnum(cps[k]);
+    for (std::size_t k = i; k < i + len; ++k) letters &= text::is_cjk(cps[k]) || text::is_ascii_alnum(cps[k]);
     if (!letters) continue;
     const auto piece = text::encode(std::u32string_view(cps).substr(i, len));
     if (has(reply, piece) && !has(known, piece)) return true;
@@ -94,7 +94,7 @@ std::vector<std::string> quotedParts(const std::string& s, const char* open = "�
   return out;
 }
 
-bool isClauseMark(char32_t c) {
+bool is_clause_mark(char32_t c) {
   static const std::u32string marks = U"，。；、！？：,.;!?（(）)\n";
   return marks.find(c) != std::u32string::npos;
 }
@@ -106,13 +106,13 @@ bool cutMidWord(const std::string& quote, const std::string& source) {
   const auto at = source.find(q);
   if (at == std::string::npos) return false;
   const auto after = text::decode(source.substr(at + q.size()));
-  return !after.empty() && !isClauseMark(after.front()) && !text::isSpace(after.front());
+  return !after.empty() && !is_clause_mark(after.front()) && !text::is_space(after.front());
 }
 
 std::vector<std::string> jobLines(const Json& job) {
   std::vector<std::string> lines;
   for (const char* key : {"responsibilities", "requirements"})
-    for (const auto& l : lumora::ai::textsOf(job.value(key, Json::array()))) lines.push_back(l);
+    for (const auto& l : lumora::ai::texts_of(job.value(key, Json::array()))) lines.push_back(l);
   return lines;
 }
 
@@ -122,7 +122,7 @@ int cutQuotes(const std::string& turn, const std::vector<std::string>& sources, 
     for (const auto& src : sources)
       if (cutMidWord(q, src)) {
         ++n;
-        cases.push_back("“" + q + "” from " + text::truncateChars(src, 40));
+        cases.push_back("“" + q + "” from " + text::truncate_chars(src, 40));
         break;
       }
   return n;
@@ -164,7 +164,7 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
 
   auto ask = [&](int elapsed) {
     in.elapsed_seconds = elapsed;
-    auto content = offline::nextInterviewerTurn(in)["content"].get<std::string>();
+    auto content = offline::next_interviewer_turn(in)["content"].get<std::string>();
     in.transcript.push_back({{"role", "assistant"}, {"content", content}});
     return content;
   };
@@ -183,7 +183,7 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
     const auto reply = ask(elapsed);
     ++t.turns;
     if (show) std::printf("[%s] 候选人：%s\n面试官：%s\n", kind.c_str(), said.c_str(), reply.c_str());
-    const auto where = name + " / " + text::truncateChars(said, 16) + " → " + text::truncateChars(reply, 40);
+    const auto where = name + " / " + text::truncate_chars(said, 16) + " → " + text::truncate_chars(reply, 40);
     const bool over = has(reply, "感谢你的时间") || has(reply, "已经全部结束");
     if (kind == "A") t.refers.add(quotes(reply, said, interviewer_said + job_text), where);
     if (kind == "R") {
@@ -204,11 +204,11 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
         if (asked.count(q) && !has(reply, "再说一遍")) t.repeated_questions.add(name + " / " + q);
     for (const auto& q : questionSentences(reply)) asked.insert(q);
     // A question about a job skill the answers have already named.
-    for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array())))
+    for (const auto& skill : lumora::ai::texts_of(job.value("skills", Json::array())))
       if (has(reply, "这个岗位要求" + skill) || has(reply, "我们聊聊" + skill) ||
           has(reply, skill + "是这个岗位的重点"))
-        if (text::containsKeyword(answers_so_far, skill))
-          t.repeated_topics.add(name + " / " + skill + " → " + text::truncateChars(reply, 40));
+        if (text::contains_keyword(answers_so_far, skill))
+          t.repeated_topics.add(name + " / " + skill + " → " + text::truncate_chars(reply, 40));
     std::vector<std::string> cases;
     if (cutQuotes(reply, sources, cases) > 0) t.cut.add(name + ": " + cases.front());
     cases.clear();
@@ -218,7 +218,7 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
     last_kind = kind;
   }
 
-  const Json review = offline::reviewByRules(job, in.transcript, elapsed)["review"];
+  const Json review = offline::review_by_rules(job, in.transcript, elapsed)["review"];
   const auto counted = review.value("answer_feedback", Json::array()).size();
   if (counted != static_cast<std::size_t>(tagged_answers))
     t.miscounted.add(name + ": " + std::to_string(counted) + " counted, " + std::to_string(tagged_answers) + " real");
@@ -226,7 +226,7 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
   for (const auto& d : review["dimensions"]) {
     const auto note = d["analysis"].get<std::string>();
     bool quoted = false;
-    for (const auto& q : quotedParts(note)) quoted |= text::charCount(q) >= 4 && has(answers_so_far, q);
+    for (const auto& q : quotedParts(note)) quoted |= text::char_count(q) >= 4 && has(answers_so_far, q);
     t.review_quotes.add(quoted, name + " / " + d["title"].get<std::string>() + "：" + note);
   }
   for (const auto& f : review.value("answer_feedback", Json::array())) {
@@ -235,10 +235,10 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
   }
   // A point listed as not spoken to although an answer names it.
   for (const auto& p : review.value("uncovered_points", Json::array()))
-    if (text::containsKeyword(answers_so_far, p.get<std::string>()))
+    if (text::contains_keyword(answers_so_far, p.get<std::string>()))
       t.false_open.add(name + ": " + p.get<std::string>());
   if (show) {
-    std::printf("--- 复盘 %d 分\n%s\n", offline::reviewByRules(job, in.transcript, elapsed)["score"].get<int>(),
+    std::printf("--- 复盘 %d 分\n%s\n", offline::review_by_rules(job, in.transcript, elapsed)["score"].get<int>(),
                 review.dump(1).c_str());
   }
   ++t.interviews;
@@ -248,11 +248,11 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
 
 // A question's template: the question without its quotes and the job's names.
 std::string templateOf(std::string q, const Json& job) {
-  for (const auto& part : quotedParts(q)) q = text::replaceAll(q, "“" + part + "”", "“…”");
-  for (const auto& part : quotedParts(q, "「", "」")) q = text::replaceAll(q, "「" + part + "」", "「…」");
-  for (const auto& s : lumora::ai::textsOf(job.value("skills", Json::array()))) q = text::replaceAll(q, s, "X");
+  for (const auto& part : quotedParts(q)) q = text::replace_all(q, "“" + part + "”", "“…”");
+  for (const auto& part : quotedParts(q, "「", "」")) q = text::replace_all(q, "「" + part + "」", "「…」");
+  for (const auto& s : lumora::ai::texts_of(job.value("skills", Json::array()))) q = text::replace_all(q, s, "X");
   for (const char* key : {"title", "company"})
-    if (const auto v = lumora::ai::textAt(job, key); !v.empty()) q = text::replaceAll(q, v, "T");
+    if (const auto v = lumora::ai::text_at(job, key); !v.empty()) q = text::replace_all(q, v, "T");
   return q;
 }
 
@@ -270,7 +270,7 @@ void practice(const Json& set, bool show) {
         r.resume = resume;
         r.category = category;
         r.count = count;
-        const auto out = offline::questionsFromTemplates(r)["questions"];
+        const auto out = offline::questions_from_templates(r)["questions"];
         std::map<std::string, int> seen;
         ++batches;
         for (const auto& q : out) {
@@ -290,18 +290,18 @@ void practice(const Json& set, bool show) {
 
     // A skill the resume shows must not be called missing from it.
     const auto view_text = resume.dump();
-    for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array()))) {
+    for (const auto& skill : lumora::ai::texts_of(job.value("skills", Json::array()))) {
       const Json q = {{"content", "请讲讲" + skill + "的核心原理或关键方法，以及你在项目中是如何使用它的。"}};
-      const auto a = offline::modelAnswer(q, job, resume)["answer"].get<std::string>();
-      if (has(a, "简历中暂未写到" + skill) && offline::mentionsSkill(view_text, skill))
+      const auto a = offline::model_answer(q, job, resume)["answer"].get<std::string>();
+      if (has(a, "简历中暂未写到" + skill) && offline::mentions_skill(view_text, skill))
         false_missing.add(key + ": " + skill);
     }
 
     // "说短一点" after a list of likely follow-up questions acts on a list, not a speech.
     const Json history = Json::array({{{"role", "user"}, {"content", "分析这个岗位最可能追问的项目问题"}},
                                       {{"role", "assistant"}, {"content", "…"}}});
-    const auto brief = offline::smartAnswerByRules(job, resume, "说短一点", history)["answer"].get<std::string>();
-    if (has(brief, "面试时可以按这几句说")) brief_label.add(key + ": " + text::truncateChars(brief, 60));
+    const auto brief = offline::smart_answer_by_rules(job, resume, "说短一点", history)["answer"].get<std::string>();
+    if (has(brief, "面试时可以按这几句说")) brief_label.add(key + ": " + text::truncate_chars(brief, 60));
   }
 
   // STAR parts the summary counts against the parts the rewrite asks to add.
@@ -313,9 +313,9 @@ void practice(const Json& set, bool show) {
       if (kind != "A" && kind != "T") continue;
       const auto answer = turn[1].get<std::string>();
       const Json q = {{"content", "讲一次你在工作中解决难题的经历。"}};
-      const Json out = offline::analyzeAnswerByRules(q, jobs[script["job"].get<std::string>()], answer);
+      const Json out = offline::analyze_answer_by_rules(q, jobs[script["job"].get<std::string>()], answer);
       (kind == "A" ? rich_scores : thin_scores).push_back(out["score"].get<int>());
-      if (kind == "A") lowest.emplace_back(out["score"].get<int>(), text::truncateChars(answer, 40));
+      if (kind == "A") lowest.emplace_back(out["score"].get<int>(), text::truncate_chars(answer, 40));
       const auto summary = out["summary"].get<std::string>();
       const auto at = summary.find("STAR 结构覆盖 ");
       if (at == std::string::npos) continue;
@@ -325,7 +325,7 @@ void practice(const Json& set, bool show) {
       for (const char* part : {"背景、时间", "具体目标", "关键步骤", "可量化的结果，如"})
         prompted += has(improved, part);
       if (counted + prompted != 4)
-        star_mismatch.add(text::truncateChars(answer, 24) + ": counted " + std::to_string(counted) + ", prompted " +
+        star_mismatch.add(text::truncate_chars(answer, 24) + ": counted " + std::to_string(counted) + ", prompted " +
                           std::to_string(prompted));
     }
   auto mean = [](const std::vector<int>& v) {
@@ -352,8 +352,8 @@ void practice(const Json& set, bool show) {
       "我负责订单服务的性能优化。当时大促接口超时，我用Redis加了缓存，又拆了慢SQL，接口耗时从300毫秒降到80毫秒，大促零"
       "故障。";
   const Json q = {{"content", "讲一次你优化系统性能的经历。"}};
-  std::printf("  a concrete, quantified %zu-character answer scores %d\n", text::charCount(concrete),
-              offline::analyzeAnswerByRules(q, jobs["backend"], concrete)["score"].get<int>());
+  std::printf("  a concrete, quantified %zu-character answer scores %d\n", text::char_count(concrete),
+              offline::analyze_answer_by_rules(q, jobs["backend"], concrete)["score"].get<int>());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 namespace lumora::ai {
 
-std::shared_ptr<const AiEngine> makeEngine(const AiConfig& config) {
-  initProviderHttp();
+std::shared_ptr<const AiEngine> make_engine(const AiConfig& config) {
+  init_provider_http();
   if (config.chat.configured()) return std::make_shared<OpenAiEngine>(config);
   return std::make_shared<OfflineEngine>(config);
 }

@@ -8,6 +8,6 @@
 
 namespace lumora::ai {
 
-std::shared_ptr<const AiEngine> makeEngine(const AiConfig& config);
+std::shared_ptr<const AiEngine> make_engine(const AiConfig& config);
 
 }  // namespace lumora::ai

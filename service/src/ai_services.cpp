@@ -18,7 +18,7 @@ AiServices& ai_services(AppContext& ctx) {
   std::lock_guard lock(guard);
   if (ctx.ai) return *ctx.ai;
   auto services = std::make_shared<AiServices>();
-  auto config = ai::loadAiConfig(ctx.config.data_dir, ai::processEnv, ctx.config.ai_settings);
+  auto config = ai::load_ai_config(ctx.config.data_dir, ai::process_env, ctx.config.ai_settings);
   if (!ctx.config.config_file.empty() && ctx.config.ai_settings.contains("api_key") &&
       restrict_to_owner(ctx.config.config_file)) {
     std::cerr << "已将 " << ctx.config.config_file.string() << " 的权限收紧为仅所有者可读写" << std::endl;
@@ -38,7 +38,7 @@ AiServices& ai_services(AppContext& ctx) {
     // A broken configuration must not take the whole service down; say so once and stay offline.
     std::cerr << config.error() << "，已改用离线规则引擎" << std::endl;
   }
-  services->engine = ai::makeEngine(services->config);
+  services->engine = ai::make_engine(services->config);
   services->offline = std::make_shared<ai::OfflineEngine>(services->config);
   services->speech = ai::SpeechSynthesizer(services->config.speech_enabled);
   // Standard output carries only the ready line that scripts and the window read.
@@ -48,7 +48,7 @@ AiServices& ai_services(AppContext& ctx) {
 }
 
 ApiError ai_failure(const ai::AiError& error) {
-  const int status = error.kind == ai::AiError::Kind::BadInput ? 400 : 503;
+  const int status = error.kind == ai::AiError::Kind::bad_input ? 400 : 503;
   return ApiError{status, status == 400 ? codes::bad_request : codes::unavailable, error.message, {}};
 }
 

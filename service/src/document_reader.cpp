@@ -86,11 +86,11 @@ int run_document_reader(const std::vector<std::string>& args) {
   std::expected<std::string, std::string> text(std::unexpect, "读取简历文件的方式不正确");
   try {
     if (args[0] == "pdf-text")
-      text = ai::pdfText(bytes);
+      text = ai::pdf_text(bytes);
     else if (args[0] == "pdf-scan")
-      text = ai::pdfScanText(bytes);
+      text = ai::pdf_scan_text(bytes);
     else if (args[0] == "picture")
-      text = ai::imageText(bytes);
+      text = ai::image_text(bytes);
   } catch (const std::bad_alloc&) {
     return fail(kDocumentTooComplex);
   } catch (const std::exception& e) {

@@ -29,13 +29,13 @@ void on_interview_finished(AppContext& ctx, std::int64_t user_id, std::int64_t i
       if (job.empty()) job = Json{{"title", interview["job_title"]}, {"company", interview["job_company"]}};
     }
     const int duration = static_cast<int>(interview.value("duration_seconds", 0));
-    auto review = engine->reviewInterview(job, interview["transcript"], duration);
+    auto review = engine->review_interview(job, interview["transcript"], duration);
     std::string fallback_note;
     if (!review && offline != engine) {
       // A provider failure must not leave the record "reviewing" for ever: review offline and say so.
       std::cerr << "面试 " << interview_id << " 复盘失败：" << review.error().message << std::endl;
       fallback_note = "AI 服务暂不可用（" + review.error().message + "），以下为离线评估结果。";
-      review = offline->reviewInterview(job, interview["transcript"], duration);
+      review = offline->review_interview(job, interview["transcript"], duration);
     }
     if (!review) return;
     Json data = review->data;
@@ -43,7 +43,7 @@ void on_interview_finished(AppContext& ctx, std::int64_t user_id, std::int64_t i
       data["review"]["summary"] = fallback_note + data["review"]["summary"].get<std::string>();
     // Spoken runs also get their delivery measured; a text run has no speaking to judge.
     if (interview.value("interview_type", "") != "text" && data["review"].is_object())
-      if (auto delivery = ai::offline::measureDelivery(interview["transcript"]); !delivery.is_null())
+      if (auto delivery = ai::offline::measure_delivery(interview["transcript"]); !delivery.is_null())
         data["review"]["delivery"] = std::move(delivery);
 
     complete_interview_review(ctx.db->connection(), user_id, interview_id, data.value("score", 0.0), data["review"],

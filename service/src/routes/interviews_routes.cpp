@@ -170,7 +170,7 @@ std::expected<Json, ApiError> reply(AppContext& ctx, const httplib::Request& req
   input.planned_minutes = static_cast<int>(planned.value_or(20));
   input.elapsed_seconds = static_cast<int>(elapsed.value_or(0));
   input.answer_detail = detail.value_or("");
-  auto turn = services.engine->interviewerTurn(input);
+  auto turn = services.engine->interviewer_turn(input);
   if (!turn) return std::unexpected(ai_failure(turn.error()));
 
   const std::string content = turn->data["content"].get<std::string>();

@@ -105,7 +105,7 @@ std::expected<Json, ApiError> generate(AppContext& ctx, const httplib::Request& 
     request.resume = photo_free_resume(latest_resume(db, user)).value_or(Json());
     request.existing = question_texts_of_job(db, user, **job_id);
   }
-  auto result = ai_services(ctx).engine->generateQuestions(request);
+  auto result = ai_services(ctx).engine->generate_questions(request);
   if (!result) return std::unexpected(ai_failure(result.error()));
   const auto& generated = result->data["questions"];
   if (generated.empty())
@@ -152,7 +152,7 @@ std::expected<Json, ApiError> ai_answer(AppContext& ctx, const httplib::Request&
   auto c = question_context(ctx, req, user);
   if (!c) return std::unexpected(c.error());
   return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx).engine->answerQuestion(c->question, c->job, c->resume));
+                        ai_services(ctx).engine->answer_question(c->question, c->job, c->resume));
 }
 
 std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -164,7 +164,7 @@ std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Req
   auto text = f.required_text("answer", "回答", "请先填写你的回答", 10000);
   if (!f.ok()) return std::unexpected(f.error());
   return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx).engine->analyzeAnswer(c->question, c->job, c->resume, *text));
+                        ai_services(ctx).engine->analyze_answer(c->question, c->job, c->resume, *text));
 }
 #endif
 

@@ -49,7 +49,7 @@ std::expected<Json, ApiError> upload_resume(AppContext& ctx, const httplib::Requ
   // Refused before storing: a picture this large would only fail (or exhaust memory) later.
   if (*ext != "pdf") {
     // (An unreadable header is left to the text reading, which then says so.)
-    const auto pixels = ai::picturePixels(file.content);
+    const auto pixels = ai::picture_pixels(file.content);
     if (pixels && *pixels > ai::kMaxPicturePixels)
       return std::unexpected(ApiError::field("file", "图片尺寸过大，请上传 4000 万像素以内的图片"));
   }
@@ -122,7 +122,7 @@ std::expected<Json, ApiError> smart_fill(AppContext& ctx, const httplib::Request
   if (!f.ok()) return std::unexpected(f.error());
 
   return charged_answer(ctx, user, ai::feature_source::kSmartFill,
-                        ai_services(ctx).engine->smartFill(photo_free_text(*text)));
+                        ai_services(ctx).engine->smart_fill(photo_free_text(*text)));
 }
 
 // The report is also stored as the user's newest resume analysis (analyses/latest-resume/).
@@ -133,7 +133,7 @@ std::expected<Json, ApiError> analyze_text(AppContext& ctx, const httplib::Reque
   auto text = f.required_text("text", "简历内容", "在线简历尚未识别出有效内容，请先完善后再分析", kResumeTextMaxChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto result = ai_services(ctx).engine->analyzeResume(photo_free_text(*text));
+  auto result = ai_services(ctx).engine->analyze_resume(photo_free_text(*text));
   if (!result) return std::unexpected(ai_failure(result.error()));
   const Json& report = result->data;
   store_charged_analysis(ctx.db->connection(), user, std::nullopt, kAnalysisResume, report.value("score", 0), "", "",
@@ -158,7 +158,7 @@ std::expected<Json, ApiError> optimize_profile(AppContext& ctx, const httplib::R
   if (!any_text) return std::unexpected(ApiError::field("profile", "请先填写需要优化的内容"));
 
   return charged_answer(ctx, user, ai::feature_source::kResumeOptimize,
-                        ai_services(ctx).engine->optimizeProfile(*profile));
+                        ai_services(ctx).engine->optimize_profile(*profile));
 }
 
 #endif
