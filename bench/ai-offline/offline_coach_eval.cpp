@@ -87,7 +87,7 @@ bool quotes(const std::string& reply, const std::string& said, const std::string
   const auto cps = text::decode(said);
   for (std::size_t i = 0; i + len <= cps.size(); ++i) {
     bool letters = true;
-    for (std::size_t k = i; k < i + len; ++k) letters &= text::isCjk(cps[k]) || text::isAsciiAlnum(cps[k]);
+    for (std::size_t k = i; k < i + len; ++k) letters &= text::is_cjk(cps[k]) || text::is_ascii_alnum(cps[k]);
     if (!letters) continue;
     const auto piece = text::encode(std::u32string_view(cps).substr(i, len));
     if (has(reply, piece) && !has(known, piece)) return true;
@@ -118,13 +118,13 @@ bool cut_mid_word(const std::string& quote, const std::string& source) {
   const auto at = source.find(q);
   if (at == std::string::npos) return false;
   const auto after = text::decode(source.substr(at + q.size()));
-  return !after.empty() && !is_clause_mark(after.front()) && !text::isSpace(after.front());
+  return !after.empty() && !is_clause_mark(after.front()) && !text::is_space(after.front());
 }
 
 std::vector<std::string> job_lines(const Json& job) {
   std::vector<std::string> lines;
   for (const char* key : {"responsibilities", "requirements"})
-    for (const auto& l : lumora::ai::textsOf(job.value(key, Json::array()))) lines.push_back(l);
+    for (const auto& l : lumora::ai::texts_of(job.value(key, Json::array()))) lines.push_back(l);
   return lines;
 }
 
@@ -134,7 +134,7 @@ int cut_quotes(const std::string& turn, const std::vector<std::string>& sources,
     for (const auto& src : sources)
       if (cut_mid_word(q, src)) {
         ++n;
-        cases.push_back("“" + q + "” from " + text::truncateChars(src, 40));
+        cases.push_back("“" + q + "” from " + text::truncate_chars(src, 40));
         break;
       }
   return n;
@@ -183,7 +183,7 @@ void check_reply(Conversation& c, const std::string& kind, const std::string& sa
   auto& asked = c.asked;
   auto& answers_so_far = c.answers_so_far;
   auto& tagged_answers = c.tagged_answers;
-  const auto where = name + " / " + text::truncateChars(said, 16) + " → " + text::truncateChars(reply, 40);
+  const auto where = name + " / " + text::truncate_chars(said, 16) + " → " + text::truncate_chars(reply, 40);
   const bool over = has(reply, "感谢你的时间") || has(reply, "已经全部结束");
   if (kind == "A") t.refers.add(quotes(reply, said, c.interviewer_said + c.job_text), where);
   if (kind == "R") {
@@ -204,10 +204,10 @@ void check_reply(Conversation& c, const std::string& kind, const std::string& sa
       if (asked.count(q) && !has(reply, "再说一遍")) t.repeated_questions.add(name + " / " + q);
   for (const auto& q : question_sentences(reply)) asked.insert(q);
   // A question about a job skill the answers have already named.
-  for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array())))
+  for (const auto& skill : lumora::ai::texts_of(job.value("skills", Json::array())))
     if (has(reply, "这个岗位要求" + skill) || has(reply, "我们聊聊" + skill) || has(reply, skill + "是这个岗位的重点"))
-      if (text::containsKeyword(answers_so_far, skill))
-        t.repeated_topics.add(name + " / " + skill + " → " + text::truncateChars(reply, 40));
+      if (text::contains_keyword(answers_so_far, skill))
+        t.repeated_topics.add(name + " / " + skill + " → " + text::truncate_chars(reply, 40));
   std::vector<std::string> cases;
   if (cut_quotes(reply, c.sources, cases) > 0) t.cut.add(name + ": " + cases.front());
   cases.clear();
@@ -222,7 +222,7 @@ void check_review(const Conversation& c, const Json& transcript, int elapsed, To
   const auto& name = c.name;
   const auto& answers_so_far = c.answers_so_far;
   const Json& job = c.job;
-  const Json review = offline::reviewByRules(job, transcript, elapsed)["review"];
+  const Json review = offline::review_by_rules(job, transcript, elapsed)["review"];
   const auto counted = review.value("answer_feedback", Json::array()).size();
   if (counted != static_cast<std::size_t>(c.tagged_answers))
     t.miscounted.add(name + ": " + std::to_string(counted) + " counted, " + std::to_string(c.tagged_answers) + " real");
@@ -230,7 +230,7 @@ void check_review(const Conversation& c, const Json& transcript, int elapsed, To
   for (const auto& d : review["dimensions"]) {
     const auto note = d["analysis"].get<std::string>();
     bool quoted = false;
-    for (const auto& q : quoted_parts(note)) quoted |= text::charCount(q) >= 4 && has(answers_so_far, q);
+    for (const auto& q : quoted_parts(note)) quoted |= text::char_count(q) >= 4 && has(answers_so_far, q);
     t.review_quotes.add(quoted, name + " / " + d["title"].get<std::string>() + "：" + note);
   }
   for (const auto& f : review.value("answer_feedback", Json::array())) {
@@ -240,10 +240,10 @@ void check_review(const Conversation& c, const Json& transcript, int elapsed, To
   }
   // A point listed as not spoken to although an answer names it.
   for (const auto& p : review.value("uncovered_points", Json::array()))
-    if (text::containsKeyword(answers_so_far, p.get<std::string>()))
+    if (text::contains_keyword(answers_so_far, p.get<std::string>()))
       t.false_open.add(name + ": " + p.get<std::string>());
   if (show) {
-    std::printf("--- 复盘 %d 分\n%s\n", offline::reviewByRules(job, transcript, elapsed)["score"].get<int>(),
+    std::printf("--- 复盘 %d 分\n%s\n", offline::review_by_rules(job, transcript, elapsed)["score"].get<int>(),
                 review.dump(1).c_str());
   }
 }
@@ -263,7 +263,7 @@ void run_interview(const Json& script, const Json& jobs, const Json& resumes, To
 
   auto ask = [&](int elapsed) {
     in.elapsed_seconds = elapsed;
-    auto content = offline::nextInterviewerTurn(in)["content"].get<std::string>();
+    auto content = offline::next_interviewer_turn(in)["content"].get<std::string>();
     in.transcript.push_back({{"role", "assistant"}, {"content", content}});
     return content;
   };
@@ -291,11 +291,11 @@ void run_interview(const Json& script, const Json& jobs, const Json& resumes, To
 
 // A question's template: the question without its quotes and the job's names.
 std::string template_of(std::string q, const Json& job) {
-  for (const auto& part : quoted_parts(q)) q = text::replaceAll(q, "“" + part + "”", "“…”");
-  for (const auto& part : quoted_parts(q, "「", "」")) q = text::replaceAll(q, "「" + part + "」", "「…」");
-  for (const auto& s : lumora::ai::textsOf(job.value("skills", Json::array()))) q = text::replaceAll(q, s, "X");
+  for (const auto& part : quoted_parts(q)) q = text::replace_all(q, "“" + part + "”", "“…”");
+  for (const auto& part : quoted_parts(q, "「", "」")) q = text::replace_all(q, "「" + part + "」", "「…」");
+  for (const auto& s : lumora::ai::texts_of(job.value("skills", Json::array()))) q = text::replace_all(q, s, "X");
   for (const char* key : {"title", "company"})
-    if (const auto v = lumora::ai::textAt(job, key); !v.empty()) q = text::replaceAll(q, v, "T");
+    if (const auto v = lumora::ai::text_at(job, key); !v.empty()) q = text::replace_all(q, v, "T");
   return q;
 }
 
@@ -314,7 +314,7 @@ void check_question_batches(const std::string& key, const Json& job, const Json&
       r.resume = resume;
       r.category = category;
       r.count = count;
-      const auto out = offline::questionsFromTemplates(r)["questions"];
+      const auto out = offline::questions_from_templates(r)["questions"];
       std::map<std::string, int> seen;
       ++p.batches;
       for (const auto& q : out) {
@@ -336,18 +336,18 @@ void check_question_batches(const std::string& key, const Json& job, const Json&
 void check_model_answers_and_chat(const std::string& key, const Json& job, const Json& resume, PracticeTotals& p) {
   // A skill the resume shows must not be called missing from it.
   const auto view_text = resume.dump();
-  for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array()))) {
+  for (const auto& skill : lumora::ai::texts_of(job.value("skills", Json::array()))) {
     const Json q = {{"content", "请讲讲" + skill + "的核心原理或关键方法，以及你在项目中是如何使用它的。"}};
-    const auto a = offline::modelAnswer(q, job, resume)["answer"].get<std::string>();
-    if (has(a, "简历中暂未写到" + skill) && offline::mentionsSkill(view_text, skill))
+    const auto a = offline::model_answer(q, job, resume)["answer"].get<std::string>();
+    if (has(a, "简历中暂未写到" + skill) && offline::mentions_skill(view_text, skill))
       p.false_missing.add(key + ": " + skill);
   }
 
   // "说短一点" after a list of likely follow-up questions acts on a list, not a speech.
   const Json history = Json::array(
       {{{"role", "user"}, {"content", "分析这个岗位最可能追问的项目问题"}}, {{"role", "assistant"}, {"content", "…"}}});
-  const auto brief = offline::smartAnswerByRules(job, resume, "说短一点", history)["answer"].get<std::string>();
-  if (has(brief, "面试时可以按这几句说")) p.brief_label.add(key + ": " + text::truncateChars(brief, 60));
+  const auto brief = offline::smart_answer_by_rules(job, resume, "说短一点", history)["answer"].get<std::string>();
+  if (has(brief, "面试时可以按这几句说")) p.brief_label.add(key + ": " + text::truncate_chars(brief, 60));
 }
 
 // STAR parts the summary counts against the parts the rewrite asks to add.
@@ -359,9 +359,9 @@ void check_answer_analysis(const Json& set, PracticeTotals& p) {
       if (kind != "A" && kind != "T") continue;
       const auto answer = turn[1].get<std::string>();
       const Json q = {{"content", "讲一次你在工作中解决难题的经历。"}};
-      const Json out = offline::analyzeAnswerByRules(q, jobs[script["job"].get<std::string>()], answer);
+      const Json out = offline::analyze_answer_by_rules(q, jobs[script["job"].get<std::string>()], answer);
       (kind == "A" ? p.rich_scores : p.thin_scores).push_back(out["score"].get<int>());
-      if (kind == "A") p.lowest.emplace_back(out["score"].get<int>(), text::truncateChars(answer, 40));
+      if (kind == "A") p.lowest.emplace_back(out["score"].get<int>(), text::truncate_chars(answer, 40));
       const auto summary = out["summary"].get<std::string>();
       const auto at = summary.find("STAR 结构覆盖 ");
       if (at == std::string::npos) continue;
@@ -371,7 +371,7 @@ void check_answer_analysis(const Json& set, PracticeTotals& p) {
       for (const char* part : {"背景、时间", "具体目标", "关键步骤", "可量化的结果，如"})
         prompted += has(improved, part);
       if (counted + prompted != 4)
-        p.star_mismatch.add(text::truncateChars(answer, 24) + ": counted " + std::to_string(counted) + ", prompted " +
+        p.star_mismatch.add(text::truncate_chars(answer, 24) + ": counted " + std::to_string(counted) + ", prompted " +
                             std::to_string(prompted));
     }
 }
@@ -402,8 +402,8 @@ void print_practice(const Json& jobs, PracticeTotals& p) {
       "我负责订单服务的性能优化。当时大促接口超时，我用Redis加了缓存，又拆了慢SQL，接口耗时从300毫秒降到80毫秒，大促零"
       "故障。";
   const Json q = {{"content", "讲一次你优化系统性能的经历。"}};
-  std::printf("  a concrete, quantified %zu-character answer scores %d\n", text::charCount(concrete),
-              offline::analyzeAnswerByRules(q, jobs["backend"], concrete)["score"].get<int>());
+  std::printf("  a concrete, quantified %zu-character answer scores %d\n", text::char_count(concrete),
+              offline::analyze_answer_by_rules(q, jobs["backend"], concrete)["score"].get<int>());
 }
 
 void practice(const Json& set, bool show) {

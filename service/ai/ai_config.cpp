@@ -9,7 +9,7 @@
 
 namespace lumora::ai {
 
-std::optional<std::string> processEnv(const char* name) {
+std::optional<std::string> process_env(const char* name) {
   const char* v = std::getenv(name);
   if (!v || !*v) return std::nullopt;
   return std::string(v);
@@ -17,12 +17,12 @@ std::optional<std::string> processEnv(const char* name) {
 
 namespace {
 
-std::string withoutTrailingSlashes(std::string url) {
+std::string without_trailing_slashes(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
 
-bool switchedOff(const std::string& v) {
+bool switched_off(const std::string& v) {
   return v == "0" || v == "off" || v == "false" || v == "no" || v == "OFF" || v == "False";
 }
 
@@ -39,8 +39,8 @@ std::string AiConfig::describe() const {
          speech_recognition.model + "）" + (speech_enabled ? "；面试官语音：开启" : "；面试官语音：关闭");
 }
 
-std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& data_dir, const EnvLookup& env,
-                                                  const Json& settings) {
+std::expected<AiConfig, std::string> load_ai_config(const std::filesystem::path& data_dir, const EnvLookup& env,
+                                                    const Json& settings) {
   AiConfig config;
   Json file = settings.is_object() ? settings : Json::object();
   const auto path = data_dir / kAiConfigFileName;
@@ -55,12 +55,12 @@ std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& d
   }
   auto pick = [&](const char* env_name, const char* key) -> std::string {
     if (auto v = env(env_name)) return *v;
-    return textAt(file, key);
+    return text_at(file, key);
   };
-  config.chat.base_url = withoutTrailingSlashes(pick("LUMORA_AI_BASE_URL", "base_url"));
+  config.chat.base_url = without_trailing_slashes(pick("LUMORA_AI_BASE_URL", "base_url"));
   config.chat.api_key = pick("LUMORA_AI_API_KEY", "api_key");
   config.chat.model = pick("LUMORA_AI_MODEL", "model");
-  config.speech_recognition.base_url = withoutTrailingSlashes(pick("LUMORA_ASR_BASE_URL", "asr_base_url"));
+  config.speech_recognition.base_url = without_trailing_slashes(pick("LUMORA_ASR_BASE_URL", "asr_base_url"));
   config.speech_recognition.api_key = pick("LUMORA_ASR_API_KEY", "asr_api_key");
   config.speech_recognition.model = pick("LUMORA_ASR_MODEL", "asr_model");
 
@@ -88,7 +88,7 @@ std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& d
     }
   }
   if (auto v = env("LUMORA_SPEECH"))
-    config.speech_enabled = !switchedOff(*v);
+    config.speech_enabled = !switched_off(*v);
   else if (file.contains("speech") && file["speech"].is_boolean())
     config.speech_enabled = file["speech"].get<bool>();
   return config;

@@ -31,7 +31,7 @@ struct AiConfig {
 };
 
 using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
-std::optional<std::string> processEnv(const char* name);
+std::optional<std::string> process_env(const char* name);
 
 inline constexpr const char* kAiConfigFileName = "ai.json";
 // The transcription model when none is named (what OpenAI-compatible servers call theirs).
@@ -41,8 +41,8 @@ inline constexpr const char* kDefaultTranscriptionModel = "whisper-1";
 // directory (the older place) overrides it member by member, the environment overrides both.
 // A file that exists but cannot be read as JSON is an error (one Chinese line); a missing file
 // is not.
-std::expected<AiConfig, std::string> loadAiConfig(const std::filesystem::path& data_dir,
-                                                  const EnvLookup& env = processEnv,
-                                                  const Json& settings = Json::object());
+std::expected<AiConfig, std::string> load_ai_config(const std::filesystem::path& data_dir,
+                                                    const EnvLookup& env = process_env,
+                                                    const Json& settings = Json::object());
 
 }  // namespace lumora::ai

@@ -36,31 +36,31 @@ class AiEngine {
 
   // {title, company, salary, experience, education, jd_text, description,
   //  ai_description, responsibilities, requirements, skills}
-  virtual AiResult recognizeJd(std::string_view jd_text) const = 0;
+  virtual AiResult recognize_jd(std::string_view jd_text) const = 0;
   // {answer}
-  virtual AiResult smartAnswer(const Json& job, const Json& resume, std::string_view question,
-                               const Json& history) const = 0;
+  virtual AiResult smart_answer(const Json& job, const Json& resume, std::string_view question,
+                                const Json& history) const = 0;
   // profile keys of the smart fill answer
-  virtual AiResult smartFill(std::string_view resume_text) const = 0;
+  virtual AiResult smart_fill(std::string_view resume_text) const = 0;
   // {score, summary, highlights, issues, suggestions}
-  virtual AiResult analyzeResume(std::string_view resume_text) const = 0;
+  virtual AiResult analyze_resume(std::string_view resume_text) const = 0;
   // {sections: [{title, content}]}
-  virtual AiResult optimizeProfile(const Json& profile) const = 0;
+  virtual AiResult optimize_profile(const Json& profile) const = 0;
   // {score, result: {dimensions, jd_coverage, competitiveness, interview_risk,
   //  optimization_impact, summary, core_keywords, missing_keywords, suggestions}}
-  virtual AiResult matchJob(const Json& job, const Json& resume) const = 0;
+  virtual AiResult match_job(const Json& job, const Json& resume) const = 0;
   // {questions: [{content, answer_guide, importance}]}
-  virtual AiResult generateQuestions(const QuestionRequest& request) const = 0;
+  virtual AiResult generate_questions(const QuestionRequest& request) const = 0;
   // {answer}
-  virtual AiResult answerQuestion(const Json& question, const Json& job, const Json& resume) const = 0;
+  virtual AiResult answer_question(const Json& question, const Json& job, const Json& resume) const = 0;
   // {score, summary, strengths, suggestions, improved_answer}; the resume record (or null)
   // lets the analysis point at the candidate's own experiences.
-  virtual AiResult analyzeAnswer(const Json& question, const Json& job, const Json& resume,
-                                 std::string_view answer) const = 0;
+  virtual AiResult analyze_answer(const Json& question, const Json& job, const Json& resume,
+                                  std::string_view answer) const = 0;
   // {content}: the interviewer's next turn
-  virtual AiResult interviewerTurn(const InterviewTurnInput& input) const = 0;
+  virtual AiResult interviewer_turn(const InterviewTurnInput& input) const = 0;
   // {score, review: {dimensions (five), summary, highlights, improvements}}
-  virtual AiResult reviewInterview(const Json& job, const Json& transcript, int duration_seconds) const = 0;
+  virtual AiResult review_interview(const Json& job, const Json& transcript, int duration_seconds) const = 0;
   // {text}: speech recognition of a WAV file
   virtual AiResult transcribe(std::string_view wav_bytes) const = 0;
 };

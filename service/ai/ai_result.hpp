@@ -10,7 +10,7 @@
 namespace lumora::ai {
 
 struct AiError {
-  enum class Kind { NotConfigured, Unreachable, Timeout, Provider, BadOutput, BadInput };
+  enum class Kind { not_configured, unreachable, timeout, provider, bad_output, bad_input };
   Kind kind;
   std::string message;
 };
@@ -22,7 +22,7 @@ struct AiReply {
 
 using AiResult = std::expected<AiReply, AiError>;
 
-inline std::unexpected<AiError> aiFailure(AiError::Kind kind, std::string message) {
+inline std::unexpected<AiError> ai_failure(AiError::Kind kind, std::string message) {
   return std::unexpected(AiError{kind, std::move(message)});
 }
 

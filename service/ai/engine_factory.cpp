@@ -35,7 +35,7 @@ class SynthesizedVoice : public Voice {
 bool engines_built_in() { return true; }
 
 std::optional<AiParts> make_ai_parts(const AiConfig& config) {
-  initProviderHttp();
+  init_provider_http();
   AiParts parts;
   if (config.chat.configured())
     parts.engine = std::make_shared<OpenAiEngine>(config);
@@ -46,21 +46,21 @@ std::optional<AiParts> make_ai_parts(const AiConfig& config) {
   return parts;
 }
 
-Json measure_delivery(const Json& transcript) { return offline::measureDelivery(transcript); }
+Json measure_delivery(const Json& transcript) { return offline::measure_delivery(transcript); }
 
 bool picture_too_large(std::string_view image_bytes) {
-  const auto pixels = picturePixels(image_bytes);
+  const auto pixels = picture_pixels(image_bytes);
   return pixels && *pixels > kMaxPicturePixels;
 }
 
 std::expected<std::string, std::string> document_text(DocumentKind kind, std::string_view bytes) {
   switch (kind) {
     case DocumentKind::pdf_text:
-      return pdfText(bytes);
+      return pdf_text(bytes);
     case DocumentKind::pdf_scan:
-      return pdfScanText(bytes);
+      return pdf_scan_text(bytes);
     case DocumentKind::picture:
-      return imageText(bytes);
+      return image_text(bytes);
   }
   return std::unexpected(std::string("读取简历文件的方式不正确"));
 }

@@ -4,7 +4,7 @@
 
 namespace lumora::ai {
 
-std::string textOf(const Json& value) {
+std::string text_of(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number_float()) {
@@ -15,17 +15,17 @@ std::string textOf(const Json& value) {
   return {};
 }
 
-std::string textAt(const Json& record, std::string_view key) {
+std::string text_at(const Json& record, std::string_view key) {
   if (!record.is_object()) return {};
   const auto it = record.find(std::string(key));
-  return it == record.end() ? std::string() : textOf(*it);
+  return it == record.end() ? std::string() : text_of(*it);
 }
 
-std::vector<std::string> textsOf(const Json& value) {
+std::vector<std::string> texts_of(const Json& value) {
   std::vector<std::string> out;
   if (value.is_array()) {
     for (const auto& item : value) {
-      std::string text = item.is_object() ? textAt(item, "name") : textOf(item);
+      std::string text = item.is_object() ? text_at(item, "name") : text_of(item);
       if (!text.empty()) out.push_back(std::move(text));
     }
   } else if (value.is_string() && !value.get<std::string>().empty()) {
@@ -34,7 +34,7 @@ std::vector<std::string> textsOf(const Json& value) {
   return out;
 }
 
-Json toJsonList(const std::vector<std::string>& items) {
+Json to_json_list(const std::vector<std::string>& items) {
   Json list = Json::array();
   for (const auto& item : items) list.push_back(item);
   return list;

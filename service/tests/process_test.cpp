@@ -125,7 +125,7 @@ TEST(Process, StopsPromptlyDuringALongReviewAndFinishesItAtTheNextStart) {
     res.status = 503;
     answered = true;
   });
-  std::ofstream(data / "ai.json") << Json{{"base_url", provider.baseUrl()}, {"model", "test-model"}}.dump();
+  std::ofstream(data / "ai.json") << Json{{"base_url", provider.base_url()}, {"model", "test-model"}}.dump();
 
   auto first = start_service(data);
   ASSERT_GT(first.port, 0);

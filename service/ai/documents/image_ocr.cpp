@@ -27,16 +27,18 @@ struct ApiDeleter {
 };
 
 // One recognition at a time: each holds the Chinese model (tens of MB) and a core.
-std::mutex& ocrMutex() {
+std::mutex& ocr_mutex() {
   static std::mutex m;
   return m;
 }
 
-bool cjkOrPunct(char32_t c) { return text::isCjk(c) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF); }
+bool cjk_or_punct(char32_t c) {
+  return text::is_cjk(c) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
 
 // Tesseract on decoded pixels; the text with the spacing it puts between Chinese characters removed.
 std::expected<std::string, std::string> recognise(Pix* pix) {
-  std::lock_guard lock(ocrMutex());
+  std::lock_guard lock(ocr_mutex());
   std::unique_ptr<tesseract::TessBaseAPI, ApiDeleter> api(new tesseract::TessBaseAPI());
   if (api->Init(nullptr, "chi_sim+eng", tesseract::OEM_LSTM_ONLY) != 0)
     return std::unexpected(std::string("文字识别引擎不可用（缺少 chi_sim 语言数据）"));
@@ -49,20 +51,20 @@ std::expected<std::string, std::string> recognise(Pix* pix) {
   std::unique_ptr<char, TextDeleter> raw(api->GetUTF8Text());
   if (!raw) return std::unexpected(std::string("图片文字识别失败"));
   std::string tidy;
-  for (const auto& line : text::splitLines(raw.get())) tidy += joinCjkSpacing(line) + "\n";
+  for (const auto& line : text::split_lines(raw.get())) tidy += join_cjk_spacing(line) + "\n";
   return text::trim(tidy);
 }
 
 }  // namespace
 
-std::string joinCjkSpacing(std::string_view input) {
+std::string join_cjk_spacing(std::string_view input) {
   const auto cps = text::decode(input);
   std::u32string out;
   for (std::size_t i = 0; i < cps.size(); ++i) {
-    if (cps[i] == U' ' && !out.empty() && cjkOrPunct(out.back())) {
+    if (cps[i] == U' ' && !out.empty() && cjk_or_punct(out.back())) {
       std::size_t j = i;
       while (j < cps.size() && cps[j] == U' ') ++j;
-      if (j < cps.size() && cjkOrPunct(cps[j])) {
+      if (j < cps.size() && cjk_or_punct(cps[j])) {
         i = j - 1;
         continue;
       }
@@ -72,7 +74,7 @@ std::string joinCjkSpacing(std::string_view input) {
   return text::encode(out);
 }
 
-std::optional<long long> picturePixels(std::string_view bytes) {
+std::optional<long long> picture_pixels(std::string_view bytes) {
   l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
   if (pixReadHeaderMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size(), &format, &w, &h, &bps, &spp,
                        &cmap) != 0 ||
@@ -81,10 +83,10 @@ std::optional<long long> picturePixels(std::string_view bytes) {
   return static_cast<long long>(w) * h;
 }
 
-std::expected<std::string, std::string> imageText(std::string_view bytes) {
+std::expected<std::string, std::string> image_text(std::string_view bytes) {
   // The size is read from the header before decoding: a small file can declare a picture
   // whose pixels would take gigabytes.
-  const auto pixels = picturePixels(bytes);
+  const auto pixels = picture_pixels(bytes);
   if (!pixels) return std::unexpected(std::string("图片无法读取，请上传清晰的 PNG 或 JPG 文件"));
   if (*pixels > kMaxPicturePixels) return std::unexpected(std::string("图片尺寸过大，请上传 4000 万像素以内的图片"));
   std::unique_ptr<Pix, PixDeleter> pix(pixReadMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size()));
@@ -93,7 +95,7 @@ std::expected<std::string, std::string> imageText(std::string_view bytes) {
   return recognise(pix.get());
 }
 
-std::expected<std::string, std::string> grayText(const unsigned char* rows, int width, int height, int stride) {
+std::expected<std::string, std::string> gray_text(const unsigned char* rows, int width, int height, int stride) {
   if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPicturePixels)
     return std::unexpected(std::string("页面尺寸过大，无法识别文字"));
   std::unique_ptr<Pix, PixDeleter> pix(pixCreate(width, height, 8));

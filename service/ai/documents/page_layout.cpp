@@ -18,17 +18,17 @@ struct Line {
 };
 
 double height(const WordBox& w) { return std::max(1.0, w.y1 - w.y0); }
-double centreY(const WordBox& w) { return (w.y0 + w.y1) / 2; }
+double centre_y(const WordBox& w) { return (w.y0 + w.y1) / 2; }
 
 // Words whose middle lies within the first word's height share its line. The first word's own
 // extent is kept (not widened), so a taller word never pulls the next line in.
-std::vector<Line> linesOf(std::vector<const WordBox*> words) {
-  std::stable_sort(words.begin(), words.end(), [](auto* a, auto* b) { return centreY(*a) < centreY(*b); });
+std::vector<Line> lines_of(std::vector<const WordBox*> words) {
+  std::stable_sort(words.begin(), words.end(), [](auto* a, auto* b) { return centre_y(*a) < centre_y(*b); });
   std::vector<Line> lines;
   for (auto* w : words) {
     if (!lines.empty()) {
       auto& line = lines.back();
-      const double c = centreY(*w);
+      const double c = centre_y(*w);
       if (c >= line.top && c <= line.bottom) {
         line.words.push_back(w);
         continue;
@@ -44,7 +44,7 @@ std::vector<Line> linesOf(std::vector<const WordBox*> words) {
 // Words of one line, left to right. A narrow gap is a space; a gap of about a full character (an
 // ideographic space between fields) is two; a gap of several is a break between cells or a date
 // pushed to the right, kept as four.
-std::string lineText(const std::vector<const WordBox*>& words) {
+std::string line_text(const std::vector<const WordBox*>& words) {
   std::string out;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) {
@@ -68,14 +68,14 @@ struct Gutter {
   std::size_t balance = 0;  // words on the smaller side
 };
 
-bool isHeadingLine(const std::vector<const WordBox*>& words) {
-  return offline::headingWord(lineText(words)).has_value();
+bool is_heading_line(const std::vector<const WordBox*>& words) {
+  return offline::heading_word(line_text(words)).has_value();
 }
 
 // Whether a vertical gap at x divides the page into two columns. Right-aligned dates in a single
 // column and the cells of a table also leave such gaps; a column of its own is told apart by a
 // section heading standing at its left edge.
-std::optional<Gutter> judgeGutter(const std::vector<Line>& lines, double x) {
+std::optional<Gutter> judge_gutter(const std::vector<Line>& lines, double x) {
   std::size_t left_words = 0, right_words = 0, left_lines = 0, right_lines = 0;
   std::vector<std::pair<double, bool>> right_starts;  // where each right-hand line starts, and whether it is a heading
   for (const auto& line : lines) {
@@ -91,7 +91,7 @@ std::optional<Gutter> judgeGutter(const std::vector<Line>& lines, double x) {
     left_lines += left.empty() ? 0 : 1;
     if (right.empty()) continue;
     ++right_lines;
-    right_starts.emplace_back(right.front()->x0, isHeadingLine(right));
+    right_starts.emplace_back(right.front()->x0, is_heading_line(right));
   }
   const std::size_t all = left_words + right_words;
   if (left_lines < 3 || right_lines < 3 || left_words * 10 < all || right_words * 10 < all) return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<Gutter> judgeGutter(const std::vector<Line>& lines, double x) {
   return Gutter{x, std::min(left_words, right_words)};
 }
 
-std::optional<double> findGutter(const std::vector<const WordBox*>& words, const std::vector<Line>& lines) {
+std::optional<double> find_gutter(const std::vector<const WordBox*>& words, const std::vector<Line>& lines) {
   if (lines.size() < 6) return std::nullopt;
   double xmin = words.front()->x0, xmax = words.front()->x1;
   for (auto* w : words) {
@@ -153,7 +153,7 @@ std::optional<double> findGutter(const std::vector<const WordBox*>& words, const
       std::size_t a = low, b = low;
       while (b + 1 < end && cover[b + 1] == cover[low]) ++b;
       const double x = xmin + static_cast<double>(a + b) / 2 + 0.5;
-      if (auto g = judgeGutter(lines, x); g && (!best || g->balance > best->balance)) best = g;
+      if (auto g = judge_gutter(lines, x); g && (!best || g->balance > best->balance)) best = g;
     }
     i = end;
   }
@@ -163,21 +163,21 @@ std::optional<double> findGutter(const std::vector<const WordBox*>& words, const
 
 }  // namespace
 
-std::string pageTextFromWords(std::vector<WordBox> words_in) {
+std::string page_text_from_words(std::vector<WordBox> words_in) {
   if (words_in.size() > kMaxWordsPerPage) words_in.resize(kMaxWordsPerPage);
   std::vector<const WordBox*> words;
   for (const auto& w : words_in)
     if (!w.text.empty() && std::isfinite(w.x0) && std::isfinite(w.x1) && std::isfinite(w.y0) && std::isfinite(w.y1))
       words.push_back(&w);
   if (words.empty()) return {};
-  const auto lines = linesOf(words);
-  const auto gutter = findGutter(words, lines);
+  const auto lines = lines_of(words);
+  const auto gutter = find_gutter(words, lines);
 
   std::string out;
   auto emit = [&](const std::vector<const WordBox*>& line_words) {
     if (line_words.empty()) return;
     if (!out.empty()) out += '\n';
-    out += lineText(line_words);
+    out += line_text(line_words);
   };
   if (!gutter) {
     for (const auto& line : lines) emit(line.words);
@@ -185,16 +185,16 @@ std::string pageTextFromWords(std::vector<WordBox> words_in) {
   }
   // Between two lines that span the gap, the left column is read down first, then the right one.
   std::vector<const WordBox*> left_words, right_words;
-  auto flushColumns = [&] {
+  auto flush_columns = [&] {
     for (const auto* side : {&left_words, &right_words})
-      for (const auto& line : linesOf(*side)) emit(line.words);
+      for (const auto& line : lines_of(*side)) emit(line.words);
     left_words.clear();
     right_words.clear();
   };
   const double g = *gutter;
   // Text that runs on across the gap (a centred contact line) spans both columns; words on both
   // sides with the gap between them are two columns side by side.
-  auto spansGap = [g](const Line& line) {
+  auto spans_gap = [g](const Line& line) {
     const WordBox* last_left = nullptr;
     const WordBox* first_right = nullptr;
     for (auto* w : line.words) {
@@ -207,7 +207,7 @@ std::string pageTextFromWords(std::vector<WordBox> words_in) {
     return last_left && first_right &&
            first_right->x0 - last_left->x1 < 2 * std::min(height(*last_left), height(*first_right));
   };
-  auto twoSided = [g](const Line& line) {
+  auto two_sided = [g](const Line& line) {
     return std::any_of(line.words.begin(), line.words.end(), [g](const WordBox* w) { return w->x1 <= g; }) &&
            std::any_of(line.words.begin(), line.words.end(), [g](const WordBox* w) { return w->x0 >= g; });
   };
@@ -215,16 +215,16 @@ std::string pageTextFromWords(std::vector<WordBox> words_in) {
   // read line by line whatever side of the gap its pieces fall on.
   bool in_columns = false;
   for (const auto& line : lines) {
-    const bool spans = spansGap(line);
-    in_columns = in_columns || (!spans && twoSided(line));
+    const bool spans = spans_gap(line);
+    in_columns = in_columns || (!spans && two_sided(line));
     if (!in_columns || spans) {
-      flushColumns();
+      flush_columns();
       emit(line.words);
       continue;
     }
     for (auto* w : line.words) (w->x1 <= g ? left_words : right_words).push_back(w);
   }
-  flushColumns();
+  flush_columns();
   return out;
 }
 

@@ -16,6 +16,6 @@ struct WordBox {
 // One text line per line of the page, top to bottom. Words far apart on one
 // line (a date pushed to the right, cells of a table) are kept apart by four
 // spaces, so that "label  value" pairs stay readable as pairs.
-std::string pageTextFromWords(std::vector<WordBox> words);
+std::string page_text_from_words(std::vector<WordBox> words);
 
 }  // namespace lumora::ai

@@ -18,6 +18,6 @@ struct PdfDocument {
 };
 
 // A damaged or encrypted file is one Chinese line.
-std::expected<PdfDocument, std::string> openPdf(std::string_view bytes);
+std::expected<PdfDocument, std::string> open_pdf(std::string_view bytes);
 
 }  // namespace lumora::ai

@@ -19,8 +19,8 @@ namespace {
 constexpr double kScanDpi = 150.0;
 }  // namespace
 
-std::expected<std::string, std::string> pdfScanText(std::string_view bytes) {
-  auto pdf = openPdf(bytes);
+std::expected<std::string, std::string> pdf_scan_text(std::string_view bytes) {
+  auto pdf = open_pdf(bytes);
   if (!pdf) return std::unexpected(pdf.error());
   const auto& doc = pdf->document;
   poppler::page_renderer renderer;
@@ -37,8 +37,8 @@ std::expected<std::string, std::string> pdfScanText(std::string_view bytes) {
     const double dpi = longest > 0 ? std::min(kScanDpi, kScanDpi * 1191.0 / longest) : kScanDpi;
     const poppler::image picture = renderer.render_page(page.get(), dpi, dpi);
     if (!picture.is_valid()) continue;
-    auto text = grayText(reinterpret_cast<const unsigned char*>(picture.const_data()), picture.width(),
-                         picture.height(), picture.bytes_per_row());
+    auto text = gray_text(reinterpret_cast<const unsigned char*>(picture.const_data()), picture.width(),
+                          picture.height(), picture.bytes_per_row());
     if (!text) return std::unexpected(text.error());
     if (!out.empty() && !text->empty()) out += "\n\n";
     out += *text;

@@ -10,6 +10,6 @@ namespace lumora::ai {
 inline constexpr int kPdfScanMaxPages = 5;
 
 // Pages joined by blank lines; a failure is one Chinese line. Slow: seconds per page.
-std::expected<std::string, std::string> pdfScanText(std::string_view pdf_bytes);
+std::expected<std::string, std::string> pdf_scan_text(std::string_view pdf_bytes);
 
 }  // namespace lumora::ai

@@ -10,8 +10,8 @@
 
 namespace lumora::ai {
 
-std::expected<std::string, std::string> pdfText(std::string_view bytes) {
-  auto pdf = openPdf(bytes);
+std::expected<std::string, std::string> pdf_text(std::string_view bytes) {
+  auto pdf = open_pdf(bytes);
   if (!pdf) return std::unexpected(pdf.error());
   const auto& doc = pdf->document;
   std::string out;
@@ -29,7 +29,7 @@ std::expected<std::string, std::string> pdfText(std::string_view bytes) {
           {std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom(), box.has_space_after()});
     }
     if (i > 0) out += "\n";
-    out += pageTextFromWords(std::move(words));
+    out += page_text_from_words(std::move(words));
   }
   return text::trim(out);
 }

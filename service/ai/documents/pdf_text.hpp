@@ -9,6 +9,6 @@ namespace lumora::ai {
 inline constexpr int kPdfTextMaxPages = 30;
 
 // Pages joined by line feeds; a failure is one Chinese line.
-std::expected<std::string, std::string> pdfText(std::string_view pdf_bytes);
+std::expected<std::string, std::string> pdf_text(std::string_view pdf_bytes);
 
 }  // namespace lumora::ai

@@ -12,21 +12,21 @@
 
 namespace lumora::ai::offline {
 
-std::vector<std::string> answerKeywords(const Json& question, const Json& job) {
+std::vector<std::string> answer_keywords(const Json& question, const Json& job) {
   std::vector<std::string> keys;
   auto add = [&](const std::string& k) {
     if (!k.empty() && std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
   };
-  for (const auto& k : findSkills(textAt(question, "content"), 6)) add(k);
-  auto skills = textsOf(job.is_object() && job.contains("skills") ? job["skills"] : Json());
-  if (skills.empty()) skills = findSkills(textAt(job, "jd_text"), 8);
+  for (const auto& k : find_skills(text_at(question, "content"), 6)) add(k);
+  auto skills = texts_of(job.is_object() && job.contains("skills") ? job["skills"] : Json());
+  if (skills.empty()) skills = find_skills(text_at(job, "jd_text"), 8);
   for (std::size_t i = 0; i < skills.size() && keys.size() < 8; ++i) add(skills[i]);
   return keys;
 }
 
-std::string starOutline(std::string_view answer, const Experience* told, const Experience* suggested) {
-  const auto segments = starSegments(answer);
-  const auto f = measureAnswer(answer, {});
+std::string star_outline(std::string_view answer, const Experience* told, const Experience* suggested) {
+  const auto segments = star_segments(answer);
+  const auto f = measure_answer(answer, {});
   std::vector<std::string> parts[5];
   for (const auto& s : segments) parts[static_cast<int>(s.part)].push_back(s.text);
   static const char* titles[4] = {"情境（S）", "任务（T）", "行动（A）", "结果（R）"};
@@ -36,7 +36,7 @@ std::string starOutline(std::string_view answer, const Experience* told, const E
                                 "（请补充：可量化的结果，如效率提升、成本下降或用户增长的真实数据）"};
   std::string out;
   // What opens the answer before any part (an opinion, a preamble) stays in front, as said.
-  const auto& opening = parts[static_cast<int>(StarPart::None)];
+  const auto& opening = parts[static_cast<int>(StarPart::none)];
   if (!opening.empty()) {
     out += "\n**开头**\n";
     for (const auto& s : opening) out += "- " + s + "\n";
@@ -47,7 +47,7 @@ std::string starOutline(std::string_view answer, const Experience* told, const E
       // The resume already holds a result of this very experience: point at it, in its words.
       for (const auto& s : text::sentences(told->content))
         if (text::measure(s).numbers > 0) {
-          out += "- （简历中这段经历写到：" + text::cutAtClause(s, 60) + "，可以直接用作结果）\n";
+          out += "- （简历中这段经历写到：" + text::cut_at_clause(s, 60) + "，可以直接用作结果）\n";
           break;
         }
     } else if (parts[i].empty() && i == 0 && !told && suggested) {
@@ -67,20 +67,20 @@ std::string starOutline(std::string_view answer, const Experience* told, const E
 namespace {
 
 // The resume experience the answer tells about, if any: its name or a long stretch of its text appears.
-const Experience* toldExperience(const ResumeView& resume, std::string_view answer) {
+const Experience* told_experience(const ResumeView& resume, std::string_view answer) {
   for (const auto& x : resume.experiences) {
-    if (!x.name.empty() && text::charCount(x.name) >= 2 && text::contains(answer, x.name)) return &x;
-    const auto fact = leadFact(x, 12);
-    if (text::charCount(fact) >= 8 && text::contains(answer, fact)) return &x;
+    if (!x.name.empty() && text::char_count(x.name) >= 2 && text::contains(answer, x.name)) return &x;
+    const auto fact = lead_fact(x, 12);
+    if (text::char_count(fact) >= 8 && text::contains(answer, fact)) return &x;
   }
   return nullptr;
 }
 
-std::string improvedAnswer(std::string_view answer, const AnswerFeatures& f, const Experience* told,
-                           const Experience* suggested) {
+std::string improved_answer(std::string_view answer, const AnswerFeatures& f, const Experience* told,
+                            const Experience* suggested) {
   std::string out =
-      "以下按 STAR 结构重新整理了你的原话，括号处请用真实经历补充：\n" + starOutline(answer, told, suggested);
-  if (!f.missing.empty()) out += "\n可结合的岗位关键词：" + joinList(f.missing) + "（仅在确有相关经历时提及）\n";
+      "以下按 STAR 结构重新整理了你的原话，括号处请用真实经历补充：\n" + star_outline(answer, told, suggested);
+  if (!f.missing.empty()) out += "\n可结合的岗位关键词：" + join_list(f.missing) + "（仅在确有相关经历时提及）\n";
   out += '\n';
   out += kOfflineTag;
   return out;
@@ -96,9 +96,9 @@ struct Point {
   bool hit = false;
 };
 
-std::vector<Point> pointsFor(AskKind kind) {
+std::vector<Point> points_for(AskKind kind) {
   switch (kind) {
-    case AskKind::Salary:
+    case AskKind::salary:
       return {{"期望", "给出了明确的期望", "给出明确的期望数字，最好是一个区间", {"万", "千", "K", "k", "元", "薪"}},
               {"区间",
                "用区间表达，留有空间",
@@ -112,7 +112,7 @@ std::vector<Point> pointsFor(AskKind kind) {
                "表达了可沟通的态度",
                "表达更看重机会本身、整体方案可以沟通",
                {"沟通", "商量", "可谈", "整体", "结构", "看重", "机会"}}};
-    case AskKind::SelfIntro:
+    case AskKind::self_intro:
       return {{"背景",
                "交代了教育或工作背景",
                "先用一句话交代学校专业或工作年限",
@@ -126,7 +126,7 @@ std::vector<Point> pointsFor(AskKind kind) {
                "说明了求职动机",
                "结尾说明为什么想做这个岗位",
                {"希望", "想", "加入", "应聘", "这个岗位", "贵公司"}}};
-    case AskKind::Motivation:
+    case AskKind::motivation:
       return {
           {"公司与业务",
            "谈到了公司或业务",
@@ -138,7 +138,7 @@ std::vector<Point> pointsFor(AskKind kind) {
            "用一段经历说明你为什么能做好",
            {"我的经历", "我在", "经验", "擅长", "做过", "负责过"}},
           {"长期打算", "讲到了长期打算", "讲清这份工作和你未来规划的关系", {"长期", "规划", "成长", "未来", "发展"}}};
-    case AskKind::StrengthsWeaknesses:
+    case AskKind::strengths_weaknesses:
       return {
           {"优点", "讲到了优点", "先讲一个与岗位相关的优点", {"优点", "优势", "长处", "擅长"}},
           {"例子", "用例子支撑", "给优点配一个真实的例子", {"比如", "例如", "有一次", "曾经", "当时"}},
@@ -149,34 +149,34 @@ std::vector<Point> pointsFor(AskKind kind) {
   }
 }
 
-const char* kindLabel(AskKind kind) {
+const char* kind_label(AskKind kind) {
   switch (kind) {
-    case AskKind::Salary:
+    case AskKind::salary:
       return "谈薪";
-    case AskKind::SelfIntro:
+    case AskKind::self_intro:
       return "自我介绍";
-    case AskKind::Motivation:
+    case AskKind::motivation:
       return "求职动机";
-    case AskKind::StrengthsWeaknesses:
+    case AskKind::strengths_weaknesses:
       return "优缺点";
     default:
       return "";
   }
 }
 
-Json analyzeByPoints(AskKind kind, std::vector<Point> points, const JobView& job, std::string_view answer,
-                     const AnswerFeatures& f, const Experience* told, const Experience* suggested) {
-  if (kind == AskKind::Motivation && !job.company.empty()) points[0].words.push_back(job.company);
-  if (kind == AskKind::Motivation || kind == AskKind::SelfIntro)
-    points[kind == AskKind::Motivation ? 1 : 3].words.push_back(job.title);
+Json analyze_by_points(AskKind kind, std::vector<Point> points, const JobView& job, std::string_view answer,
+                       const AnswerFeatures& f, const Experience* told, const Experience* suggested) {
+  if (kind == AskKind::motivation && !job.company.empty()) points[0].words.push_back(job.company);
+  if (kind == AskKind::motivation || kind == AskKind::self_intro)
+    points[kind == AskKind::motivation ? 1 : 3].words.push_back(job.title);
   int hits = 0;
   for (auto& p : points) {
-    p.hit = text::containsAny(answer, p.words);
+    p.hit = text::contains_any(answer, p.words);
     hits += p.hit ? 1 : 0;
   }
   // Length counts for a fifth; the points for the rest. Spoken answers of 60–400 characters fit.
-  const double L = static_cast<double>(f.length);
-  const double length = L < 60 ? 20.0 * L / 60.0 : L <= 400 ? 20.0 : std::max(8.0, 20.0 - (L - 400.0) / 40.0);
+  const double l = static_cast<double>(f.length);
+  const double length = l < 60 ? 20.0 * l / 60.0 : l <= 400 ? 20.0 : std::max(8.0, 20.0 - (l - 400.0) / 40.0);
   const int score = std::clamp(static_cast<int>(std::lround(length + 80.0 * hits / points.size())), 0, 100);
 
   std::vector<std::string> strengths, suggestions;
@@ -186,30 +186,31 @@ Json analyzeByPoints(AskKind kind, std::vector<Point> points, const JobView& job
   if (told)
     strengths.push_back("用了简历中的" + told->kind + (told->name.empty() ? "" : "「" + told->name + "」") +
                         "作为例子，与简历一致");
-  else if (suggested && kind != AskKind::Salary)
+  else if (suggested && kind != AskKind::salary)
     suggestions.push_back("可以提到简历中的" + suggested->kind +
                           (suggested->name.empty() ? "" : "「" + suggested->name + "」") + "，让回答更具体");
-  if (kind == AskKind::Motivation && text::containsAny(answer, {"钱多", "薪资高", "待遇好", "离家近", "稳定"}))
+  if (kind == AskKind::motivation && text::contains_any(answer, {"钱多", "薪资高", "待遇好", "离家近", "稳定"}))
     suggestions.push_back("动机不要落在待遇或通勤上，面试官更想听你对业务和岗位的兴趣");
 
   const std::string verdict = score >= 80 ? "整体表现较好" : score >= 60 ? "基本合格，仍有提升空间" : "需要重点加强";
   Json out = Json::object();
   out["score"] = score;
-  out["summary"] = std::string(kOfflinePrefix) + "这是一道" + kindLabel(kind) + "题，回答约 " +
+  out["summary"] = std::string(kOfflinePrefix) + "这是一道" + kind_label(kind) + "题，回答约 " +
                    std::to_string(f.length) + " 字，覆盖 " + std::to_string(hits) + "/" +
                    std::to_string(points.size()) + " 个要点。" + verdict + "。";
-  out["strengths"] = toJsonList(strengths);
-  out["suggestions"] = toJsonList(suggestions);
+  out["strengths"] = to_json_list(strengths);
+  out["suggestions"] = to_json_list(suggestions);
 
   // The candidate's own sentences under the point they serve; gaps stay as prompts.
   std::vector<std::vector<std::string>> placed(points.size());
   for (const auto& s : text::sentences(answer))
     for (std::size_t i = 0; i < points.size(); ++i)
-      if (text::containsAny(s, points[i].words)) {
+      if (text::contains_any(s, points[i].words)) {
         placed[i].push_back(s);
         break;
       }
-  std::string improved = "以下按" + std::string(kindLabel(kind)) + "题的要点整理了你的原话，括号处请用真实情况补充：\n";
+  std::string improved =
+      "以下按" + std::string(kind_label(kind)) + "题的要点整理了你的原话，括号处请用真实情况补充：\n";
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (points[i].hit && placed[i].empty()) continue;  // said within a sentence shown above
     improved += "\n**" + std::string(points[i].section) + "**\n";
@@ -222,17 +223,18 @@ Json analyzeByPoints(AskKind kind, std::vector<Point> points, const JobView& job
 
 }  // namespace
 
-Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_view answer, const Json& resume_record) {
-  const auto keywords = answerKeywords(question, job);
-  const auto resume = readResume(resume_record);
-  const Experience* told = toldExperience(resume, answer);
-  const Experience* suggested = told ? nullptr : bestExperience(resume, keywords, textAt(question, "content"));
-  const auto f = measureAnswer(answer, keywords);
-  const auto job_view = readJob(job);
-  const Ask ask = askOf(textAt(question, "content"), job_view);
-  if (auto points = pointsFor(ask.kind); !points.empty())
-    return analyzeByPoints(ask.kind, std::move(points), job_view, answer, f, told, suggested);
-  const int score = answerScore(f, !keywords.empty());
+Json analyze_answer_by_rules(const Json& question, const Json& job, std::string_view answer,
+                             const Json& resume_record) {
+  const auto keywords = answer_keywords(question, job);
+  const auto resume = read_resume(resume_record);
+  const Experience* told = told_experience(resume, answer);
+  const Experience* suggested = told ? nullptr : best_experience(resume, keywords, text_at(question, "content"));
+  const auto f = measure_answer(answer, keywords);
+  const auto job_view = read_job(job);
+  const Ask ask = ask_of(text_at(question, "content"), job_view);
+  if (auto points = points_for(ask.kind); !points.empty())
+    return analyze_by_points(ask.kind, std::move(points), job_view, answer, f, told, suggested);
+  const int score = answer_score(f, !keywords.empty());
 
   std::string verdict = score >= 80 ? "整体表现较好" : score >= 60 ? "基本合格，仍有提升空间" : "需要重点加强";
   std::string summary = std::string(kOfflinePrefix) + "回答约 " + std::to_string(f.length) + " 字，STAR 结构覆盖 " +
@@ -243,12 +245,12 @@ Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_vie
 
   std::vector<std::string> strengths, suggestions;
   if (f.length >= 100 || (f.length >= 60 && f.star_parts >= 3)) strengths.push_back("回答信息量较完整");
-  if (const auto fact = quotableFact(answer); !fact.empty() && (f.has_result || f.quantified > 0))
+  if (const auto fact = quotable_fact(answer); !fact.empty() && (f.has_result || f.quantified > 0))
     strengths.push_back("讲到了具体的成果：“" + fact + "”");
   if (f.star_parts >= 3) strengths.push_back("能按情境、任务、行动、结果的顺序展开");
   if (f.enumerated) strengths.push_back("使用了“首先、其次”等分点表达，条理清晰");
   if (f.quantified >= 2) strengths.push_back("用数字说明了成果，说服力较强");
-  if (!f.covered.empty()) strengths.push_back("结合了岗位关键词：" + joinList(f.covered));
+  if (!f.covered.empty()) strengths.push_back("结合了岗位关键词：" + join_list(f.covered));
 
   if (f.length < 60 || (f.length < 100 && f.star_parts < 3))
     suggestions.push_back("回答偏短，建议展开到 150–400 字，讲清背景、做法和结果");
@@ -260,7 +262,7 @@ Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_vie
   if (f.team_only) suggestions.push_back("多讲你本人做了什么：用“我”说明你负责的部分，而不只是“我们”");
   if (f.quantified == 0) suggestions.push_back("加入可量化的真实数据，如提升比例、用户量或节省的时间");
   if (!f.missing.empty())
-    suggestions.push_back("可结合岗位关键词：" + joinList(f.missing) + "（仅在确有相关经历时提及）");
+    suggestions.push_back("可结合岗位关键词：" + join_list(f.missing) + "（仅在确有相关经历时提及）");
   if (told) {
     strengths.push_back("用了简历中的" + told->kind + (told->name.empty() ? "" : "「" + told->name + "」") +
                         "作为例子，与简历一致");
@@ -275,9 +277,9 @@ Json analyzeAnswerByRules(const Json& question, const Json& job, std::string_vie
   Json out = Json::object();
   out["score"] = score;
   out["summary"] = summary;
-  out["strengths"] = toJsonList(strengths);
-  out["suggestions"] = toJsonList(suggestions);
-  out["improved_answer"] = improvedAnswer(answer, f, told, suggested);
+  out["strengths"] = to_json_list(strengths);
+  out["suggestions"] = to_json_list(suggestions);
+  out["improved_answer"] = improved_answer(answer, f, told, suggested);
   return out;
 }
 

@@ -21,21 +21,21 @@ struct JobView {
   std::string salary;
   std::vector<std::string> duties, requirements, skills;
 };
-JobView readJob(const Json& job);
+JobView read_job(const Json& job);
 
-enum class AskKind { SelfIntro, Motivation, StrengthsWeaknesses, Salary, Skill, ProjectFollowUps, Story };
+enum class AskKind { self_intro, motivation, strengths_weaknesses, salary, skill, project_follow_ups, story };
 
 struct Ask {
-  AskKind kind = AskKind::Story;
+  AskKind kind = AskKind::story;
   std::string skill;  // for AskKind::Skill
 };
 // What a question asks for; a skill question names one of the job's skills or a lexicon skill.
-Ask askOf(std::string_view question, const JobView& job);
+Ask ask_of(std::string_view question, const JobView& job);
 
 struct SkillFit {
   std::vector<std::string> covered, missing;
 };
-SkillFit skillFit(const JobView& job, const ResumeView& resume);
+SkillFit skill_fit(const JobView& job, const ResumeView& resume);
 
 struct DraftInput {
   const JobView& job;
@@ -44,16 +44,16 @@ struct DraftInput {
   int example_offset = 0;  // 1 picks the second-best experience ("换个例子")
 };
 // A Markdown draft for the kind of request; no offline mark (callers add it).
-std::string draftAnswer(const Ask& ask, const DraftInput& in);
+std::string draft_answer(const Ask& ask, const DraftInput& in);
 
 // The experience sharing most keywords with the question and the job, skipping the
 // `offset` best ones; nullptr when there is none.
-const Experience* bestExperience(const ResumeView& resume, const std::vector<std::string>& keywords,
-                                 std::string_view question, int offset = 0);
+const Experience* best_experience(const ResumeView& resume, const std::vector<std::string>& keywords,
+                                  std::string_view question, int offset = 0);
 
-std::string joinList(const std::vector<std::string>& items, std::size_t limit = 5);
+std::string join_list(const std::vector<std::string>& items, std::size_t limit = 5);
 
 // The first sentence of an experience's content, cut to a speakable length; empty when none.
-std::string leadFact(const Experience& x, std::size_t chars = 48);
+std::string lead_fact(const Experience& x, std::size_t chars = 48);
 
 }  // namespace lumora::ai::offline

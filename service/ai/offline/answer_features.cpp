@@ -40,7 +40,7 @@ struct Clause {
   bool sentence_end = false;
 };
 
-bool isClauseMark(char32_t c) {
+bool is_clause_mark(char32_t c) {
   return c == U'，' || c == U'。' || c == U'！' || c == U'？' || c == U'；' || c == U',' || c == U';' || c == U'!' ||
          c == U'?' || c == U'\n';
 }
@@ -57,7 +57,7 @@ std::vector<Clause> clauses(std::string_view answer) {
     current.clear();
   };
   for (char32_t c : text::decode(answer)) {
-    if (isClauseMark(c))
+    if (is_clause_mark(c))
       flush(c != U'，' && c != U',');
     else
       current += c;
@@ -67,27 +67,27 @@ std::vector<Clause> clauses(std::string_view answer) {
 }
 
 // "我" followed by a verb ("我拿出", "我约了") names an action; not "我们", "我是", "我觉得"…
-bool firstPersonVerb(std::string_view clause) {
-  static const std::u32string not_verbs = U"们是叫觉认的在也很比对想喜希今现毕来姓有会要能几一两三这那些都和跟团公组";
+bool first_person_verb(std::string_view clause) {
+  static const std::u32string kNotVerbs = U"们是叫觉认的在也很比对想喜希今现毕来姓有会要能几一两三这那些都和跟团公组";
   const auto cps = text::decode(clause);
   for (std::size_t i = 0; i + 1 < cps.size(); ++i) {
     if (cps[i] != U'我') continue;
     // "我们重构了…" is the team's action: an action still, though not the candidate's own.
     const std::size_t at = i + 2 < cps.size() && cps[i + 1] == U'们' ? i + 2 : i + 1;
-    if (text::isCjk(cps[at]) && not_verbs.find(cps[at]) == std::u32string::npos) return true;
+    if (text::is_cjk(cps[at]) && kNotVerbs.find(cps[at]) == std::u32string::npos) return true;
   }
   return false;
 }
 
-StarPart markedPart(std::string_view clause) {
-  if (text::containsAny(clause, kResult)) return StarPart::Result;
-  if (text::containsAny(clause, kTask)) return StarPart::Task;
-  if (text::containsAny(clause, kSituation)) return StarPart::Situation;
-  if (text::containsAny(clause, kAction) || firstPersonVerb(clause)) return StarPart::Action;
-  return StarPart::None;
+StarPart marked_part(std::string_view clause) {
+  if (text::contains_any(clause, kResult)) return StarPart::result;
+  if (text::contains_any(clause, kTask)) return StarPart::task;
+  if (text::contains_any(clause, kSituation)) return StarPart::situation;
+  if (text::contains_any(clause, kAction) || first_person_verb(clause)) return StarPart::action;
+  return StarPart::none;
 }
 
-std::string withoutOpeners(std::string s) {
+std::string without_openers(std::string s) {
   for (bool again = true; again;) {
     again = false;
     for (auto w : kOpeners)
@@ -97,21 +97,21 @@ std::string withoutOpeners(std::string s) {
       }
   }
   // "我用 SQL 拉了数据" is quoted "用 SQL 拉了数据"; "我叫周洁" and "我们团队…" keep their subject.
-  if (s.size() > 9 && s.compare(0, 3, "我") == 0 && s.compare(0, 6, "我们") != 0 && firstPersonVerb(s.substr(0, 6)))
+  if (s.size() > 9 && s.compare(0, 3, "我") == 0 && s.compare(0, 6, "我们") != 0 && first_person_verb(s.substr(0, 6)))
     s = s.substr(3);
   return s;
 }
 
 }  // namespace
 
-std::vector<StarSegment> starSegments(std::string_view answer) {
+std::vector<StarSegment> star_segments(std::string_view answer) {
   const auto cs = clauses(answer);
   std::vector<StarPart> parts;
-  for (const auto& c : cs) parts.push_back(markedPart(c.text));
+  for (const auto& c : cs) parts.push_back(marked_part(c.text));
   // Unmarked clauses continue the part before them; those that open the answer stay unmarked
   // (an opinion or a preamble is no situation).
   for (std::size_t i = 1; i < parts.size(); ++i)
-    if (parts[i] == StarPart::None) parts[i] = parts[i - 1];
+    if (parts[i] == StarPart::none) parts[i] = parts[i - 1];
 
   std::vector<StarSegment> out;
   for (std::size_t i = 0; i < cs.size(); ++i) {
@@ -123,17 +123,17 @@ std::vector<StarSegment> starSegments(std::string_view answer) {
   return out;
 }
 
-AnswerFeatures measureAnswer(std::string_view answer, const std::vector<std::string>& keywords) {
+AnswerFeatures measure_answer(std::string_view answer, const std::vector<std::string>& keywords) {
   AnswerFeatures f;
   const auto m = text::measure(answer);
   f.length = m.cjk_chars + m.ascii_words;
   f.quantified = static_cast<int>(m.numbers) +
-                 static_cast<int>(text::countOccurrences(answer, {"翻倍", "翻了一番", "两倍", "三倍", "一半"}));
-  for (const auto& s : starSegments(answer)) {
-    f.has_situation |= s.part == StarPart::Situation;
-    f.has_task |= s.part == StarPart::Task;
-    f.has_action |= s.part == StarPart::Action;
-    f.has_result |= s.part == StarPart::Result;
+                 static_cast<int>(text::count_occurrences(answer, {"翻倍", "翻了一番", "两倍", "三倍", "一半"}));
+  for (const auto& s : star_segments(answer)) {
+    f.has_situation |= s.part == StarPart::situation;
+    f.has_task |= s.part == StarPart::task;
+    f.has_action |= s.part == StarPart::action;
+    f.has_result |= s.part == StarPart::result;
   }
   f.star_parts = f.has_situation + f.has_task + f.has_action + f.has_result;
   // "我" that is not "我们" inside an action or a task names the candidate's own part.
@@ -142,13 +142,13 @@ AnswerFeatures measureAnswer(std::string_view answer, const std::vector<std::str
   for (std::size_t i = 0; i < cps.size(); ++i)
     if (cps[i] == U'我' && (i + 1 >= cps.size() || cps[i + 1] != U'们')) {
       const auto rest = text::encode(std::u32string_view(cps).substr(i, 6));
-      first_person |= text::containsAny(rest, kAction) || text::containsAny(rest, kTask) || firstPersonVerb(rest);
+      first_person |= text::contains_any(rest, kAction) || text::contains_any(rest, kTask) || first_person_verb(rest);
     }
-  f.own_role = first_person || text::containsAny(answer, kOwnRole);
+  f.own_role = first_person || text::contains_any(answer, kOwnRole);
   f.team_only = !f.own_role && text::contains(answer, "我们");
-  f.enumerated = text::countOccurrences(answer, kEnumeration) >= 2;
+  f.enumerated = text::count_occurrences(answer, kEnumeration) >= 2;
   for (const auto& k : keywords) {
-    if (text::containsKeyword(answer, k))
+    if (text::contains_keyword(answer, k))
       f.covered.push_back(k);
     else
       f.missing.push_back(k);
@@ -156,7 +156,7 @@ AnswerFeatures measureAnswer(std::string_view answer, const std::vector<std::str
   return f;
 }
 
-int answerScore(const AnswerFeatures& f, bool has_keywords) {
+int answer_score(const AnswerFeatures& f, bool has_keywords) {
   // Content: the STAR parts (action and result weigh most), the candidate's own role, numbers
   // and the job's keywords. Length adds a little and only a very long answer loses by it.
   const double parts =
@@ -166,44 +166,44 @@ int answerScore(const AnswerFeatures& f, bool has_keywords) {
   const double total_keywords = static_cast<double>(f.covered.size() + f.missing.size());
   const double keywords = has_keywords && total_keywords > 0 ? 18.0 * f.covered.size() / total_keywords : 9.0;
   const double enumeration = f.enumerated ? 4.0 : 0;
-  const double L = static_cast<double>(f.length);
+  const double l = static_cast<double>(f.length);
   double length;
-  if (L < 20)
+  if (l < 20)
     length = 0;
-  else if (L < 80)
-    length = 10.0 * (L - 20.0) / 60.0;
-  else if (L <= 800)
+  else if (l < 80)
+    length = 10.0 * (l - 20.0) / 60.0;
+  else if (l <= 800)
     length = 10.0;
   else
-    length = std::max(0.0, 10.0 - (L - 800.0) / 50.0);
+    length = std::max(0.0, 10.0 - (l - 800.0) / 50.0);
   // A few words cannot earn full marks for the markers they happen to contain.
-  const double brevity = L < 30 ? 0.5 : 1.0;
+  const double brevity = l < 30 ? 0.5 : 1.0;
   const double score = length + (parts + role + numbers + keywords + enumeration) * brevity;
   return std::clamp(static_cast<int>(std::lround(score)), 0, 100);
 }
 
-std::string quotableFact(std::string_view answer, std::size_t max_chars) {
+std::string quotable_fact(std::string_view answer, std::size_t max_chars) {
   std::string best;
   int best_rank = -1;
   for (const auto& c : clauses(answer)) {
-    auto t = withoutOpeners(c.text);
-    const auto chars = text::charCount(t);
+    auto t = without_openers(c.text);
+    const auto chars = text::char_count(t);
     if (chars < 3) continue;
     const bool number = text::measure(t).numbers > 0;
-    const bool result = text::containsAny(t, kResult);
+    const bool result = text::contains_any(t, kResult);
     // Three characters ("上线了") say too little to quote unless nothing else does.
-    const int rank = chars < 4                            ? 0
-                     : number && result                   ? 5
-                     : number                             ? 4
-                     : text::containsAny(c.text, kAction) ? 3
-                     : result                             ? 2
-                                                          : 1;
-    if (rank > best_rank || (rank == best_rank && chars > text::charCount(best) && rank == 1)) {
+    const int rank = chars < 4                             ? 0
+                     : number && result                    ? 5
+                     : number                              ? 4
+                     : text::contains_any(c.text, kAction) ? 3
+                     : result                              ? 2
+                                                           : 1;
+    if (rank > best_rank || (rank == best_rank && chars > text::char_count(best) && rank == 1)) {
       best = std::move(t);
       best_rank = rank;
     }
   }
-  return best.empty() ? best : text::cutAtClause(best, max_chars);
+  return best.empty() ? best : text::cut_at_clause(best, max_chars);
 }
 
 }  // namespace lumora::ai::offline

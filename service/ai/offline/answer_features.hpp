@@ -10,7 +10,7 @@
 
 namespace lumora::ai::offline {
 
-enum class StarPart { Situation, Task, Action, Result, None };
+enum class StarPart { situation, task, action, result, none };
 
 // A run of the answer's own clauses that serve one part, in the answer's order.
 struct StarSegment {
@@ -20,7 +20,7 @@ struct StarSegment {
 
 // The answer cut into clauses and labelled. A clause without a marker continues the part
 // before it; unmarked clauses that open the answer are StarPart::None.
-std::vector<StarSegment> starSegments(std::string_view answer);
+std::vector<StarSegment> star_segments(std::string_view answer);
 
 struct AnswerFeatures {
   std::size_t length = 0;  // Chinese characters plus ASCII words
@@ -34,14 +34,14 @@ struct AnswerFeatures {
   std::vector<std::string> missing;
 };
 
-AnswerFeatures measureAnswer(std::string_view answer, const std::vector<std::string>& keywords);
+AnswerFeatures measure_answer(std::string_view answer, const std::vector<std::string>& keywords);
 
 // 0 to 100.
-int answerScore(const AnswerFeatures& features, bool has_keywords);
+int answer_score(const AnswerFeatures& features, bool has_keywords);
 
 // The clause of the answer most worth quoting back: a quantified result, else a result, else
 // the candidate's own action, else the longest clause. Connectives and the leading "我" are
 // left off; cut at a clause boundary. Empty for an answer with nothing to quote.
-std::string quotableFact(std::string_view answer, std::size_t max_chars = 28);
+std::string quotable_fact(std::string_view answer, std::size_t max_chars = 28);
 
 }  // namespace lumora::ai::offline

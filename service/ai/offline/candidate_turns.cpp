@@ -32,23 +32,23 @@ const std::vector<std::string_view> kClosingCues = {"谢谢",   "感谢", "没�
 const std::vector<std::string_view> kAsking = {"请问",       "想问",       "想了解",  "我想知道",
                                                "能介绍一下", "能不能介绍", "可以介绍"};
 
-std::size_t meaningfulChars(std::string_view s) {
+std::size_t meaningful_chars(std::string_view s) {
   const auto m = text::measure(s);
   return m.cjk_chars + m.ascii_words + m.numbers;
 }
 
-std::size_t charsWithout(std::string s, const std::vector<std::string_view>& words) {
-  for (auto w : words) s = text::replaceAll(std::move(s), w, "");
-  for (auto w : kPolite) s = text::replaceAll(std::move(s), w, "");
-  return meaningfulChars(s);
+std::size_t chars_without(std::string s, const std::vector<std::string_view>& words) {
+  for (auto w : words) s = text::replace_all(std::move(s), w, "");
+  for (auto w : kPolite) s = text::replace_all(std::move(s), w, "");
+  return meaningful_chars(s);
 }
 
-bool isQuestionSentence(const std::string& s, char32_t end) {
-  return end == U'？' || end == U'?' || text::containsAny(s, kAsking);
+bool is_question_sentence(const std::string& s, char32_t end) {
+  return end == U'？' || end == U'?' || text::contains_any(s, kAsking);
 }
 
 // Sentences with the mark that ends each, for telling questions from statements.
-std::vector<std::pair<std::string, char32_t>> markedSentences(std::string_view turn) {
+std::vector<std::pair<std::string, char32_t>> marked_sentences(std::string_view turn) {
   std::vector<std::pair<std::string, char32_t>> out;
   std::u32string current;
   for (char32_t c : text::decode(turn)) {
@@ -69,45 +69,45 @@ std::vector<std::pair<std::string, char32_t>> markedSentences(std::string_view t
 
 }  // namespace
 
-TurnKind classifyTurn(std::string_view turn_in) {
+TurnKind classify_turn(std::string_view turn_in) {
   const auto turn = text::trim(turn_in);
-  const auto chars = meaningfulChars(turn);
-  if (chars == 0) return TurnKind::Empty;
-  if (chars <= 30 && text::containsAny(turn, kRepeat)) return TurnKind::RepeatRequest;
-  if (chars <= 40 && text::containsAny(turn, kRefusal) && !text::containsAny(turn, kContrast) &&
-      charsWithout(turn, kRefusal) < 14)
-    return TurnKind::Refusal;
-  if (chars <= 16 && text::containsAny(turn, kClosingCues) && charsWithout(turn, {}) <= 2) return TurnKind::Closing;
+  const auto chars = meaningful_chars(turn);
+  if (chars == 0) return TurnKind::empty;
+  if (chars <= 30 && text::contains_any(turn, kRepeat)) return TurnKind::repeat_request;
+  if (chars <= 40 && text::contains_any(turn, kRefusal) && !text::contains_any(turn, kContrast) &&
+      chars_without(turn, kRefusal) < 14)
+    return TurnKind::refusal;
+  if (chars <= 16 && text::contains_any(turn, kClosingCues) && chars_without(turn, {}) <= 2) return TurnKind::closing;
 
   // A question back: the turn ends with a question and says little else.
-  const auto parts = markedSentences(turn);
+  const auto parts = marked_sentences(turn);
   std::size_t statement_chars = 0;
   bool asks = false;
   for (const auto& [s, end] : parts) {
-    if (isQuestionSentence(s, end))
+    if (is_question_sentence(s, end))
       asks = true;
     else
-      statement_chars += asks ? 100 : charsWithout(s, {});  // a statement after the question: an answer
+      statement_chars += asks ? 100 : chars_without(s, {});  // a statement after the question: an answer
   }
-  if (asks && statement_chars < 20) return TurnKind::QuestionBack;
-  return TurnKind::Answer;
+  if (asks && statement_chars < 20) return TurnKind::question_back;
+  return TurnKind::answer;
 }
 
-bool hasSubstance(std::string_view answer) {
-  const auto chars = meaningfulChars(answer);
+bool has_substance(std::string_view answer) {
+  const auto chars = meaningful_chars(answer);
   if (chars >= 25) return true;
   if (chars < 10) return false;
-  const auto f = measureAnswer(answer, {});
+  const auto f = measure_answer(answer, {});
   return f.star_parts > 0 || f.quantified > 0;
 }
 
-std::vector<Exchange> exchangesOf(const Json& transcript) {
+std::vector<Exchange> exchanges_of(const Json& transcript) {
   std::vector<Exchange> out;
   if (!transcript.is_array()) return out;
   for (const auto& entry : transcript) {
-    const auto content = text::trim(textAt(entry, "content"));
-    if (textAt(entry, "role") == "assistant") {
-      out.push_back({content, "", TurnKind::Empty, 0});
+    const auto content = text::trim(text_at(entry, "content"));
+    if (text_at(entry, "role") == "assistant") {
+      out.push_back({content, "", TurnKind::empty, 0});
       continue;
     }
     if (content.empty()) continue;
@@ -117,16 +117,16 @@ std::vector<Exchange> exchangesOf(const Json& transcript) {
   }
   int answers = 0;
   for (auto& e : out) {
-    e.kind = classifyTurn(e.reply);
-    if (e.kind == TurnKind::Answer) e.index = ++answers;
+    e.kind = classify_turn(e.reply);
+    if (e.kind == TurnKind::answer) e.index = ++answers;
   }
   return out;
 }
 
-std::vector<Exchange> realAnswers(const Json& transcript) {
+std::vector<Exchange> real_answers(const Json& transcript) {
   std::vector<Exchange> out;
-  for (auto& e : exchangesOf(transcript))
-    if (e.kind == TurnKind::Answer) out.push_back(std::move(e));
+  for (auto& e : exchanges_of(transcript))
+    if (e.kind == TurnKind::answer) out.push_back(std::move(e));
   return out;
 }
 

@@ -10,27 +10,27 @@
 
 namespace lumora::ai::offline {
 
-enum class TurnKind { Answer, QuestionBack, RepeatRequest, Refusal, Closing, Empty };
+enum class TurnKind { answer, question_back, repeat_request, refusal, closing, empty };
 
-TurnKind classifyTurn(std::string_view turn);
+TurnKind classify_turn(std::string_view turn);
 
 // An answer with something to respond to: long enough, or short but naming an action, a
 // result or a number.
-bool hasSubstance(std::string_view answer);
+bool has_substance(std::string_view answer);
 
 // One question of the interviewer and what the candidate said to it.
 struct Exchange {
   std::string question;  // the interviewer's turn
   std::string reply;     // the candidate's turn after it; empty when none came
-  TurnKind kind = TurnKind::Empty;
+  TurnKind kind = TurnKind::empty;
   int index = 0;  // the reply's position among the real answers (1-based), 0 for other turns
 };
 
 // The transcript as exchanges, in order. Candidate turns before the first question, or two in
 // a row, are joined to the exchange they follow.
-std::vector<Exchange> exchangesOf(const Json& transcript);
+std::vector<Exchange> exchanges_of(const Json& transcript);
 
 // The candidate's real answers (kind Answer), each with the question it answers.
-std::vector<Exchange> realAnswers(const Json& transcript);
+std::vector<Exchange> real_answers(const Json& transcript);
 
 }  // namespace lumora::ai::offline

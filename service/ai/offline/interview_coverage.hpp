@@ -18,18 +18,18 @@ struct JobPoint {
 };
 
 // Skills first (at most six), then duties (at most four), in the job's order.
-std::vector<JobPoint> jobPoints(const Json& job);
+std::vector<JobPoint> job_points(const Json& job);
 
 // Whether the answers speak to the point.
-bool answersCover(const JobPoint& point, const std::string& answers);
+bool answers_cover(const JobPoint& point, const std::string& answers);
 
 // Whether the answers tell about the experience: its name, or most of its name's words.
-bool answersTellOf(const Experience& experience, const std::string& answers);
+bool answers_tell_of(const Experience& experience, const std::string& answers);
 
 // The candidate's real answers of a transcript joined into one text.
-std::string candidateAnswers(const Json& transcript);
+std::string candidate_answers(const Json& transcript);
 
 // Names of the points the answers have not touched, in point order.
-std::vector<std::string> uncoveredPoints(const Json& job, const Json& transcript);
+std::vector<std::string> uncovered_points(const Json& job, const Json& transcript);
 
 }  // namespace lumora::ai::offline

@@ -32,19 +32,19 @@ const std::vector<std::string> kLeads = {kRepeatLead, kBackToLead, kUnansweredLe
 const std::string kToldLead = "你已经讲到了「";
 
 // Probes by the part an answer left out; each in two wordings.
-enum class Gap { Example, OwnRole, Action, Result, Numbers, Situation, Depth };
+enum class Gap { example, own_role, action, result, numbers, situation, depth };
 const std::vector<std::pair<Gap, std::vector<std::string>>> kProbes = {
-    {Gap::Example, {"能结合一次你亲身经历的事讲讲吗？", "有没有一个具体的例子？当时是什么情况？"}},
-    {Gap::OwnRole, {"其中你本人具体负责哪一部分？", "这里面哪些是你亲自做的？", "你个人在里面承担的是哪一块？"}},
-    {Gap::Action,
+    {Gap::example, {"能结合一次你亲身经历的事讲讲吗？", "有没有一个具体的例子？当时是什么情况？"}},
+    {Gap::own_role, {"其中你本人具体负责哪一部分？", "这里面哪些是你亲自做的？", "你个人在里面承担的是哪一块？"}},
+    {Gap::action,
      {"你具体是怎么做的？能按步骤讲讲吗？", "当时你采取了哪些关键动作？",
       "能展开说说你的做法吗？先做了什么，后做了什么？"}},
-    {Gap::Result, {"最后结果怎么样？", "这件事最终带来了什么变化？", "做完之后效果如何？"}},
-    {Gap::Numbers,
+    {Gap::result, {"最后结果怎么样？", "这件事最终带来了什么变化？", "做完之后效果如何？"}},
+    {Gap::numbers,
      {"这个效果有没有具体的数据，比如提升了多少？", "能用数字说明一下效果吗？", "有没有量化的结果可以分享？"}},
-    {Gap::Situation,
+    {Gap::situation,
      {"当时是在什么背景下做这件事的？", "能先讲讲当时的背景和你要解决的问题吗？", "这件事的起因是什么？"}},
-    {Gap::Depth,
+    {Gap::depth,
      {"这个结果是怎么衡量出来的？过程中最难的取舍是什么？", "如果重新做一次，你会在哪里做得不一样？为什么？"}},
 };
 
@@ -58,13 +58,15 @@ const std::vector<std::string> kConcreteAcks = {"你提到“%”，这个结果
 const std::vector<std::string_view> kAboutTheRun = {"几个问题", "多少问题", "多长时间", "多久",
                                                     "面试流程", "还剩",     "还有几"};
 
-std::string fill(const std::string& pattern, const std::string& value) { return text::replaceAll(pattern, "%", value); }
+std::string fill(const std::string& pattern, const std::string& value) {
+  return text::replace_all(pattern, "%", value);
+}
 
 bool contains(const std::string& hay, const std::string& needle) { return text::contains(hay, needle); }
 
 // ---- The questions of one run ---------------------------------------------------------------
 
-enum class Ask { Intro, IntroMore, Project, Point, Behavioural, Probe, Depth, Closing, Farewell, Foreign };
+enum class Ask { intro, intro_more, project, point, behavioural, probe, depth, closing, farewell, foreign };
 
 struct Catalog {
   std::string intro;
@@ -74,7 +76,7 @@ struct Catalog {
   std::vector<std::vector<std::string>> point_texts;  // wordings per point
 };
 
-std::vector<std::string> pointWordings(const JobPoint& p) {
+std::vector<std::string> point_wordings(const JobPoint& p) {
   if (p.duty)
     return {"岗位职责中提到“" + p.name + "”，你做过类似的工作吗？请结合一个具体的例子讲讲。",
             "这个岗位的一项职责是“" + p.name + "”。你以前做过相近的事吗？讲讲你是怎么做的。",
@@ -84,38 +86,38 @@ std::vector<std::string> pointWordings(const JobPoint& p) {
           "我们聊聊" + p.name + "：你在这方面最有代表性的一次实践是什么？结果如何？"};
 }
 
-Catalog catalogFor(const Json& job, const Json& resume_record) {
+Catalog catalog_for(const Json& job, const Json& resume_record) {
   Catalog c;
-  const auto title = textAt(job, "title").empty() ? std::string("目标") : textAt(job, "title");
+  const auto title = text_at(job, "title").empty() ? std::string("目标") : text_at(job, "title");
   c.intro =
       "你好，我是今天的 AI 面试官（离线模式）。欢迎参加「" + title + "」岗位的模拟面试。请先做一个简短的自我介绍。";
 
-  const auto resume = readResume(resume_record);
+  const auto resume = read_resume(resume_record);
   const Experience* project = nullptr;
   for (const auto& x : resume.experiences)
     if (!x.name.empty() && (!project || (x.kind == "项目经历" && project->kind != "项目经历"))) project = &x;
   if (project) {
     c.project_x = *project;
-    const auto name = "「" + text::cutAtClause(project->name, 24) + "」";
+    const auto name = "「" + text::cut_at_clause(project->name, 24) + "」";
     c.project = {"你在简历中提到" + name + "，请具体讲讲你在其中的角色、遇到的最大挑战，以及最终的结果。",
                  "我们聊聊简历里的" + name + "：你在其中负责什么？最难的地方在哪里？结果怎么样？"};
   } else {
     c.project = {"请分享一个你最有代表性的项目或实践经历：你负责什么，怎么做的，结果如何？",
                  "讲一段你最有代表性的经历吧：你负责什么、怎么做的、结果如何？"};
   }
-  c.points = jobPoints(job);
-  for (const auto& p : c.points) c.point_texts.push_back(pointWordings(p));
+  c.points = job_points(job);
+  for (const auto& p : c.points) c.point_texts.push_back(point_wordings(p));
   return c;
 }
 
 // ---- Reading the run back -------------------------------------------------------------------
 
 struct AskedTurn {
-  Ask kind = Ask::Foreign;
+  Ask kind = Ask::foreign;
   int point = -1;
   std::string core;  // the question itself, as it would be asked again
   std::string reply;
-  TurnKind reply_kind = TurnKind::Empty;
+  TurnKind reply_kind = TurnKind::empty;
 };
 
 // The part of an interviewer turn after a re-asking lead.
@@ -126,28 +128,28 @@ std::string body(const std::string& content) {
   return content.substr(from);
 }
 
-AskedTurn readTurn(const Catalog& c, const std::string& content) {
+AskedTurn read_turn(const Catalog& c, const std::string& content) {
   const auto b = body(content);
   auto found = [&](const std::string& q) { return contains(b, q); };
-  if (found(kFarewell) || found(kAlreadyOver)) return {Ask::Farewell, -1, b};
-  if (found(kClosing)) return {Ask::Closing, -1, kClosing};
-  if (found(c.intro)) return {Ask::Intro, -1, c.intro};
-  if (found(kIntroMore)) return {Ask::IntroMore, -1, kIntroMore};
+  if (found(kFarewell) || found(kAlreadyOver)) return {Ask::farewell, -1, b};
+  if (found(kClosing)) return {Ask::closing, -1, kClosing};
+  if (found(c.intro)) return {Ask::intro, -1, c.intro};
+  if (found(kIntroMore)) return {Ask::intro_more, -1, kIntroMore};
   for (const auto& q : c.project)
-    if (found(q)) return {Ask::Project, -1, q};
+    if (found(q)) return {Ask::project, -1, q};
   for (std::size_t i = 0; i < c.point_texts.size(); ++i)
     for (const auto& q : c.point_texts[i])
-      if (found(q)) return {Ask::Point, static_cast<int>(i), q};
+      if (found(q)) return {Ask::point, static_cast<int>(i), q};
   for (const auto& q : kBehavioural)
-    if (found(q)) return {Ask::Behavioural, -1, q};
+    if (found(q)) return {Ask::behavioural, -1, q};
   for (const auto& [gap, wordings] : kProbes)
     for (const auto& q : wordings)
-      if (found(q)) return {gap == Gap::Depth ? Ask::Depth : Ask::Probe, -1, b};
-  return {Ask::Foreign, -1, b};
+      if (found(q)) return {gap == Gap::depth ? Ask::depth : Ask::probe, -1, b};
+  return {Ask::foreign, -1, b};
 }
 
-bool isMain(Ask k) {
-  return k == Ask::Intro || k == Ask::Project || k == Ask::Point || k == Ask::Behavioural || k == Ask::Foreign;
+bool is_main(Ask k) {
+  return k == Ask::intro || k == Ask::project || k == Ask::point || k == Ask::behavioural || k == Ask::foreign;
 }
 
 struct Run {
@@ -162,27 +164,27 @@ struct Run {
   std::vector<std::string> questions_back;  // the candidate's questions, deferred to the end
 };
 
-Run readRun(const Catalog& c, const Json& transcript) {
+Run read_run(const Catalog& c, const Json& transcript) {
   Run run;
-  for (auto& e : exchangesOf(transcript)) {
+  for (auto& e : exchanges_of(transcript)) {
     if (e.question.empty()) continue;  // words before the opening belong to no question
-    auto t = readTurn(c, e.question);
+    auto t = read_turn(c, e.question);
     t.reply = e.reply;
     t.reply_kind = e.kind;
-    if (t.kind == Ask::Point) run.points_asked.insert(t.point);
-    run.project_asked |= t.kind == Ask::Project;
-    run.behavioural_asked |= t.kind == Ask::Behavioural;
-    run.intro_more_asked |= t.kind == Ask::IntroMore;
-    run.depth_asked |= t.kind == Ask::Depth;
-    run.probes += t.kind == Ask::Probe || t.kind == Ask::Depth;
+    if (t.kind == Ask::point) run.points_asked.insert(t.point);
+    run.project_asked |= t.kind == Ask::project;
+    run.behavioural_asked |= t.kind == Ask::behavioural;
+    run.intro_more_asked |= t.kind == Ask::intro_more;
+    run.depth_asked |= t.kind == Ask::depth;
+    run.probes += t.kind == Ask::probe || t.kind == Ask::depth;
     run.said += e.question + "\n";
-    if (e.kind == TurnKind::Answer) run.answers += e.reply + "\n";
+    if (e.kind == TurnKind::answer) run.answers += e.reply + "\n";
     // The project told of in detail unasked (or the interviewer said so) counts as asked.
     run.project_asked |= c.project_x && contains(e.question, kToldLead);
-    run.project_told |= c.project_x && e.kind == TurnKind::Answer && text::measure(e.reply).cjk_chars >= 40 &&
-                        answersTellOf(*c.project_x, e.reply);
-    if (e.kind == TurnKind::QuestionBack && t.kind != Ask::Closing) run.questions_back.push_back(e.reply);
-    run.closing_talk += e.kind == TurnKind::Closing && t.kind != Ask::Closing;
+    run.project_told |= c.project_x && e.kind == TurnKind::answer && text::measure(e.reply).cjk_chars >= 40 &&
+                        answers_tell_of(*c.project_x, e.reply);
+    if (e.kind == TurnKind::question_back && t.kind != Ask::closing) run.questions_back.push_back(e.reply);
+    run.closing_talk += e.kind == TurnKind::closing && t.kind != Ask::closing;
     run.turns.push_back(std::move(t));
   }
   return run;
@@ -191,18 +193,18 @@ Run readRun(const Catalog& c, const Json& transcript) {
 // ---- Choosing the move ----------------------------------------------------------------------
 
 // The part the answer leaves out that is most worth asking about, if any.
-std::optional<Gap> missingPart(const std::string& answer) {
-  const auto f = measureAnswer(answer, {});
+std::optional<Gap> missing_part(const std::string& answer) {
+  const auto f = measure_answer(answer, {});
   // An opinion or a habit ("我觉得沟通很重要", "我一般会先…") is no story: ask for one time it happened.
   const bool habit =
       !f.has_situation && f.quantified == 0 &&
-      text::containsAny(answer, {"我会", "一般", "通常", "平时", "每次", "觉得", "认为", "很重要", "应该"});
-  if ((hasSubstance(answer) && f.star_parts == 0) || habit) return Gap::Example;
-  if (!hasSubstance(answer) || !f.has_action) return Gap::Action;
-  if (f.team_only) return Gap::OwnRole;
-  if (!f.has_result) return Gap::Result;
-  if (f.quantified == 0) return Gap::Numbers;
-  if (!f.has_situation && !f.has_task) return Gap::Situation;
+      text::contains_any(answer, {"我会", "一般", "通常", "平时", "每次", "觉得", "认为", "很重要", "应该"});
+  if ((has_substance(answer) && f.star_parts == 0) || habit) return Gap::example;
+  if (!has_substance(answer) || !f.has_action) return Gap::action;
+  if (f.team_only) return Gap::own_role;
+  if (!f.has_result) return Gap::result;
+  if (f.quantified == 0) return Gap::numbers;
+  if (!f.has_situation && !f.has_task) return Gap::situation;
   return std::nullopt;
 }
 
@@ -214,15 +216,15 @@ struct Thread {
   int deferrals = 0, nudges = 0;
 };
 
-Thread currentThread(const Run& run) {
+Thread current_thread(const Run& run) {
   Thread t;
   const auto& last = run.turns.back();
   for (auto it = run.turns.rbegin() + 1; it != run.turns.rend() && it->core == last.core; ++it) {
-    t.deferrals += it->reply_kind == TurnKind::QuestionBack;
-    t.nudges += it->reply_kind == TurnKind::Closing;
+    t.deferrals += it->reply_kind == TurnKind::question_back;
+    t.nudges += it->reply_kind == TurnKind::closing;
   }
   for (auto it = run.turns.rbegin(); it != run.turns.rend(); ++it) {
-    if (isMain(it->kind)) {
+    if (is_main(it->kind)) {
       t.main = &*it;
       break;
     }
@@ -231,10 +233,10 @@ Thread currentThread(const Run& run) {
   return t;
 }
 
-std::string quoteOf(const std::string& answer) {
-  if (hasSubstance(answer)) return quotableFact(answer);
+std::string quote_of(const std::string& answer) {
+  if (has_substance(answer)) return quotable_fact(answer);
   // A thin answer is quoted whole, without its final mark.
-  auto q = text::decode(text::cutAtClause(text::trim(answer), 20));
+  auto q = text::decode(text::cut_at_clause(text::trim(answer), 20));
   while (!q.empty() && (q.back() == U'。' || q.back() == U'！' || q.back() == U'.' || q.back() == U'，')) q.pop_back();
   return text::encode(q);
 }
@@ -247,8 +249,8 @@ struct Phrasing {
 };
 
 std::string acknowledge(const std::string& answer, const Phrasing& ph) {
-  if (!hasSubstance(answer)) return "好的。";
-  const auto q = quotableFact(answer);
+  if (!has_substance(answer)) return "好的。";
+  const auto q = quotable_fact(answer);
   if (q.empty()) return "好的，谢谢你的回答。";
   return fill(ph.pick(text::measure(q).numbers > 0 ? kConcreteAcks : kAcks), q);
 }
@@ -261,17 +263,17 @@ std::string probe(Gap gap, const std::string& answer, const Run& run) {
     for (std::size_t k = 0; k < wordings.size(); ++k) {
       const auto& w = wordings[(static_cast<std::size_t>(run.probes) + k) % wordings.size()];
       if (run.said.find(w) != std::string::npos) continue;
-      auto q = quoteOf(answer);
-      if (gap == Gap::OwnRole) {  // quote what "我们" did ("我们重构了…"), to ask for the candidate's part
+      auto q = quote_of(answer);
+      if (gap == Gap::own_role) {  // quote what "我们" did ("我们重构了…"), to ask for the candidate's part
         std::string team;
         for (const auto& c : text::clauses(answer))
-          if (text::contains(c, "我们") && text::charCount(c) >= 6 && (team.empty() || text::contains(c, "了"))) {
+          if (text::contains(c, "我们") && text::char_count(c) >= 6 && (team.empty() || text::contains(c, "了"))) {
             team = c;
             if (text::contains(c, "了")) break;
           }
-        if (!team.empty()) q = text::cutAtClause(team, 28);
+        if (!team.empty()) q = text::cut_at_clause(team, 28);
       }
-      const std::string lead = q.empty() ? "" : hasSubstance(answer) ? "你提到“" + q + "”，" : "你说“" + q + "”，";
+      const std::string lead = q.empty() ? "" : has_substance(answer) ? "你提到“" + q + "”，" : "你说“" + q + "”，";
       return lead + w;
     }
   }
@@ -279,10 +281,10 @@ std::string probe(Gap gap, const std::string& answer, const Run& run) {
 }
 
 // The next main question, with what to say before it; nullopt when only the closing is left.
-std::optional<std::string> nextMain(const Catalog& c, const Run& run, const Phrasing& ph, std::string& preface) {
+std::optional<std::string> next_main(const Catalog& c, const Run& run, const Phrasing& ph, std::string& preface) {
   if (!run.project_asked) {
     if (run.project_told) {
-      preface += kToldLead + text::cutAtClause(c.project_x->name, 24) + "」，我们换个方向。";
+      preface += kToldLead + text::cut_at_clause(c.project_x->name, 24) + "」，我们换个方向。";
     } else {
       return ph.pick(c.project);
     }
@@ -290,33 +292,33 @@ std::optional<std::string> nextMain(const Catalog& c, const Run& run, const Phra
   constexpr std::size_t kMaxPointQuestions = 4;
   if (run.points_asked.size() < kMaxPointQuestions)
     for (std::size_t i = 0; i < c.points.size(); ++i)
-      if (!run.points_asked.count(static_cast<int>(i)) && !answersCover(c.points[i], run.answers))
+      if (!run.points_asked.count(static_cast<int>(i)) && !answers_cover(c.points[i], run.answers))
         return ph.pick(c.point_texts[i]);
-  const bool told_conflict = text::containsAny(run.answers, {"意见不一致", "分歧", "冲突", "压力很大", "吵"});
+  const bool told_conflict = text::contains_any(run.answers, {"意见不一致", "分歧", "冲突", "压力很大", "吵"});
   if (!run.behavioural_asked && !told_conflict) return ph.pick(kBehavioural);
   return std::nullopt;
 }
 
-std::string closingTurn(const Run& run) {
+std::string closing_turn(const Run& run) {
   std::string out;
   if (!run.questions_back.empty())
-    out += "你之前问到“" + text::cutAtClause(run.questions_back.back(), 20) +
+    out += "你之前问到“" + text::cut_at_clause(run.questions_back.back(), 20) +
            "”，这类具体情况建议在正式面试中向业务面试官确认。";
   return out + kClosing;
 }
 
-std::string answerToQuestionBack(const std::string& question) {
-  return "谢谢你的提问。关于“" + text::cutAtClause(question, 20) +
+std::string answer_to_question_back(const std::string& question) {
+  return "谢谢你的提问。关于“" + text::cut_at_clause(question, 20) +
          "”，离线模式下我没有这家公司的内部信息，建议在正式面试中向业务面试官确认；能问出这个问题，说明你对岗位做了思考"
          "。";
 }
 
 }  // namespace
 
-Json nextInterviewerTurn(const InterviewTurnInput& input) {
+Json next_interviewer_turn(const InterviewTurnInput& input) {
   const Json job = input.job.is_object() ? input.job : Json::object();
-  const auto catalog = catalogFor(job, input.resume);
-  const auto run = readRun(catalog, input.transcript);
+  const auto catalog = catalog_for(job, input.resume);
+  const auto run = read_run(catalog, input.transcript);
   auto turn = [](std::string content) {
     Json out = Json::object();
     out["content"] = std::move(content);
@@ -327,67 +329,67 @@ Json nextInterviewerTurn(const InterviewTurnInput& input) {
   const auto& last = run.turns.back();
   const Phrasing ph{static_cast<int>(run.turns.size())};
   const auto& reply = last.reply;
-  if (last.kind == Ask::Farewell) return turn(kAlreadyOver);
+  if (last.kind == Ask::farewell) return turn(kAlreadyOver);
 
   switch (last.reply_kind) {
-    case TurnKind::Empty:
+    case TurnKind::empty:
       return turn(last.core);  // nothing new to answer: the open question stands
-    case TurnKind::RepeatRequest:
+    case TurnKind::repeat_request:
       return turn(kRepeatLead + last.core);
     default:
       break;
   }
-  if (last.kind == Ask::Closing) {
-    if (last.reply_kind == TurnKind::QuestionBack) return turn(answerToQuestionBack(reply) + kFarewell);
+  if (last.kind == Ask::closing) {
+    if (last.reply_kind == TurnKind::question_back) return turn(answer_to_question_back(reply) + kFarewell);
     return turn(kFarewell);
   }
 
-  const auto thread = currentThread(run);
+  const auto thread = current_thread(run);
   const bool time_up = input.planned_minutes > 0 && input.elapsed_seconds >= input.planned_minutes * 60;
   std::string preface;
   switch (last.reply_kind) {
-    case TurnKind::QuestionBack:
-      if (text::containsAny(reply, kAboutTheRun))
+    case TurnKind::question_back:
+      if (text::contains_any(reply, kAboutTheRun))
         return turn("这场模拟面试计划 " + std::to_string(input.planned_minutes) +
                     " 分钟，还有几个问题，时间到了我会提醒你。" + kBackToLead + last.core);
       if (thread.deferrals == 0 && !time_up) return turn("这个问题我们留到最后再聊。" + kBackToLead + last.core);
       preface = "这个问题同样留到最后。";
       break;
-    case TurnKind::Closing:
+    case TurnKind::closing:
       // Closing talk a second time in the run: the candidate wants to finish.
-      if (run.closing_talk > 1 && !time_up) return turn("好的，那我们进入最后一个环节。" + closingTurn(run));
+      if (run.closing_talk > 1 && !time_up) return turn("好的，那我们进入最后一个环节。" + closing_turn(run));
       if (thread.nudges == 0 && !time_up)
         return turn((text::contains(reply, "谢") ? "不客气。" : "嗯，") + kUnansweredLead + last.core +
                     "如果想提前结束，也可以点击“结束面试”。");
       preface = "好的。";
       break;
-    case TurnKind::Refusal:
+    case TurnKind::refusal:
       preface = "没关系，这一点可以面试后再准备。";
       break;
     default:
       break;
   }
 
-  if (last.reply_kind == TurnKind::Answer) {
-    if (time_up) return turn(acknowledge(reply, ph) + kTimeUp + closingTurn(run));
+  if (last.reply_kind == TurnKind::answer) {
+    if (time_up) return turn(acknowledge(reply, ph) + kTimeUp + closing_turn(run));
     // A self-introduction of a line or so gets one request for more.
-    if (last.kind == Ask::Intro && !run.intro_more_asked && text::measure(reply).cjk_chars < 22) {
-      const auto q = quotableFact(reply, 20);
+    if (last.kind == Ask::intro && !run.intro_more_asked && text::measure(reply).cjk_chars < 22) {
+      const auto q = quotable_fact(reply, 20);
       return turn((q.empty() ? std::string("好的。") : "你提到“" + q + "”。") + kIntroMore);
     }
     // One probe per question, on the part the answer left out; on a complete answer to a
     // question about experience, once per run, a deeper one.
-    const bool about_experience = thread.main && thread.main->kind != Ask::Intro;
+    const bool about_experience = thread.main && thread.main->kind != Ask::intro;
     if (about_experience && !thread.probed) {
-      const auto gap = missingPart(reply);
-      const auto p = gap ? probe(*gap, reply, run) : !run.depth_asked ? probe(Gap::Depth, reply, run) : std::string();
+      const auto gap = missing_part(reply);
+      const auto p = gap ? probe(*gap, reply, run) : !run.depth_asked ? probe(Gap::depth, reply, run) : std::string();
       if (!p.empty()) return turn(p);
     }
     preface = acknowledge(reply, ph);
   }
-  if (time_up) return turn(preface + kTimeUp + closingTurn(run));
-  if (const auto next = nextMain(catalog, run, ph, preface)) return turn(preface + *next);
-  return turn(preface + closingTurn(run));
+  if (time_up) return turn(preface + kTimeUp + closing_turn(run));
+  if (const auto next = next_main(catalog, run, ph, preface)) return turn(preface + *next);
+  return turn(preface + closing_turn(run));
 }
 
 }  // namespace lumora::ai::offline

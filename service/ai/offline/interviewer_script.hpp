@@ -15,6 +15,6 @@
 namespace lumora::ai::offline {
 
 // {content}: the interviewer's next turn.
-Json nextInterviewerTurn(const InterviewTurnInput& input);
+Json next_interviewer_turn(const InterviewTurnInput& input);
 
 }  // namespace lumora::ai::offline

@@ -8,6 +8,6 @@ namespace lumora::ai::offline {
 
 // {title, company, salary, experience, education, jd_text, description,
 //  ai_description, responsibilities, requirements, skills}
-Json structureJd(std::string_view jd_text);
+Json structure_jd(std::string_view jd_text);
 
 }  // namespace lumora::ai::offline

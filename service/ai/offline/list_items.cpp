@@ -8,13 +8,13 @@
 
 namespace lumora::ai::offline {
 
-std::string stripListMarker(std::string_view line) {
+std::string strip_list_marker(std::string_view line) {
   // "1." and "1:" are markers only when no digit follows ("1.5 年", "10:30" are text).
-  static const RE2 marker(
+  static const RE2 kMarker(
       R"(^(((?:\(|（)?\d{1,2}(?:\)|）|\.|、|:|：)|[-*]|•|·|●|▪|◆|■|★|①|②|③|④|⑤|⑥|⑦|⑧|⑨|⑩|(?:一|二|三|四|五|六|七|八|九|十)、)\s*))");
   std::string s(line);
   std::string whole, prefix;
-  if (RE2::PartialMatch(s, marker, &whole, &prefix)) {
+  if (RE2::PartialMatch(s, kMarker, &whole, &prefix)) {
     const char last = prefix.back();
     const bool number_goes_on = (last == '.' || last == ':') && s.size() > prefix.size() &&
                                 std::isdigit(static_cast<unsigned char>(s[prefix.size()]));
@@ -23,11 +23,11 @@ std::string stripListMarker(std::string_view line) {
   return text::trim(s);
 }
 
-std::vector<std::string> listItems(const std::vector<std::string>& lines) {
+std::vector<std::string> list_items(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& line : lines) {
-    for (auto& piece : text::splitAny(line, {"；", ";"})) {
-      auto item = stripListMarker(piece);
+    for (auto& piece : text::split_any(line, {"；", ";"})) {
+      auto item = strip_list_marker(piece);
       while (!item.empty() && (item.back() == ';' || item.back() == ',')) item.pop_back();
       for (std::string_view end : {"；", "。", "，"})
         if (item.size() >= end.size() && item.compare(item.size() - end.size(), end.size(), end) == 0)
@@ -39,7 +39,7 @@ std::vector<std::string> listItems(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::optional<std::string> labelValue(std::string_view text, const std::vector<std::string_view>& labels) {
+std::optional<std::string> label_value(std::string_view text, const std::vector<std::string_view>& labels) {
   for (auto label : labels) {
     if (text.substr(0, label.size()) != label) continue;
     const auto rest = text.substr(label.size());

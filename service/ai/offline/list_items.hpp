@@ -8,10 +8,10 @@
 
 namespace lumora::ai::offline {
 
-std::string stripListMarker(std::string_view line);
-std::vector<std::string> listItems(const std::vector<std::string>& lines);
+std::string strip_list_marker(std::string_view line);
+std::vector<std::string> list_items(const std::vector<std::string>& lines);
 
 // The value after the first of the labels that starts the text and is followed by a colon.
-std::optional<std::string> labelValue(std::string_view text, const std::vector<std::string_view>& labels);
+std::optional<std::string> label_value(std::string_view text, const std::vector<std::string_view>& labels);
 
 }  // namespace lumora::ai::offline

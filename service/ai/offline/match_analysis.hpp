@@ -12,13 +12,13 @@ namespace lumora::ai::offline {
 
 // {score, result: {dimensions, jd_coverage, competitiveness, interview_risk,
 //  optimization_impact, summary, core_keywords, missing_keywords, suggestions}}
-Json matchByRules(const Json& job, const Json& resume_record);
+Json match_by_rules(const Json& job, const Json& resume_record);
 
 // The keywords a job is measured by: its listed skills, then the skills its
 // requirements name; the whole JD only when both say nothing.
-std::vector<std::string> jobKeywords(const Json& job);
+std::vector<std::string> job_keywords(const Json& job);
 
 // Years of experience a job asks for (0 when it names none).
-int requiredYears(const Json& job);
+int required_years(const Json& job);
 
 }  // namespace lumora::ai::offline

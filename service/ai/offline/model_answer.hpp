@@ -6,6 +6,6 @@
 namespace lumora::ai::offline {
 
 // {answer}
-Json modelAnswer(const Json& question, const Json& job, const Json& resume_record);
+Json model_answer(const Json& question, const Json& job, const Json& resume_record);
 
 }  // namespace lumora::ai::offline

@@ -20,69 +20,70 @@ namespace {
 
 // What a provider would have been sent and would have written, in its unit.
 AiReply estimated(Json data, std::string_view input) {
-  const auto tokens = text::estimateTokens(input) + text::estimateTokens(dumpJson(data));
+  const auto tokens = text::estimate_tokens(input) + text::estimate_tokens(dump_json(data));
   return AiReply{std::move(data), tokens};
 }
 
 }  // namespace
 
-AiResult OfflineEngine::recognizeJd(std::string_view jd_text) const {
-  return estimated(offline::structureJd(jd_text), jd_text);
+AiResult OfflineEngine::recognize_jd(std::string_view jd_text) const {
+  return estimated(offline::structure_jd(jd_text), jd_text);
 }
 
-AiResult OfflineEngine::smartAnswer(const Json& job, const Json& resume, std::string_view question,
+AiResult OfflineEngine::smart_answer(const Json& job, const Json& resume, std::string_view question,
                                     const Json& history) const {
-  return estimated(offline::smartAnswerByRules(job, resume, question, history),
-                   std::string(question) + dumpJson(history) + textAt(job, "jd_text"));
+  return estimated(offline::smart_answer_by_rules(job, resume, question, history),
+                   std::string(question) + dump_json(history) + text_at(job, "jd_text"));
 }
 
-AiResult OfflineEngine::smartFill(std::string_view resume_text) const {
-  return estimated(offline::fillProfileFromText(resume_text), resume_text);
+AiResult OfflineEngine::smart_fill(std::string_view resume_text) const {
+  return estimated(offline::fill_profile_from_text(resume_text), resume_text);
 }
 
-AiResult OfflineEngine::analyzeResume(std::string_view resume_text) const {
+AiResult OfflineEngine::analyze_resume(std::string_view resume_text) const {
   // The same shape check as a provider's answer: a rule that leaves a member out fails loudly.
-  return shape::checked(estimated(offline::analyzeResumeByRules(resume_text), resume_text), shape::resumeReportProblem,
-                        shape::resumeReport);
+  return shape::checked(estimated(offline::analyze_resume_by_rules(resume_text), resume_text),
+                        shape::resume_report_problem, shape::resume_report);
 }
 
-AiResult OfflineEngine::optimizeProfile(const Json& profile) const {
-  return estimated(offline::rewriteProfileSections(profile), dumpJson(profile));
+AiResult OfflineEngine::optimize_profile(const Json& profile) const {
+  return estimated(offline::rewrite_profile_sections(profile), dump_json(profile));
 }
 
-AiResult OfflineEngine::matchJob(const Json& job, const Json& resume) const {
+AiResult OfflineEngine::match_job(const Json& job, const Json& resume) const {
   return shape::checked(
-      estimated(offline::matchByRules(job, resume), dumpJson(job) + dumpJson(resume.value("parsed_data", Json()))),
-      shape::matchProblem, shape::match);
+      estimated(offline::match_by_rules(job, resume), dump_json(job) + dump_json(resume.value("parsed_data", Json()))),
+      shape::match_problem, shape::match);
 }
 
-AiResult OfflineEngine::generateQuestions(const QuestionRequest& request) const {
-  return estimated(offline::questionsFromTemplates(request), textAt(request.job, "jd_text"));
+AiResult OfflineEngine::generate_questions(const QuestionRequest& request) const {
+  return estimated(offline::questions_from_templates(request), text_at(request.job, "jd_text"));
 }
 
-AiResult OfflineEngine::answerQuestion(const Json& question, const Json& job, const Json& resume) const {
-  return estimated(offline::modelAnswer(question, job, resume), textAt(question, "content") + textAt(job, "jd_text"));
+AiResult OfflineEngine::answer_question(const Json& question, const Json& job, const Json& resume) const {
+  return estimated(offline::model_answer(question, job, resume),
+                   text_at(question, "content") + text_at(job, "jd_text"));
 }
 
-AiResult OfflineEngine::analyzeAnswer(const Json& question, const Json& job, const Json& resume,
+AiResult OfflineEngine::analyze_answer(const Json& question, const Json& job, const Json& resume,
                                       std::string_view answer) const {
-  return estimated(offline::analyzeAnswerByRules(question, job, answer, resume),
-                   std::string(answer) + textAt(question, "content"));
+  return estimated(offline::analyze_answer_by_rules(question, job, answer, resume),
+                   std::string(answer) + text_at(question, "content"));
 }
 
-AiResult OfflineEngine::interviewerTurn(const InterviewTurnInput& input) const {
-  return estimated(offline::nextInterviewerTurn(input), dumpJson(input.transcript));
+AiResult OfflineEngine::interviewer_turn(const InterviewTurnInput& input) const {
+  return estimated(offline::next_interviewer_turn(input), dump_json(input.transcript));
 }
 
-AiResult OfflineEngine::reviewInterview(const Json& job, const Json& transcript, int duration_seconds) const {
-  return estimated(offline::reviewByRules(job, transcript, duration_seconds), dumpJson(transcript));
+AiResult OfflineEngine::review_interview(const Json& job, const Json& transcript, int duration_seconds) const {
+  return estimated(offline::review_by_rules(job, transcript, duration_seconds), dump_json(transcript));
 }
 
 AiResult OfflineEngine::transcribe(std::string_view wav_bytes) const {
   // There is no offline Mandarin recogniser; never make a transcript up.
   if (!config_.speech_recognition.configured())
-    return aiFailure(AiError::Kind::NotConfigured, kSpeechRecognitionNotConfigured);
-  return transcribeWithProvider(config_.speech_recognition, config_, wav_bytes);
+    return ai_failure(AiError::Kind::not_configured, kSpeechRecognitionNotConfigured);
+  return transcribe_with_provider(config_.speech_recognition, config_, wav_bytes);
 }
 
 }  // namespace lumora::ai

@@ -9,7 +9,7 @@
 namespace lumora::ai::offline {
 namespace {
 
-bool switchedOn(const Json& profile, const std::string& key) {
+bool switched_on(const Json& profile, const std::string& key) {
   if (!profile.is_object()) return true;
   const auto settings = profile.find("module_settings");
   if (settings == profile.end() || !settings->is_object()) return true;
@@ -34,7 +34,7 @@ Json at(const Json& p, const char* key) {
 }
 
 // A reader's rule: an entry counts when it names something or says something.
-bool entryWritten(const Json& e) {
+bool entry_written(const Json& e) {
   if (e.is_string()) return !text::trim(e.get<std::string>()).empty();
   if (!e.is_object()) return false;
   for (const auto& [key, value] : e.items()) {
@@ -44,26 +44,26 @@ bool entryWritten(const Json& e) {
   return false;
 }
 
-bool listWritten(const Json* list) {
+bool list_written(const Json* list) {
   if (!list) return false;
   if (list->is_string()) return !text::trim(list->get<std::string>()).empty();
-  return list->is_array() && std::any_of(list->begin(), list->end(), entryWritten);
+  return list->is_array() && std::any_of(list->begin(), list->end(), entry_written);
 }
 
 }  // namespace
 
-const std::vector<ProfileModule>& profileModules() {
-  static const std::vector<ProfileModule> modules = {
+const std::vector<ProfileModule>& profile_modules() {
+  static const std::vector<ProfileModule> kModules = {
       {"basic", "基础信息"},      {"target", "求职意向"},   {"education", "教育背景"}, {"work", "工作经历"},
       {"internship", "实习经历"}, {"projects", "项目经历"}, {"honors", "荣誉证书"},    {"summary", "个人优势"},
   };
-  return modules;
+  return kModules;
 }
 
-std::vector<ProfileModule> emptyModules(const Json& p) {
+std::vector<ProfileModule> empty_modules(const Json& p) {
   std::vector<ProfileModule> out;
-  for (const auto& m : profileModules()) {
-    if (!switchedOn(p, m.key)) continue;
+  for (const auto& m : profile_modules()) {
+    if (!switched_on(p, m.key)) continue;
     bool written = false;
     if (m.key == "basic") {
       for (const char* key : {"name", "mobile", "email", "gender", "birthdate"})
@@ -72,15 +72,15 @@ std::vector<ProfileModule> emptyModules(const Json& p) {
       for (const char* key : {"target_title", "title", "intended_city", "expected_salary", "available_date"})
         written = written || filled(at(p, key));
     } else if (m.key == "education") {
-      written = listWritten(firstPresent(p, {"education_entries", "education"}));
+      written = list_written(first_present(p, {"education_entries", "education"}));
     } else if (m.key == "work") {
-      written = listWritten(firstPresent(p, {"work_entries", "work", "experience"}));
+      written = list_written(first_present(p, {"work_entries", "work", "experience"}));
     } else if (m.key == "internship") {
-      written = listWritten(firstPresent(p, {"internship_entries", "internship"}));
+      written = list_written(first_present(p, {"internship_entries", "internship"}));
     } else if (m.key == "projects") {
-      written = listWritten(firstPresent(p, {"project_entries", "projects"}));
+      written = list_written(first_present(p, {"project_entries", "projects"}));
     } else if (m.key == "honors") {
-      written = listWritten(firstPresent(p, {"honor_entries", "honors", "certificates"}));
+      written = list_written(first_present(p, {"honor_entries", "honors", "certificates"}));
     } else {
       written = filled(at(p, "summary"));
     }
@@ -89,14 +89,14 @@ std::vector<ProfileModule> emptyModules(const Json& p) {
   return out;
 }
 
-int profileCompleteness(const Json& p) {
+int profile_completeness(const Json& p) {
   int items = 0, done = 0;
   auto count = [&](const Json& v) {
     ++items;
     done += filled(v);
   };
-  for (const auto& m : profileModules()) {
-    if (!switchedOn(p, m.key)) continue;
+  for (const auto& m : profile_modules()) {
+    if (!switched_on(p, m.key)) continue;
     if (m.key == "basic") {
       for (const char* key : {"name", "mobile", "email", "gender", "birthdate", "avatar"}) count(at(p, key));
     } else if (m.key == "target") {
@@ -112,11 +112,11 @@ int profileCompleteness(const Json& p) {
   return static_cast<int>(std::floor(100.0 * done / items + 0.5));
 }
 
-bool profileHasContent(const Json& p) {
+bool profile_has_content(const Json& p) {
   if (!p.is_object()) return false;
   for (const auto& [key, value] : p.items()) {
     if (key.rfind("module_", 0) == 0 || key == "avatar") continue;
-    if (value.is_array() ? std::any_of(value.begin(), value.end(), entryWritten) : filled(value)) return true;
+    if (value.is_array() ? std::any_of(value.begin(), value.end(), entry_written) : filled(value)) return true;
   }
   return false;
 }

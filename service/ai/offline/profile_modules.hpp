@@ -13,16 +13,16 @@ struct ProfileModule {
   std::string title;  // 基础信息 ...
 };
 
-const std::vector<ProfileModule>& profileModules();
+const std::vector<ProfileModule>& profile_modules();
 
 // Modules switched on (absent from `module_settings` or not exactly false) that hold no
 // usable content; entries carrying only an identifier or dates count as empty.
-std::vector<ProfileModule> emptyModules(const Json& profile);
+std::vector<ProfileModule> empty_modules(const Json& profile);
 
 // The editor's completeness percentage over the profile's own keys (0 to 100).
-int profileCompleteness(const Json& profile);
+int profile_completeness(const Json& profile);
 
 // Whether a stored profile holds anything a person wrote (keys of module state aside).
-bool profileHasContent(const Json& profile);
+bool profile_has_content(const Json& profile);
 
 }  // namespace lumora::ai::offline

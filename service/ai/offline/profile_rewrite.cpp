@@ -6,18 +6,18 @@
 
 namespace lumora::ai::offline {
 
-std::string rewriteResumeText(std::string_view input) {
+std::string rewrite_resume_text(std::string_view input) {
   std::vector<std::string> points;
-  for (const auto& line : text::splitLines(input)) {
-    for (auto sentence : text::splitAny(line, {"。", "；", ";", "！"})) {
-      sentence = stripListMarker(sentence);
+  for (const auto& line : text::split_lines(input)) {
+    for (auto sentence : text::split_any(line, {"。", "；", ";", "！"})) {
+      sentence = strip_list_marker(sentence);
       for (std::string_view opening : {"我主要", "我们", "本人", "我"})
         if (sentence.rfind(opening, 0) == 0) {
           sentence.erase(0, opening.size());
           break;
         }
       for (std::string_view filler : {"一些", "一定的", "比较", "非常", "基本上", "大概"})
-        sentence = text::replaceAll(sentence, filler, "");
+        sentence = text::replace_all(sentence, filler, "");
       sentence = text::trim(sentence);
       while (!sentence.empty() && (sentence.back() == ',' || sentence.back() == '.')) sentence.pop_back();
       if (sentence.size() >= 3 && sentence.compare(sentence.size() - 3, 3, "，") == 0)
@@ -31,12 +31,12 @@ std::string rewriteResumeText(std::string_view input) {
   return out;
 }
 
-std::string rewriteNote(std::string_view rewritten) {
+std::string rewrite_note(std::string_view rewritten) {
   return text::measure(rewritten).numbers > 0 ? "离线规则优化：已整理为要点格式，未改动事实内容"
                                               : "离线规则优化：已整理为要点格式；建议补充可量化的真实成果";
 }
 
-Json rewriteProfileSections(const Json& profile) {
+Json rewrite_profile_sections(const Json& profile) {
   Json sections = Json::array();
   const Json empty = Json::array();
   const Json& in = profile.is_object() && profile.contains("sections") && profile["sections"].is_array()
@@ -44,11 +44,11 @@ Json rewriteProfileSections(const Json& profile) {
                        : empty;
   for (const auto& section : in) {
     Json s = Json::object();
-    s["title"] = textAt(section, "title");
-    s["content"] = rewriteResumeText(textAt(section, "content"));
+    s["title"] = text_at(section, "title");
+    s["content"] = rewrite_resume_text(text_at(section, "content"));
     // The note about how the text was made stays beside it: the content is what the user
     // takes over into the resume, word for word.
-    s["note"] = rewriteNote(s["content"].get<std::string>());
+    s["note"] = rewrite_note(s["content"].get<std::string>());
     sections.push_back(std::move(s));
   }
   Json out = Json::object();

@@ -7,10 +7,10 @@ namespace lumora::ai::offline {
 
 // {sections: [{title, content, note}]} for the sections of the request's
 // `profile`; `note` says how the text was made and is never part of `content`.
-Json rewriteProfileSections(const Json& profile);
+Json rewrite_profile_sections(const Json& profile);
 
 // The points alone, one "- " line each.
-std::string rewriteResumeText(std::string_view text);
-std::string rewriteNote(std::string_view rewritten);
+std::string rewrite_resume_text(std::string_view text);
+std::string rewrite_note(std::string_view rewritten);
 
 }  // namespace lumora::ai::offline

@@ -29,23 +29,23 @@ void add(Rounds& rounds, std::size_t round, Draft d) {
 
 // JD text is quoted only up to a clause boundary, never cut mid-word.
 std::string quoted(const std::string& item, std::size_t chars = 36) {
-  return "“" + text::cutAtClause(item, chars) + "”";
+  return "“" + text::cut_at_clause(item, chars) + "”";
 }
 
 // Tools and technologies are asked about by principle and troubleshooting; business
 // skills (内容运营, 财务分析…) by method, metrics and cases.
-bool isTechnical(const std::string& skill) {
+bool is_technical(const std::string& skill) {
   for (char c : skill)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  return text::containsAny(
+  return text::contains_any(
       skill, {"分布式", "微服务", "缓存",   "数据库", "算法",   "机器学习", "深度学习", "高并发", "容器",     "前端",
               "后端",   "架构",   "嵌入式", "自动化", "云原生", "大数据",   "数据仓库", "数仓",   "网络协议", "编程"});
 }
 
 // Skills read differently in a question: a tool or a discipline is used ("用 SQL", "运用统计学"),
 // a line of work is done well ("做好用户增长").
-bool isDiscipline(const std::string& skill) {
-  return text::containsAny(skill, {"学", "分析", "研究", "算法", "建模", "统计", "挖掘", "测试", "可视化"});
+bool is_discipline(const std::string& skill) {
+  return text::contains_any(skill, {"学", "分析", "研究", "算法", "建模", "统计", "挖掘", "测试", "可视化"});
 }
 
 // A duty as the object of another verb: "负责支付系统开发" reads "支付系统开发" after "假设你负责".
@@ -71,21 +71,21 @@ std::string partners(const JobView& job) {
         break;
       }
   }
-  return found.empty() ? std::string("其他团队") : joinList(found, 3) + "等角色";
+  return found.empty() ? std::string("其他团队") : join_list(found, 3) + "等角色";
 }
 
-std::string skillsIn(const std::string& duty, const JobView& job) {
+std::string skills_in(const std::string& duty, const JobView& job) {
   std::vector<std::string> used;
   for (const auto& s : job.skills)
-    if (text::containsKeyword(duty, s)) used.push_back(s);
-  return joinList(used, 3);
+    if (text::contains_keyword(duty, s)) used.push_back(s);
+  return join_list(used, 3);
 }
 
 // A duty that names the skill; empty when none does (a question pairing a skill with an
 // unrelated duty, "如果用MySQL来做微服务治理", reads as nonsense).
-std::string dutyFor(const std::string& skill, const JobView& job) {
+std::string duty_for(const std::string& skill, const JobView& job) {
   for (const auto& d : job.duties)
-    if (mentionsSkill(d, skill)) return d;
+    if (mentions_skill(d, skill)) return d;
   return {};
 }
 
@@ -95,7 +95,7 @@ Rounds predicted(const JobView& job, const ResumeView& resume) {
   for (const auto& d : job.duties) {
     const auto q = quoted(d, 40);
     const auto t = quoted(task(d), 40);
-    const auto used = skillsIn(d, job);
+    const auto used = skills_in(d, job);
     std::vector<std::string> tail;
     if (!used.empty()) tail.push_back("点明你在这项工作里用到的" + used + "（确有使用时）");
     auto steps = [&](std::vector<std::string> s) {
@@ -128,7 +128,7 @@ Rounds predicted(const JobView& job, const ResumeView& resume) {
   for (std::size_t i = 0; i < resume.experiences.size() && i < 4; ++i) {
     const auto& x = resume.experiences[i];
     if (x.name.empty()) continue;
-    const auto name = "“" + text::truncateChars(x.name, 20) + "”";
+    const auto name = "“" + text::truncate_chars(x.name, 20) + "”";
     add(r, 0,
         {"你在简历中写到" + name + "，这段" + x.kind + "中你最有成就感的一件事是什么？它和" + job.title +
              "的工作有什么关系？",
@@ -151,7 +151,7 @@ Rounds predicted(const JobView& job, const ResumeView& resume) {
   for (std::size_t i = 0; i < job.skills.size() && i < 3; ++i)
     add(r, 1,
         {"这个岗位看重" + job.skills[i] + "，" +
-             (isTechnical(job.skills[i]) || isDiscipline(job.skills[i])
+             (is_technical(job.skills[i]) || is_discipline(job.skills[i])
                   ? "讲一个你在真实工作或项目中用" + job.skills[i] + "解决问题的例子。"
                   : "讲一个你在" + job.skills[i] + "方面做出成果的真实例子。"),
          job.skills[i] + "的实际应用",
@@ -165,31 +165,32 @@ Rounds predicted(const JobView& job, const ResumeView& resume) {
   add(r, 1,
       {"如果你入职" + job.title + "，前三个月会如何开展工作？",
        "计划能力与岗位理解",
-       {"第一个月：熟悉业务、团队和" + text::cutAtClause(at(job.duties, 0, "核心工作"), 24) + "的现状",
+       {"第一个月：熟悉业务、团队和" + text::cut_at_clause(at(job.duties, 0, "核心工作"), 24) + "的现状",
         "第二个月：承接具体任务，拿出第一个成果", "第三个月：形成可衡量的产出和改进计划"},
        2});
   return r;
 }
 
-Rounds frequent(const JobView& job, const SkillFit& fit) {
-  Rounds r;
+std::string duty_quote(const JobView& job, std::size_t i) {
+  return job.duties.empty() ? std::string() : quoted(task(job.duties[i % job.duties.size()]), 24);
+}
+
+std::string in_duty(const JobView& job, std::size_t i) {
+  return job.duties.empty() ? std::string("工作或项目中") : "在" + duty_quote(job, i) + "这类工作中";
+}
+
+// The questions nearly every interviewer asks, in the words of this job.
+void add_frequent_first_round(Rounds& r, const JobView& job, const SkillFit& fit) {
   const auto& t = job.title;
   const auto company = job.company.empty() ? std::string("我们") : job.company;
-  auto duty = [&](std::size_t i) {
-    return job.duties.empty() ? std::string() : quoted(task(job.duties[i % job.duties.size()]), 24);
-  };
-  const auto in_duty = [&](std::size_t i) {
-    return job.duties.empty() ? std::string("工作或项目中") : "在" + duty(i) + "这类工作中";
-  };
   const auto learn = fit.missing.empty() ? at(job.skills, 0, "一项新技能") : fit.missing.front();
-
   add(r, 0,
       {"请做一个 1–2 分钟的自我介绍，重点讲与" + t + "相关的经历。",
        "表达能力与经历提炼",
        {"我是谁：学校、专业或当前岗位", "做过什么：挑一到两段与" + t + "最相关的经历", "擅长什么、为什么适合这个岗位"},
        3});
   add(r, 0,
-      {"讲一次你" + in_duty(0) + "遇到的最大挑战，你是怎么克服的？",
+      {"讲一次你" + in_duty(job, 0) + "遇到的最大挑战，你是怎么克服的？",
        "抗压能力与解决问题",
        {"情境和挑战本身要具体", "重点讲你本人的判断和行动", "给出结果和复盘"},
        3});
@@ -209,7 +210,7 @@ Rounds frequent(const JobView& job, const SkillFit& fit) {
        {"说明分歧点和双方的理由", "你如何沟通、找共同目标", "结果与收获，避免指责他人"},
        2});
   add(r, 0,
-      {"讲一次你" + in_duty(1) + "同时面对多个紧急任务时，是如何安排优先级的。",
+      {"讲一次你" + in_duty(job, 1) + "同时面对多个紧急任务时，是如何安排优先级的。",
        "时间管理",
        {"说明判断依据：紧急程度、影响面、依赖关系", "讲具体如何取舍和沟通", "结果如何、下次会怎么改进"},
        2});
@@ -219,24 +220,28 @@ Rounds frequent(const JobView& job, const SkillFit& fit) {
        {"学习动机：遇到了什么问题", "学习方法和用了多久", "用在什么场景、效果如何"},
        2});
   add(r, 0,
-      {"讲一次你失败或犯错的经历，尤其是" + in_duty(2) + "，你从中学到了什么？",
+      {"讲一次你失败或犯错的经历，尤其是" + in_duty(job, 2) + "，你从中学到了什么？",
        "复盘能力与责任心",
        {"如实说明错误和影响", "你如何补救", "学到了什么、之后怎么避免"},
        2});
+}
 
+void add_frequent_later_rounds(Rounds& r, const JobView& job) {
+  const auto& t = job.title;
   add(r, 1,
       {"未来三到五年，你在" + t + "这条路上的规划是什么？",
        "稳定性与成长动机",
        {"给出分阶段的目标", "说明与岗位发展路径的关系", "讲正在做的准备"},
        2});
   add(r, 1,
-      {"讲一次你在没有明确指引的情况下，主动推动" + (job.duties.empty() ? std::string("一件事") : duty(0)) +
+      {"讲一次你在没有明确指引的情况下，主动推动" + (job.duties.empty() ? std::string("一件事") : duty_quote(job, 0)) +
            "落地的经历。",
        "主动性与推动力",
        {"当时为什么没有明确指引", "你如何定目标、拉资源", "最终结果和影响"},
        2});
   add(r, 1,
-      {"如果你负责的" + (job.duties.empty() ? std::string("工作") : duty(1)) + "进度落后于计划，你会怎么处理？",
+      {"如果你负责的" + (job.duties.empty() ? std::string("工作") : duty_quote(job, 1)) +
+           "进度落后于计划，你会怎么处理？",
        "风险管理",
        {"先评估原因和影响", "及时同步相关人，给出调整方案", "事后复盘，改进流程"},
        2});
@@ -278,20 +283,26 @@ Rounds frequent(const JobView& job, const SkillFit& fit) {
   // More duty-specific stories for the next rounds.
   for (std::size_t i = 1; i < job.duties.size() && i < 5; ++i)
     add(r, 2,
-        {"讲一次你在" + duty(i) + "这类工作中做出超出预期成果的经历。",
+        {"讲一次你在" + duty_quote(job, i) + "这类工作中做出超出预期成果的经历。",
          "业绩导向",
          {"说明原定目标", "你额外做了什么", "超出预期的结果和数据"},
          1});
+}
+
+Rounds frequent(const JobView& job, const SkillFit& fit) {
+  Rounds r;
+  add_frequent_first_round(r, job, fit);
+  add_frequent_later_rounds(r, job);
   return r;
 }
 
 // Several wordings per skill; skill i starts at wording i, so one round asks each wording once.
-void addRotated(Rounds& r, std::size_t first, std::vector<Draft> wordings) {
+void add_rotated(Rounds& r, std::size_t first, std::vector<Draft> wordings) {
   for (std::size_t k = 0; k < wordings.size(); ++k) add(r, k, std::move(wordings[(first + k) % wordings.size()]));
 }
 
-std::vector<Draft> businessSkill(const std::string& s, const std::string& duty) {
-  const auto method = isDiscipline(s) ? "运用" + s + "时，你最看重哪几个关键方法？" : "做好" + s + "的关键是什么？";
+std::vector<Draft> business_skill(const std::string& s, const std::string& duty) {
+  const auto method = is_discipline(s) ? "运用" + s + "时，你最看重哪几个关键方法？" : "做好" + s + "的关键是什么？";
   std::vector<Draft> w = {
       {"谈谈你对" + s + "的理解：" + method + "结合你做过的案例说明。",
        s + "的方法论与实践",
@@ -318,7 +329,7 @@ std::vector<Draft> businessSkill(const std::string& s, const std::string& duty) 
   return w;
 }
 
-std::vector<Draft> technicalSkill(const std::string& s, const std::string& duty) {
+std::vector<Draft> technical_skill(const std::string& s, const std::string& duty) {
   std::vector<Draft> w = {
       {"请讲讲" + s + "的核心原理或关键方法，以及你在项目中是如何使用它的。",
        s + "的掌握深度",
@@ -349,8 +360,8 @@ Rounds professional(const JobView& job) {
   Rounds r;
   for (std::size_t i = 0; i < job.skills.size(); ++i) {
     const auto& s = job.skills[i];
-    const auto duty = dutyFor(s, job);
-    addRotated(r, i, isTechnical(s) ? technicalSkill(s, duty) : businessSkill(s, duty));
+    const auto duty = duty_for(s, job);
+    add_rotated(r, i, is_technical(s) ? technical_skill(s, duty) : business_skill(s, duty));
   }
   for (std::size_t i = 0; i < job.requirements.size() && i < 5; ++i)
     add(r, 1 + i % 2,
@@ -402,15 +413,15 @@ Rounds professional(const JobView& job) {
 }
 
 // A question's wording: its text without what it quotes and without the job's own names.
-std::string wordingOf(std::string q, const JobView& job) {
+std::string wording_of(std::string q, const JobView& job) {
   for (const auto& [open, close] : {std::pair<std::string, std::string>{"“", "”"}, {"「", "」"}})
     for (auto at = q.find(open); at != std::string::npos; at = q.find(open, at + open.size())) {
       const auto end = q.find(close, at + open.size());
       if (end == std::string::npos) break;
       q.replace(at + open.size(), end - at - open.size(), "");
     }
-  for (const auto& s : job.skills) q = text::replaceAll(q, s, "·");
-  for (const auto& name : {job.title, job.company}) q = text::replaceAll(q, name, "·");
+  for (const auto& s : job.skills) q = text::replace_all(q, s, "·");
+  for (const auto& name : {job.title, job.company}) q = text::replace_all(q, name, "·");
   return q;
 }
 
@@ -419,9 +430,9 @@ std::string guide(const Draft& d, const JobView& job, const ResumeView& resume) 
   for (std::size_t i = 0; i < d.steps.size(); ++i) g += std::to_string(i + 1) + ". " + d.steps[i] + "\n";
   std::vector<std::string> keys;
   for (const auto& s : job.skills)
-    if (text::containsKeyword(d.content, s)) keys.push_back(s);
+    if (text::contains_keyword(d.content, s)) keys.push_back(s);
   if (keys.empty()) keys = job.skills;
-  if (const Experience* x = bestExperience(resume, keys, d.content)) {
+  if (const Experience* x = best_experience(resume, keys, d.content)) {
     g += "- 可以用简历中的" + x->kind + (x->name.empty() ? "" : "「" + x->name + "」") + "作为例子\n";
   } else {
     g += "- 请准备一段你自己的真实经历作为例子\n";
@@ -432,20 +443,20 @@ std::string guide(const Draft& d, const JobView& job, const ResumeView& resume) 
 
 }  // namespace
 
-Json questionsFromTemplates(const QuestionRequest& request) {
-  const auto job = readJob(request.job);
-  const auto resume = readResume(request.resume);
+Json questions_from_templates(const QuestionRequest& request) {
+  const auto job = read_job(request.job);
+  const auto resume = read_resume(request.resume);
 
   Rounds rounds;
   if (request.category == "frequent")
-    rounds = frequent(job, skillFit(job, resume));
+    rounds = frequent(job, skill_fit(job, resume));
   else if (request.category == "professional")
     rounds = professional(job);
   else
     rounds = predicted(job, resume);
 
   std::set<std::string> seen;
-  for (const auto& e : textsOf(request.existing)) seen.insert(text::trim(e));
+  for (const auto& e : texts_of(request.existing)) seen.insert(text::trim(e));
   // One wording per batch: a question whose wording the batch already used waits for a
   // second pass, taken only when the batch is still short.
   std::vector<const Draft*> picked, waiting;
@@ -454,7 +465,7 @@ Json questionsFromTemplates(const QuestionRequest& request) {
     for (const auto& d : round) {
       if (seen.count(d.content)) continue;
       seen.insert(d.content);
-      (wordings.insert(wordingOf(d.content, job)).second ? picked : waiting).push_back(&d);
+      (wordings.insert(wording_of(d.content, job)).second ? picked : waiting).push_back(&d);
     }
   for (const auto* d : waiting) picked.push_back(d);
   Json questions = Json::array();

@@ -10,6 +10,6 @@ namespace lumora::ai::offline {
 
 // {questions: [{content, answer_guide, importance}]}; questions already in the
 // bank are skipped, so fewer than `count` (or none) may come back.
-Json questionsFromTemplates(const QuestionRequest& request);
+Json questions_from_templates(const QuestionRequest& request);
 
 }  // namespace lumora::ai::offline

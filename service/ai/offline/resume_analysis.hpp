@@ -10,6 +10,6 @@ namespace lumora::ai::offline {
 
 // {score, summary, highlights, issues, suggestions}; the input is the online
 // profile as JSON text or a plain resume text.
-Json analyzeResumeByRules(std::string_view resume_text);
+Json analyze_resume_by_rules(std::string_view resume_text);
 
 }  // namespace lumora::ai::offline

@@ -13,8 +13,8 @@ struct DateRange {
   std::string before, after;  // the line's text around the range
 };
 
-std::optional<DateRange> findDateRange(std::string_view line);
+std::optional<DateRange> find_date_range(std::string_view line);
 // The text begins with a date range.
-bool startsDateRange(std::string_view text);
+bool starts_date_range(std::string_view text);
 
 }  // namespace lumora::ai::offline

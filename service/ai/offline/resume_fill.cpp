@@ -18,82 +18,83 @@
 namespace lumora::ai::offline {
 namespace {
 
-enum class Block { Basic, Target, Education, Work, Internship, Projects, Honors, Skills, Summary };
+enum class Block { basic, target, education, work, internship, projects, honors, skills, summary };
 
-std::optional<Block> blockOfWord(std::string_view word) {
-  static const std::vector<std::pair<std::string_view, Block>> words = {
-      {"基本信息", Block::Basic},      {"个人信息", Block::Basic},      {"联系方式", Block::Basic},
-      {"求职意向", Block::Target},     {"求职目标", Block::Target},     {"期望工作", Block::Target},
-      {"教育背景", Block::Education},  {"教育经历", Block::Education},  {"学习经历", Block::Education},
-      {"工作经历", Block::Work},       {"工作经验", Block::Work},       {"职业经历", Block::Work},
-      {"实习经历", Block::Internship}, {"实习经验", Block::Internship}, {"实践经历", Block::Internship},
-      {"项目经历", Block::Projects},   {"项目经验", Block::Projects},   {"荣誉证书", Block::Honors},
-      {"荣誉奖项", Block::Honors},     {"获奖情况", Block::Honors},     {"获奖经历", Block::Honors},
-      {"所获荣誉", Block::Honors},     {"资格证书", Block::Honors},     {"证书", Block::Honors},
-      {"荣誉", Block::Honors},         {"技能证书", Block::Honors},     {"专业技能", Block::Skills},
-      {"技能特长", Block::Skills},     {"个人技能", Block::Skills},     {"自我评价", Block::Summary},
-      {"个人优势", Block::Summary},    {"个人总结", Block::Summary},    {"自我介绍", Block::Summary},
-      {"个人评价", Block::Summary},    {"个人简介", Block::Summary},
+std::optional<Block> block_of_word(std::string_view word) {
+  static const std::vector<std::pair<std::string_view, Block>> kWords = {
+      {"基本信息", Block::basic},      {"个人信息", Block::basic},      {"联系方式", Block::basic},
+      {"求职意向", Block::target},     {"求职目标", Block::target},     {"期望工作", Block::target},
+      {"教育背景", Block::education},  {"教育经历", Block::education},  {"学习经历", Block::education},
+      {"工作经历", Block::work},       {"工作经验", Block::work},       {"职业经历", Block::work},
+      {"实习经历", Block::internship}, {"实习经验", Block::internship}, {"实践经历", Block::internship},
+      {"项目经历", Block::projects},   {"项目经验", Block::projects},   {"荣誉证书", Block::honors},
+      {"荣誉奖项", Block::honors},     {"获奖情况", Block::honors},     {"获奖经历", Block::honors},
+      {"所获荣誉", Block::honors},     {"资格证书", Block::honors},     {"证书", Block::honors},
+      {"荣誉", Block::honors},         {"技能证书", Block::honors},     {"专业技能", Block::skills},
+      {"技能特长", Block::skills},     {"个人技能", Block::skills},     {"自我评价", Block::summary},
+      {"个人优势", Block::summary},    {"个人总结", Block::summary},    {"自我介绍", Block::summary},
+      {"个人评价", Block::summary},    {"个人简介", Block::summary},
   };
-  for (const auto& [w, block] : words)
+  for (const auto& [w, block] : kWords)
     if (w == word) return block;
   return std::nullopt;
 }
 
-std::optional<Block> blockOf(std::string_view line) {
-  auto word = headingWord(line);
-  return word ? blockOfWord(*word) : std::nullopt;
+std::optional<Block> block_of(std::string_view line) {
+  auto word = heading_word(line);
+  return word ? block_of_word(*word) : std::nullopt;
 }
 
 // "个人总结：热爱技术……" opens its block and already holds its first line.
-std::optional<std::pair<Block, std::string>> headingWithText(std::string_view line) {
+std::optional<std::pair<Block, std::string>> heading_with_text(std::string_view line) {
   for (std::string_view word :
        {"自我评价", "个人优势", "个人总结", "自我介绍", "个人评价", "个人简介", "荣誉证书", "荣誉奖项", "获奖情况",
         "资格证书", "技能证书", "证书", "专业技能", "技能特长", "个人技能"}) {
-    if (auto value = labelValue(text::trim(line), {word})) return std::make_pair(*blockOfWord(word), *value);
+    if (auto value = label_value(text::trim(line), {word})) return std::make_pair(*block_of_word(word), *value);
   }
   return std::nullopt;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Words that label a field of the header; never a value of their own (OCR gives "手机 : 138…").
-const std::vector<std::string_view>& fieldLabelWords() {
-  static const std::vector<std::string_view> words = {
+const std::vector<std::string_view>& field_label_words() {
+  static const std::vector<std::string_view> kWords = {
       "姓名",     "名字",     "电话",     "手机",     "联系电话", "手机号",   "邮箱",     "电子邮箱", "性别",
       "年龄",     "出生年月", "出生日期", "生日",     "籍贯",     "现居",     "现居地",   "地址",     "民族",
       "政治面貌", "学历",     "专业",     "工作年限", "工作经验", "求职意向", "意向岗位", "期望职位", "目标岗位",
       "应聘岗位", "求职岗位", "意向城市", "期望城市", "工作城市", "期望地点", "期望薪资", "期望月薪", "薪资要求",
       "到岗时间", "入职时间", "微信",     "Email",    "E-mail",   "Tel",      "Phone"};
-  return words;
+  return kWords;
 }
 
-bool isFieldLabel(std::string_view part) {
+bool is_field_label(std::string_view part) {
   const auto t = text::trim(part);
-  for (auto label : fieldLabelWords())
-    if (t == label || startsWith(t, std::string(label) + "：") || startsWith(t, std::string(label) + ":")) return true;
+  for (auto label : field_label_words())
+    if (t == label || starts_with(t, std::string(label) + "：") || starts_with(t, std::string(label) + ":"))
+      return true;
   return false;
 }
 
 // The value of a labelled field on one line. Resumes write "标签：值", "标签 : 值" (OCR, Word
 // tables), "标签 值" without a colon, or the label and the value in two cells of a table row.
-std::optional<std::string> labelledOnLine(std::string_view line, const std::vector<std::string_view>& labels) {
-  const auto parts = text::splitAny(line, {"|", "｜", "  ", "\t"});
+std::optional<std::string> labelled_on_line(std::string_view line, const std::vector<std::string_view>& labels) {
+  const auto parts = text::split_any(line, {"|", "｜", "  ", "\t"});
   for (std::size_t i = 0; i < parts.size(); ++i) {
     for (auto label : labels) {
-      if (!startsWith(parts[i], label)) continue;
+      if (!starts_with(parts[i], label)) continue;
       const std::string_view after = std::string_view(parts[i]).substr(label.size());
       auto rest = text::trim(after);
       std::string value;
-      if (startsWith(rest, "：") || startsWith(rest, ":")) {
-        value = text::trim(std::string_view(rest).substr(startsWith(rest, ":") ? 1 : std::string_view("：").size()));
-        if (value.empty() && i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
+      if (starts_with(rest, "：") || starts_with(rest, ":")) {
+        value = text::trim(std::string_view(rest).substr(starts_with(rest, ":") ? 1 : std::string_view("：").size()));
+        if (value.empty() && i + 1 < parts.size() && !is_field_label(parts[i + 1])) value = parts[i + 1];
       } else if (rest.empty()) {
-        if (i + 1 < parts.size() && !isFieldLabel(parts[i + 1])) value = parts[i + 1];
-      } else if (startsWith(after, " ")) {
+        if (i + 1 < parts.size() && !is_field_label(parts[i + 1])) value = parts[i + 1];
+      } else if (starts_with(after, " ")) {
         value = rest;
       }
-      if (!value.empty() && !isFieldLabel(value)) return value;
+      if (!value.empty() && !is_field_label(value)) return value;
     }
   }
   return std::nullopt;
@@ -102,26 +103,26 @@ std::optional<std::string> labelledOnLine(std::string_view line, const std::vect
 std::optional<std::string> labelled(const std::vector<std::string>& lines,
                                     const std::vector<std::string_view>& labels) {
   for (const auto& line : lines)
-    if (auto value = labelledOnLine(line, labels)) return value;
+    if (auto value = labelled_on_line(line, labels)) return value;
   return std::nullopt;
 }
 
 std::vector<std::string> tokens(std::string_view s) {
-  return text::splitAny(s, {"|", "｜", " ", "\t", "/", "·", "，", ",", "　"});
+  return text::split_any(s, {"|", "｜", " ", "\t", "/", "·", "，", ",", "　"});
 }
 
-bool asciiPhrase(std::string_view s) {
+bool ascii_phrase(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The pieces of an entry's head. Where wide gaps set the fields apart ("Shopee  Regional Marketing
 // Manager"), an English phrase between them stays whole; Chinese words still split at spaces.
-std::vector<std::string> headTokens(std::string_view s) {
+std::vector<std::string> head_tokens(std::string_view s) {
   // Names and titles hold no quotes: in a head they are OCR's reading of a gap.
-  if (s.find("  ") == std::string_view::npos && !text::containsAny(s, {"“", "”"})) return tokens(s);
+  if (s.find("  ") == std::string_view::npos && !text::contains_any(s, {"“", "”"})) return tokens(s);
   std::vector<std::string> out;
-  for (auto& field : text::splitAny(s, {"  ", "|", "｜", "\t", "　", "“", "”"})) {
-    if (asciiPhrase(field))
+  for (auto& field : text::split_any(s, {"  ", "|", "｜", "\t", "　", "“", "”"})) {
+    if (ascii_phrase(field))
       out.push_back(field);
     else
       for (auto& t : tokens(field)) out.push_back(std::move(t));
@@ -130,13 +131,13 @@ std::vector<std::string> headTokens(std::string_view s) {
 }
 
 // Job titles: 工程师, 经理, 审计员, 招聘专家, HRBP, Regional Marketing Manager.
-bool isRoleWord(std::string_view token) {
-  if (text::containsAny(token, {"工程师", "经理", "专员",   "主管", "总监",   "助理", "开发",   "设计师",
-                                "分析师", "运营", "实习生", "顾问", "负责人", "产品", "架构师", "会计",
-                                "教师",   "编辑", "专家",   "HRBP", "主任",   "组长", "程序员", "研究员"}))
+bool is_role_word(std::string_view token) {
+  if (text::contains_any(token, {"工程师", "经理", "专员",   "主管", "总监",   "助理", "开发",   "设计师",
+                                 "分析师", "运营", "实习生", "顾问", "负责人", "产品", "架构师", "会计",
+                                 "教师",   "编辑", "专家",   "HRBP", "主任",   "组长", "程序员", "研究员"}))
     return true;
   if (token.size() >= 3 && token.substr(token.size() - 3) == "员") return true;
-  const auto lower = text::toLowerAscii(token);
+  const auto lower = text::to_lower_ascii(token);
   for (std::string_view w : {"manager", "engineer", "director", "intern", "analyst", "specialist", "developer",
                              "designer", "consultant", "officer", "scientist", "architect", "lead", "head"})
     if (lower.size() >= w.size() && lower.compare(lower.size() - w.size(), w.size(), w) == 0) return true;
@@ -146,7 +147,7 @@ bool isRoleWord(std::string_view token) {
 const std::vector<std::string_view> kDegrees = {"博士", "硕士", "研究生", "本科", "学士",
                                                 "大专", "专科", "高中",   "中专", "MBA"};
 
-std::string degreeOf(std::string_view token) {
+std::string degree_of(std::string_view token) {
   for (auto d : kDegrees) {
     if (!text::contains(token, d)) continue;
     if (d == "研究生") return "硕士";
@@ -161,28 +162,28 @@ std::string degreeOf(std::string_view token) {
 }
 
 // Lines that describe work rather than name it: they open with a verb or read as a sentence.
-bool isSentence(std::string_view line) {
-  if (text::containsAny(line, {"，", "。", "；", ";", "：", "、"})) return true;
+bool is_sentence(std::string_view line) {
+  if (text::contains_any(line, {"，", "。", "；", ";", "：", "、"})) return true;
   // A role alone on its line ("负责人") names, though it opens like a duty.
-  if (text::charCount(line) <= 8 && isRoleWord(text::trim(line))) return false;
-  if (text::charCount(line) > 30) return true;
+  if (text::char_count(line) <= 8 && is_role_word(text::trim(line))) return false;
+  if (text::char_count(line) > 30) return true;
   for (std::string_view verb : {"负责", "参与", "主导", "完成", "协助", "带领", "设计", "开发", "优化", "推动", "实现",
                                 "搭建", "获得", "熟悉", "掌握"})
     if (line.substr(0, verb.size()) == verb) return true;
-  return !stripListMarker(line).empty() && stripListMarker(line) != text::trim(line);
+  return !strip_list_marker(line).empty() && strip_list_marker(line) != text::trim(line);
 }
 
-bool endsWithAny(std::string_view s, std::initializer_list<std::string_view> ends) {
+bool ends_with_any(std::string_view s, std::initializer_list<std::string_view> ends) {
   for (auto e : ends)
     if (s.size() >= e.size() && s.substr(s.size() - e.size()) == e) return true;
   return false;
 }
 
-bool startsItem(std::string_view line) {
+bool starts_item(std::string_view line) {
   for (std::string_view m : {"•", "●", "▪", "◆", "■", "★", "·", "-", "*", "①", "②", "③", "④", "⑤"})
-    if (startsWith(line, m)) return true;
+    if (starts_with(line, m)) return true;
   return line.size() > 1 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-         (startsWith(line.substr(1), "、") || startsWith(line.substr(1), ".") || startsWith(line.substr(1), "."));
+         (starts_with(line.substr(1), "、") || starts_with(line.substr(1), ".") || starts_with(line.substr(1), "."));
 }
 
 // Lines as a person wrote them. A PDF breaks a paragraph wherever the column ends ("报表产出时" /
@@ -191,16 +192,16 @@ bool startsItem(std::string_view line) {
 std::vector<std::string> paragraphs(const std::vector<std::string>& lines_in) {
   std::vector<std::string> lines;
   for (auto line : lines_in) {
-    while (startsWith(line, "。") || startsWith(line, "，"))
+    while (starts_with(line, "。") || starts_with(line, "，"))
       line = text::trim(std::string_view(line).substr(std::string_view("。").size()));
     if (!line.empty()) lines.push_back(std::move(line));
   }
   std::size_t longest = 0;
-  for (const auto& line : lines) longest = std::max(longest, text::charCount(line));
+  for (const auto& line : lines) longest = std::max(longest, text::char_count(line));
   std::vector<std::string> out;
   bool open = false;  // the last line ran to the full width without ending
   for (const auto& line : lines) {
-    if (open && !out.empty() && !startsItem(line)) {
+    if (open && !out.empty() && !starts_item(line)) {
       auto& prev = out.back();
       const bool ascii_seam =
           static_cast<unsigned char>(prev.back()) < 0x80 && static_cast<unsigned char>(line.front()) < 0x80;
@@ -208,9 +209,9 @@ std::vector<std::string> paragraphs(const std::vector<std::string>& lines_in) {
     } else {
       out.push_back(line);
     }
-    const auto n = text::charCount(line);
+    const auto n = text::char_count(line);
     open = longest >= 20 && n >= 12 && n * 10 >= longest * 8 &&
-           !endsWithAny(line, {"。", "；", ";", "！", "？", "!", "?", "：", ":"});
+           !ends_with_any(line, {"。", "；", ";", "！", "？", "!", "?", "：", ":"});
   }
   return out;
 }
@@ -221,7 +222,7 @@ struct Head {
   std::string first_content;  // a sentence that followed them on the same line
 };
 
-Head headOf(const DateRange& range) {
+Head head_of(const DateRange& range) {
   Head h{range.start, range.end, "", ""};
   const std::string rest = text::trim(range.before + " " + range.after);
   // Names come first; from the first sentence on, the line is content and keeps its punctuation.
@@ -229,7 +230,7 @@ Head headOf(const DateRange& range) {
   while (at < rest.size()) {
     const auto end = rest.find(' ', at);
     const std::string token = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (!token.empty() && isSentence(token)) {
+    if (!token.empty() && is_sentence(token)) {
       h.first_content = text::trim(rest.substr(at));
       break;
     }
@@ -244,39 +245,39 @@ Head headOf(const DateRange& range) {
 Json entry(Block block, const Head& head, const std::vector<std::string>& body_in) {
   std::string name, secondary, role;
   std::vector<std::string> rest;  // words of the head that name nothing: kept as content, never dropped
-  for (const auto& token : headTokens(head.words)) {
-    if (block == Block::Education) {
+  for (const auto& token : head_tokens(head.words)) {
+    if (block == Block::education) {
       if (name.empty() &&
-          text::containsAny(token, {"大学", "学院", "学校", "University", "College", "中学", "Institute", "School"}))
+          text::contains_any(token, {"大学", "学院", "学校", "University", "College", "中学", "Institute", "School"}))
         name = token;
-      else if (role.empty() && !degreeOf(token).empty())
-        role = degreeOf(token);
+      else if (role.empty() && !degree_of(token).empty())
+        role = degree_of(token);
       else if (secondary.empty())
         secondary = token;
       else
         rest.push_back(token);
-    } else if (block == Block::Projects) {
+    } else if (block == Block::projects) {
       if (name.empty())
         name = token;
       else if (role.empty() &&
-               (isRoleWord(token) || text::containsAny(token, {"成员", "设计", "主导", "Owner", "owner"})))
+               (is_role_word(token) || text::contains_any(token, {"成员", "设计", "主导", "Owner", "owner"})))
         role = token;
       else if (secondary.empty())
         secondary = token;
       else
         rest.push_back(token);
     } else {
-      if (name.empty() && text::containsAny(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院",
-                                                    "学校", "事务所"}))
+      if (name.empty() && text::contains_any(token, {"公司", "集团", "科技", "银行", "有限", "工作室", "研究院", "医院",
+                                                     "学校", "事务所"}))
         name = token;
-      else if (role.empty() && isRoleWord(token))
+      else if (role.empty() && is_role_word(token))
         role = token;
       else
         rest.push_back(token);
     }
   }
   // A company without a telling word ("美团") is the first word left over, the next one its department.
-  if (block != Block::Education && block != Block::Projects) {
+  if (block != Block::education && block != Block::projects) {
     if (name.empty() && !rest.empty()) name = rest.front(), rest.erase(rest.begin());
     if (secondary.empty() && !rest.empty()) secondary = rest.front(), rest.erase(rest.begin());
   }
@@ -302,11 +303,11 @@ Json entry(Block block, const Head& head, const std::vector<std::string>& body_i
 
 // Up to two short lines at the end of `lines` that name an entry rather than describe it; they
 // are taken out of `lines`.
-std::string nameLinesAbove(std::vector<std::string>& lines) {
+std::string name_lines_above(std::vector<std::string>& lines) {
   std::string words;
   for (int n = 0; n < 2 && !lines.empty(); ++n) {
     const auto& last = lines.back();
-    if (isSentence(last) || text::charCount(last) > 30 || findDateRange(last) || startsItem(last)) break;
+    if (is_sentence(last) || text::char_count(last) > 30 || find_date_range(last) || starts_item(last)) break;
     words = last + (words.empty() ? "" : "  " + words);
     lines.pop_back();
   }
@@ -315,38 +316,38 @@ std::string nameLinesAbove(std::vector<std::string>& lines) {
 
 // Entries of one block. The name line of an entry sits on its date line, just above it, or just
 // below it; the first entry shows which, and the others follow the same layout.
-Json entriesOf(Block block, const std::vector<std::string>& lines) {
-  enum class NameAt { Unknown, Above, Below };
-  NameAt name_at = NameAt::Unknown;
+Json entries_of(Block block, const std::vector<std::string>& lines) {
+  enum class NameAt { unknown, above, below };
+  NameAt name_at = NameAt::unknown;
   Json list = Json::array();
   std::optional<Head> head;
   std::vector<std::string> body;
   std::vector<std::string> before;  // lines before the first dated line
   auto flush = [&] {
     if (!head) return;
-    if (head->words.empty() && head->first_content.empty() && !body.empty() && !isSentence(body.front()) &&
-        name_at != NameAt::Above) {
+    if (head->words.empty() && head->first_content.empty() && !body.empty() && !is_sentence(body.front()) &&
+        name_at != NameAt::above) {
       head->words = body.front();
       body.erase(body.begin());
-      name_at = NameAt::Below;
+      name_at = NameAt::below;
     }
     list.push_back(entry(block, *head, body));
     body.clear();
   };
   for (const auto& line : lines) {
-    if (auto range = findDateRange(line)) {
-      Head next = headOf(*range);
+    if (auto range = find_date_range(line)) {
+      Head next = head_of(*range);
       if (!head) {
         // The lines above the first dates name the entry ("低代码平台" over "2021.03-2022.01
         // 前端负责人"; "浙江大学" over "信息管理 本科"; a project over its role "负责人").
-        if (auto words = nameLinesAbove(before); !words.empty()) {
+        if (auto words = name_lines_above(before); !words.empty()) {
           next.words = text::trim(words + "  " + next.words);
-          name_at = NameAt::Above;
+          name_at = NameAt::above;
         }
-      } else if (name_at == NameAt::Above) {
+      } else if (name_at == NameAt::above) {
         // The same layout for the next entries: the company stands above its date line,
         // also when the date line carries the job title.
-        if (auto words = nameLinesAbove(body); !words.empty()) next.words = text::trim(words + "  " + next.words);
+        if (auto words = name_lines_above(body); !words.empty()) next.words = text::trim(words + "  " + next.words);
       }
       flush();
       head = next;
@@ -362,7 +363,7 @@ Json entriesOf(Block block, const std::vector<std::string>& lines) {
     // No dates at all: the first line names the entry when it reads as a name.
     Head undated;
     std::vector<std::string> rest = before;
-    if (!isSentence(before.front())) {
+    if (!is_sentence(before.front())) {
       undated.words = before.front();
       rest.erase(rest.begin());
     }
@@ -371,8 +372,8 @@ Json entriesOf(Block block, const std::vector<std::string>& lines) {
   return list;
 }
 
-std::string workYearsOption(std::string_view text_in) {
-  if (text::containsAny(text_in, {"应届", "在校"})) return "应届/在校";
+std::string work_years_option(std::string_view text_in) {
+  if (text::contains_any(text_in, {"应届", "在校"})) return "应届/在校";
   // A number of one or two digits, then 年: "4年", "10 年以上"; the 19 of "2019年" is no count of years.
   for (std::size_t i = 0; i < text_in.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(text_in[i])) ||
@@ -395,41 +396,41 @@ std::string workYearsOption(std::string_view text_in) {
 }
 
 // RE2 runs in linear time, whatever the text: no user text goes through a backtracking matcher.
-std::string findMobile(std::string_view all) {
+std::string find_mobile(std::string_view all) {
   // Digits on either side mean a longer number (an ID card, an order number), not a mobile.
-  static const RE2 mobile(R"((?:^|[^\d])(?:\+?86[ -]?)?(1[3-9]\d)[ -]?(\d{4})[ -]?(\d{4})(?:$|[^\d]))");
+  static const RE2 kMobile(R"((?:^|[^\d])(?:\+?86[ -]?)?(1[3-9]\d)[ -]?(\d{4})[ -]?(\d{4})(?:$|[^\d]))");
   std::string a, b, c;
-  return RE2::PartialMatch(all, mobile, &a, &b, &c) ? a + b + c : std::string();
+  return RE2::PartialMatch(all, kMobile, &a, &b, &c) ? a + b + c : std::string();
 }
 
-std::string findEmail(std::string_view all) {
-  static const RE2 email(R"(([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))");
+std::string find_email(std::string_view all) {
+  static const RE2 kEmail(R"(([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))");
   std::string found;
-  return RE2::PartialMatch(all, email, &found) ? found : std::string();
+  return RE2::PartialMatch(all, kEmail, &found) ? found : std::string();
 }
 
 // A person's name: two to four Chinese characters that are no heading, title or job word.
-bool looksLikeName(std::string_view word) {
+bool looks_like_name(std::string_view word) {
   const auto cps = text::decode(word);
-  if (cps.size() < 2 || cps.size() > 4 || !std::all_of(cps.begin(), cps.end(), text::isCjk)) return false;
-  if (blockOf(word) || !degreeOf(word).empty() || isFieldLabel(word)) return false;
-  return !text::containsAny(word,
-                            {"简历", "信息", "经理", "工程师", "设计", "专员", "主管", "总监", "运营", "开发", "产品",
-                             "分析", "销售", "会计", "老师",   "教师", "助理", "顾问", "求职", "意向", "男",   "女"});
+  if (cps.size() < 2 || cps.size() > 4 || !std::all_of(cps.begin(), cps.end(), text::is_cjk)) return false;
+  if (block_of(word) || !degree_of(word).empty() || is_field_label(word)) return false;
+  return !text::contains_any(word,
+                             {"简历", "信息", "经理", "工程师", "设计", "专员", "主管", "总监", "运营", "开发", "产品",
+                              "分析", "销售", "会计", "老师",   "教师", "助理", "顾问", "求职", "意向", "男",   "女"});
 }
 
-std::string findName(const std::vector<std::string>& head_lines) {
+std::string find_name(const std::vector<std::string>& head_lines) {
   if (auto v = labelled(head_lines, {"姓名", "名字"})) return *v;
   // On most resumes the name opens one of the first lines.
   for (std::size_t i = 0; i < head_lines.size() && i < 3; ++i) {
-    if (looksLikeName(head_lines[i])) return head_lines[i];
+    if (looks_like_name(head_lines[i])) return head_lines[i];
     auto first = tokens(head_lines[i]);
-    if (!first.empty() && looksLikeName(first.front())) return first.front();
+    if (!first.empty() && looks_like_name(first.front())) return first.front();
   }
   return {};
 }
 
-std::string findGender(const std::vector<std::string>& head_lines) {
+std::string find_gender(const std::vector<std::string>& head_lines) {
   if (auto v = labelled(head_lines, {"性别"})) return *v == "男" || *v == "女" ? *v : "其他";
   for (const auto& line : head_lines)
     for (const auto& token : tokens(line))
@@ -437,12 +438,12 @@ std::string findGender(const std::vector<std::string>& head_lines) {
   return {};
 }
 
-std::string findBirthdate(const std::vector<std::string>& head_lines) {
+std::string find_birthdate(const std::vector<std::string>& head_lines) {
   auto v = labelled(head_lines, {"出生年月", "出生日期", "生日"});
   if (!v) return {};
-  static const RE2 full(R"(((?:19|20)\d{2})\s*(?:\.|-|/|年)\s*(\d{1,2})(?:\s*(?:\.|-|/|月)\s*(\d{1,2}))?)");
+  static const RE2 kFull(R"(((?:19|20)\d{2})\s*(?:\.|-|/|年)\s*(\d{1,2})(?:\s*(?:\.|-|/|月)\s*(\d{1,2}))?)");
   std::string year, month, day;
-  if (!RE2::PartialMatch(*v, full, &year, &month, &day)) return *v;
+  if (!RE2::PartialMatch(*v, kFull, &year, &month, &day)) return *v;
   auto two = [](std::string d) {
     if (d.size() == 1) d.insert(d.begin(), '0');
     return d;
@@ -454,17 +455,17 @@ std::string findBirthdate(const std::vector<std::string>& head_lines) {
 
 }  // namespace
 
-Json fillProfileFromText(std::string_view resume_text) {
-  const auto lines = resumeLines(resume_text);
+Json fill_profile_from_text(std::string_view resume_text) {
+  const auto lines = resume_lines(resume_text);
   std::map<Block, std::vector<std::string>> blocks;
   std::vector<std::string> head_lines;  // before the first block heading, plus the basic and target blocks
   std::optional<Block> current;
   for (const auto& line : lines) {
-    if (auto b = blockOf(line)) {
+    if (auto b = block_of(line)) {
       current = b;
       continue;
     }
-    if (auto opened = headingWithText(line)) {
+    if (auto opened = heading_with_text(line)) {
       current = opened->first;
       blocks[*current].push_back(opened->second);
       continue;
@@ -474,54 +475,54 @@ Json fillProfileFromText(std::string_view resume_text) {
     else
       blocks[*current].push_back(line);
   }
-  for (auto b : {Block::Basic, Block::Target}) head_lines.insert(head_lines.end(), blocks[b].begin(), blocks[b].end());
+  for (auto b : {Block::basic, Block::target}) head_lines.insert(head_lines.end(), blocks[b].begin(), blocks[b].end());
 
   Json p = Json::object();
-  p["name"] = findName(head_lines);
-  p["mobile"] = findMobile(resume_text);
-  p["email"] = findEmail(resume_text);
-  p["gender"] = findGender(head_lines);
-  p["birthdate"] = findBirthdate(head_lines);
+  p["name"] = find_name(head_lines);
+  p["mobile"] = find_mobile(resume_text);
+  p["email"] = find_email(resume_text);
+  p["gender"] = find_gender(head_lines);
+  p["birthdate"] = find_birthdate(head_lines);
   std::string years = labelled(head_lines, {"工作年限", "工作经验"}).value_or("");
-  p["work_years"] = workYearsOption(years.empty() ? std::string() : years);
+  p["work_years"] = work_years_option(years.empty() ? std::string() : years);
   if (p["work_years"].get<std::string>().empty()) {
     for (const auto& line : head_lines)
       if (text::contains(line, "工作经验") || text::contains(line, "应届")) {
-        p["work_years"] = workYearsOption(line);
+        p["work_years"] = work_years_option(line);
         break;
       }
   }
   p["target_title"] =
       labelled(head_lines, {"求职意向", "意向岗位", "期望职位", "目标岗位", "应聘岗位", "求职岗位"}).value_or("");
   // Under a 求职意向 heading the wanted position often stands without a label: "Java开发工程师 | 杭州".
-  if (p["target_title"].get<std::string>().empty() && !blocks[Block::Target].empty()) {
-    const auto first = tokens(blocks[Block::Target].front());
+  if (p["target_title"].get<std::string>().empty() && !blocks[Block::target].empty()) {
+    const auto first = tokens(blocks[Block::target].front());
     if (!first.empty() &&
-        !labelValue(first.front(), {"意向城市", "期望城市", "期望薪资", "到岗时间", "入职时间", "工作城市"}) &&
-        text::charCount(first.front()) <= 20 && !text::contains(first.front(), "：") &&
+        !label_value(first.front(), {"意向城市", "期望城市", "期望薪资", "到岗时间", "入职时间", "工作城市"}) &&
+        text::char_count(first.front()) <= 20 && !text::contains(first.front(), "：") &&
         !text::contains(first.front(), ":"))
       p["target_title"] = first.front();
   }
   p["intended_city"] = labelled(head_lines, {"意向城市", "期望城市", "工作城市", "期望地点"}).value_or("");
   p["expected_salary"] = labelled(head_lines, {"期望薪资", "期望月薪", "薪资要求"}).value_or("");
   p["available_date"] = labelled(head_lines, {"到岗时间", "入职时间"}).value_or("");
-  p["education"] = entriesOf(Block::Education, blocks[Block::Education]);
-  p["work"] = entriesOf(Block::Work, blocks[Block::Work]);
-  p["internship"] = entriesOf(Block::Internship, blocks[Block::Internship]);
-  p["projects"] = entriesOf(Block::Projects, blocks[Block::Projects]);
+  p["education"] = entries_of(Block::education, blocks[Block::education]);
+  p["work"] = entries_of(Block::work, blocks[Block::work]);
+  p["internship"] = entries_of(Block::internship, blocks[Block::internship]);
+  p["projects"] = entries_of(Block::projects, blocks[Block::projects]);
 
   std::vector<std::string> honors;
-  for (const auto& line : blocks[Block::Honors])
-    for (auto& piece : text::splitAny(stripListMarker(line), {"、", "，", ",", "；", ";"})) honors.push_back(piece);
-  p["honors"] = toJsonList(honors);
+  for (const auto& line : blocks[Block::honors])
+    for (auto& piece : text::split_any(strip_list_marker(line), {"、", "，", ",", "；", ";"})) honors.push_back(piece);
+  p["honors"] = to_json_list(honors);
 
   std::string summary;
-  for (const auto& line : paragraphs(blocks[Block::Summary])) summary += (summary.empty() ? "" : "\n") + line;
-  if (!blocks[Block::Skills].empty()) {
+  for (const auto& line : paragraphs(blocks[Block::summary])) summary += (summary.empty() ? "" : "\n") + line;
+  if (!blocks[Block::skills].empty()) {
     summary += summary.empty() ? "专业技能：" : "\n专业技能：";
     bool first = true;
-    for (const auto& line : blocks[Block::Skills]) {
-      summary += (first ? "" : "；") + stripListMarker(line);
+    for (const auto& line : blocks[Block::skills]) {
+      summary += (first ? "" : "；") + strip_list_marker(line);
       first = false;
     }
   }

@@ -11,6 +11,6 @@ namespace lumora::ai::offline {
 //  intended_city, expected_salary, available_date, education, work,
 //  internship, projects, honors, summary}; entries use the profile's entry
 // fields (name, secondary, role, start_date, end_date, content).
-Json fillProfileFromText(std::string_view resume_text);
+Json fill_profile_from_text(std::string_view resume_text);
 
 }  // namespace lumora::ai::offline

@@ -13,9 +13,9 @@ namespace lumora::ai::offline {
 
 // The section heading a line consists of, without decoration ("一、", "【】",
 // "：", an English subtitle such as "EDUCATION"); nothing for other lines.
-std::optional<std::string> headingWord(std::string_view line);
+std::optional<std::string> heading_word(std::string_view line);
 
 // The text's lines in reading order, trimmed, empty lines dropped.
-std::vector<std::string> resumeLines(std::string_view text);
+std::vector<std::string> resume_lines(std::string_view text);
 
 }  // namespace lumora::ai::offline

@@ -28,12 +28,12 @@ struct ResumeView {
 };
 
 // From a resume record ({parsed_data, parsed_text}); null gives an empty view.
-ResumeView readResume(const Json& resume_record);
+ResumeView read_resume(const Json& resume_record);
 // From text that is either a profile as JSON text or a plain resume text.
-ResumeView readResumeText(std::string_view text);
-ResumeView readProfile(const Json& profile, std::string_view extra_text = {});
+ResumeView read_resume_text(std::string_view text);
+ResumeView read_profile(const Json& profile, std::string_view extra_text = {});
 
 // The first of the keys whose value is present and not null or "".
-const Json* firstPresent(const Json& record, const std::vector<std::string_view>& keys);
+const Json* first_present(const Json& record, const std::vector<std::string_view>& keys);
 
 }  // namespace lumora::ai::offline

@@ -3,165 +3,172 @@
 #include "ai/text/utf8.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace lumora::ai::offline {
 
-const std::vector<std::string_view>& skillsLexicon() {
-  static const std::vector<std::string_view> lexicon = {
-      // languages and platforms
-      "Java",
-      "Python",
-      "Golang",
-      "Go",
-      "C++",
-      "C#",
-      "C语言",
-      "JavaScript",
-      "TypeScript",
-      "Kotlin",
-      "Swift",
-      "Objective-C",
-      "PHP",
-      "Ruby",
-      "Rust",
-      "Scala",
-      "Shell",
-      "SQL",
-      "HTML",
-      "CSS",
-      "Node.js",
-      "React",
-      "Vue",
-      "Angular",
-      "Flutter",
-      "小程序",
-      "Android",
-      "iOS",
-      "Spring Boot",
-      "Spring Cloud",
-      "Spring",
-      "MyBatis",
-      "Django",
-      "Flask",
-      "gRPC",
-      "微服务",
-      "分布式",
-      "高并发",
-      "MySQL",
-      "PostgreSQL",
-      "Oracle",
-      "MongoDB",
-      "Redis",
-      "Elasticsearch",
-      "Kafka",
-      "RabbitMQ",
-      "Hadoop",
-      "Spark",
-      "Flink",
-      "Hive",
-      "ClickHouse",
-      "Docker",
-      "Kubernetes",
-      "Linux",
-      "Nginx",
-      "Git",
-      "CI/CD",
-      "DevOps",
-      "AWS",
-      "云原生",
-      "Webpack",
-      "Vite",
-      "性能优化",
-      "自动化测试",
-      "测试用例",
-      "接口测试",
-      "Selenium",
-      "JMeter",
-      // data and AI
-      "机器学习",
-      "深度学习",
-      "自然语言处理",
-      "NLP",
-      "计算机视觉",
-      "推荐系统",
-      "大模型",
-      "LLM",
-      "PyTorch",
-      "TensorFlow",
-      "数据分析",
-      "数据挖掘",
-      "数据可视化",
-      "数据仓库",
-      "A/B测试",
-      "AB测试",
-      "统计学",
-      "Excel",
-      "Tableau",
-      "Power BI",
-      "SPSS",
-      "Pandas",
-      "算法",
-      "数据结构",
-      // product, design, operations
-      "产品设计",
-      "需求分析",
-      "产品规划",
-      "用户研究",
-      "竞品分析",
-      "原型设计",
-      "PRD",
-      "Axure",
-      "Figma",
-      "Sketch",
-      "交互设计",
-      "视觉设计",
-      "UI设计",
-      "用户体验",
-      "用户增长",
-      "数据驱动",
-      "内容运营",
-      "用户运营",
-      "活动运营",
-      "社群运营",
-      "新媒体运营",
-      "短视频",
-      "直播",
-      "SEO",
-      "SEM",
-      "市场营销",
-      "品牌推广",
-      "商务拓展",
-      "渠道管理",
-      "客户管理",
-      "销售",
-      "项目管理",
-      "PMP",
-      "敏捷开发",
-      "Scrum",
-      "跨部门协作",
-      "沟通协调",
-      "团队管理",
-      "招聘",
-      "培训",
-      "绩效管理",
-      "薪酬福利",
-      "财务分析",
-      "会计",
-      "审计",
-      "税务",
-      "风险控制",
-      "供应链",
-      "采购",
-      "物流",
-      "英语",
-      "日语",
-      "CET-6",
-      "文案",
-      "Photoshop",
-      "剪辑",
-  };
-  return lexicon;
+namespace {
+
+constexpr std::string_view kSkillNames[] = {
+    // languages and platforms
+    "Java",
+    "Python",
+    "Golang",
+    "Go",
+    "C++",
+    "C#",
+    "C语言",
+    "JavaScript",
+    "TypeScript",
+    "Kotlin",
+    "Swift",
+    "Objective-C",
+    "PHP",
+    "Ruby",
+    "Rust",
+    "Scala",
+    "Shell",
+    "SQL",
+    "HTML",
+    "CSS",
+    "Node.js",
+    "React",
+    "Vue",
+    "Angular",
+    "Flutter",
+    "小程序",
+    "Android",
+    "iOS",
+    "Spring Boot",
+    "Spring Cloud",
+    "Spring",
+    "MyBatis",
+    "Django",
+    "Flask",
+    "gRPC",
+    "微服务",
+    "分布式",
+    "高并发",
+    "MySQL",
+    "PostgreSQL",
+    "Oracle",
+    "MongoDB",
+    "Redis",
+    "Elasticsearch",
+    "Kafka",
+    "RabbitMQ",
+    "Hadoop",
+    "Spark",
+    "Flink",
+    "Hive",
+    "ClickHouse",
+    "Docker",
+    "Kubernetes",
+    "Linux",
+    "Nginx",
+    "Git",
+    "CI/CD",
+    "DevOps",
+    "AWS",
+    "云原生",
+    "Webpack",
+    "Vite",
+    "性能优化",
+    "自动化测试",
+    "测试用例",
+    "接口测试",
+    "Selenium",
+    "JMeter",
+    // data and AI
+    "机器学习",
+    "深度学习",
+    "自然语言处理",
+    "NLP",
+    "计算机视觉",
+    "推荐系统",
+    "大模型",
+    "LLM",
+    "PyTorch",
+    "TensorFlow",
+    "数据分析",
+    "数据挖掘",
+    "数据可视化",
+    "数据仓库",
+    "A/B测试",
+    "AB测试",
+    "统计学",
+    "Excel",
+    "Tableau",
+    "Power BI",
+    "SPSS",
+    "Pandas",
+    "算法",
+    "数据结构",
+    // product, design, operations
+    "产品设计",
+    "需求分析",
+    "产品规划",
+    "用户研究",
+    "竞品分析",
+    "原型设计",
+    "PRD",
+    "Axure",
+    "Figma",
+    "Sketch",
+    "交互设计",
+    "视觉设计",
+    "UI设计",
+    "用户体验",
+    "用户增长",
+    "数据驱动",
+    "内容运营",
+    "用户运营",
+    "活动运营",
+    "社群运营",
+    "新媒体运营",
+    "短视频",
+    "直播",
+    "SEO",
+    "SEM",
+    "市场营销",
+    "品牌推广",
+    "商务拓展",
+    "渠道管理",
+    "客户管理",
+    "销售",
+    "项目管理",
+    "PMP",
+    "敏捷开发",
+    "Scrum",
+    "跨部门协作",
+    "沟通协调",
+    "团队管理",
+    "招聘",
+    "培训",
+    "绩效管理",
+    "薪酬福利",
+    "财务分析",
+    "会计",
+    "审计",
+    "税务",
+    "风险控制",
+    "供应链",
+    "采购",
+    "物流",
+    "英语",
+    "日语",
+    "CET-6",
+    "文案",
+    "Photoshop",
+    "剪辑",
+};
+
+}  // namespace
+
+const std::vector<std::string_view>& skills_lexicon() {
+  static const std::vector<std::string_view> kLexicon(std::begin(kSkillNames), std::end(kSkillNames));
+  return kLexicon;
 }
 
 namespace {
@@ -173,8 +180,8 @@ struct SkillNames {
 
 // Spelling variants, abbreviations and tools that only someone with the skill would name.
 // One direction only: "MySQL" shows SQL, but SQL does not show MySQL.
-const std::vector<SkillNames>& skillEvidence() {
-  static const std::vector<SkillNames> table = {
+const std::vector<SkillNames>& skill_evidence() {
+  static const std::vector<SkillNames> kTable = {
       {"SQL",
        {"MySQL", "PostgreSQL", "SQL Server", "Oracle", "Hive", "HiveQL", "Spark SQL", "SparkSQL", "ClickHouse",
         "SQLite"}},
@@ -237,20 +244,20 @@ const std::vector<SkillNames>& skillEvidence() {
       {"Photoshop", {"PhotoShop"}},
       {"剪辑", {"Premiere", "Final Cut", "剪映"}},
   };
-  return table;
+  return kTable;
 }
 
-std::string withoutSpaces(std::string_view s) {
+std::string without_spaces(std::string_view s) {
   std::string out;
   for (char c : s)
     if (c != ' ') out += c;
   return out;
 }
 
-const SkillNames* namesOf(std::string_view skill) {
-  const auto lowered = text::toLowerAscii(skill);
-  for (const auto& names : skillEvidence())
-    if (text::toLowerAscii(names.skill) == lowered) return &names;
+const SkillNames* names_of(std::string_view skill) {
+  const auto lowered = text::to_lower_ascii(skill);
+  for (const auto& names : skill_evidence())
+    if (text::to_lower_ascii(names.skill) == lowered) return &names;
   return nullptr;
 }
 
@@ -260,61 +267,61 @@ namespace {
 
 // Spaces next to Chinese text removed: "A/B 实验" reads "A/B实验", "用 SQL 拉数" reads "用SQL拉数",
 // while "Spring Boot" keeps its space.
-std::string compactSpaces(std::string_view text) {
+std::string compact_spaces(std::string_view text) {
   const auto cps = text::decode(text);
   std::u32string out;
   for (std::size_t i = 0; i < cps.size(); ++i) {
-    if (cps[i] == U' ' && ((i > 0 && text::isCjk(cps[i - 1])) || (i + 1 < cps.size() && text::isCjk(cps[i + 1]))))
+    if (cps[i] == U' ' && ((i > 0 && text::is_cjk(cps[i - 1])) || (i + 1 < cps.size() && text::is_cjk(cps[i + 1]))))
       continue;
     out += cps[i];
   }
   return text::encode(out);
 }
 
-bool mentionsByName(std::string_view text, const std::string& name) {
-  if (text::containsKeyword(text, name)) return true;
-  if (name.find(' ') != std::string::npos && text::containsKeyword(text, withoutSpaces(name))) return true;
-  if (const auto* names = namesOf(name))
+bool mentions_by_name(std::string_view text, const std::string& name) {
+  if (text::contains_keyword(text, name)) return true;
+  if (name.find(' ') != std::string::npos && text::contains_keyword(text, without_spaces(name))) return true;
+  if (const auto* names = names_of(name))
     for (auto other : names->evidence)
-      if (text::containsKeyword(text, other)) return true;
+      if (text::contains_keyword(text, other)) return true;
   return false;
 }
 
 }  // namespace
 
-bool mentionsSkill(std::string_view text, std::string_view skill) {
+bool mentions_skill(std::string_view text, std::string_view skill) {
   const auto name = text::trim(skill);
   if (name.empty()) return false;
-  if (mentionsByName(text, name)) return true;
-  const auto compact = compactSpaces(text);
-  return compact.size() != text.size() && mentionsByName(compact, name);
+  if (mentions_by_name(text, name)) return true;
+  const auto compact = compact_spaces(text);
+  return compact.size() != text.size() && mentions_by_name(compact, name);
 }
 
-bool sameSkill(std::string_view a, std::string_view b) {
-  const auto la = withoutSpaces(text::toLowerAscii(text::trim(a)));
-  const auto lb = withoutSpaces(text::toLowerAscii(text::trim(b)));
+bool same_skill(std::string_view a, std::string_view b) {
+  const auto la = without_spaces(text::to_lower_ascii(text::trim(a)));
+  const auto lb = without_spaces(text::to_lower_ascii(text::trim(b)));
   if (la == lb) return true;
   // Names that show each other are one skill ("A/B测试" and "AB测试").
   auto shows = [](std::string_view x, std::string_view y) {
-    const auto* names = namesOf(x);
+    const auto* names = names_of(x);
     if (!names) return false;
-    const auto ly = text::toLowerAscii(y);
+    const auto ly = text::to_lower_ascii(y);
     return std::any_of(names->evidence.begin(), names->evidence.end(),
-                       [&](auto other) { return text::toLowerAscii(other) == ly; });
+                       [&](auto other) { return text::to_lower_ascii(other) == ly; });
   };
   return shows(a, b) && shows(b, a);
 }
 
-std::vector<std::string> findSkills(std::string_view text, std::size_t limit) {
+std::vector<std::string> find_skills(std::string_view text, std::size_t limit) {
   std::vector<std::pair<std::size_t, std::string_view>> found;
-  const auto lowered = text::toLowerAscii(text);
-  for (auto skill : skillsLexicon()) {
-    if (!text::containsKeyword(text, skill)) continue;
+  const auto lowered = text::to_lower_ascii(text);
+  for (auto skill : skills_lexicon()) {
+    if (!text::contains_keyword(text, skill)) continue;
     // A longer lexicon entry already found covers this one ("Spring Boot" covers "Spring").
     const bool covered =
-        std::any_of(found.begin(), found.end(), [&](const auto& f) { return text::containsKeyword(f.second, skill); });
+        std::any_of(found.begin(), found.end(), [&](const auto& f) { return text::contains_keyword(f.second, skill); });
     if (covered) continue;
-    found.emplace_back(lowered.find(text::toLowerAscii(skill)), skill);
+    found.emplace_back(lowered.find(text::to_lower_ascii(skill)), skill);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;

@@ -8,6 +8,6 @@
 namespace lumora::ai::offline {
 
 // {answer}
-Json smartAnswerByRules(const Json& job, const Json& resume_record, std::string_view question, const Json& history);
+Json smart_answer_by_rules(const Json& job, const Json& resume_record, std::string_view question, const Json& history);
 
 }  // namespace lumora::ai::offline

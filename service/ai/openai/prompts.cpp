@@ -22,49 +22,49 @@ const std::string kAnswerShapes =
     "技能题（要点—项目中的用法—难点与取舍—结果）；谈薪（先问清结构—给区间—讲依据—留余地）；其他经历题用 STAR。"
     "例子优先取自简历中真实的项目或经历并写出其名称；简历里没有时，用括号标明用户应在哪里放入自己的例子。\n";
 
-std::string cut(std::string_view s, std::size_t chars) { return text::truncateChars(s, chars); }
+std::string cut(std::string_view s, std::size_t chars) { return text::truncate_chars(s, chars); }
 
-void stripPhotos(Json& v) {
+void strip_photos(Json& v) {
   if (v.is_object()) {
     for (auto it = v.begin(); it != v.end();) {
       const auto& k = it.key();
       if (k == "avatar" || k == "resume_photo_url" || k == "id" || k.rfind("module_", 0) == 0)
         it = v.erase(it);
       else {
-        stripPhotos(*it);
+        strip_photos(*it);
         ++it;
       }
     }
   } else if (v.is_array()) {
-    for (auto& item : v) stripPhotos(item);
+    for (auto& item : v) strip_photos(item);
   }
 }
 
 }  // namespace
 
-Json compactJob(const Json& job) {
+Json compact_job(const Json& job) {
   Json out = Json::object();
   if (!job.is_object()) return out;
   for (const char* key :
        {"title", "company", "salary", "experience", "education", "responsibilities", "requirements", "skills"})
     if (job.contains(key)) out[key] = job[key];
-  out["jd_text"] = cut(textAt(job, "jd_text"), 4000);
+  out["jd_text"] = cut(text_at(job, "jd_text"), 4000);
   return out;
 }
 
-Json compactResume(const Json& resume) {
+Json compact_resume(const Json& resume) {
   Json out = Json::object();
   if (!resume.is_object()) return out;
   Json profile = resume.value("parsed_data", Json::object());
   if (!profile.is_object()) profile = Json::object();
-  stripPhotos(profile);
+  strip_photos(profile);
   out["profile"] = std::move(profile);
-  auto text = textAt(resume, "parsed_text");
+  auto text = text_at(resume, "parsed_text");
   if (!text::contains(text, "等待OCR")) out["text"] = cut(text, 6000);
   return out;
 }
 
-Prompt recognizeJd(std::string_view jd_text) {
+Prompt recognize_jd(std::string_view jd_text) {
   return {kRules + "任务：把用户粘贴的岗位 JD 整理成结构化字段。",
           "请从下面的 JD 中提取信息，输出 JSON：{\"title\":岗位名称,\"company\":公司名称,\"salary\":薪资范围,"
           "\"experience\":经验要求,\"education\":学历要求,\"description\":两三句话的岗位概述,"
@@ -73,16 +73,16 @@ Prompt recognizeJd(std::string_view jd_text) {
               cut(jd_text, 6000)};
 }
 
-Prompt smartAnswer(const Json& job, const Json& resume, std::string_view question) {
+Prompt smart_answer(const Json& job, const Json& resume, std::string_view question) {
   return {kRules + "任务：作为求职者的面试教练，结合岗位 JD 和求职者简历回答其问题，支持连续追问。\n" + kAnswerShapes +
               "只讨论与这个岗位的求职和面试准备有关的内容，其他话题礼貌地引导回来。结合前面的对话回答，"
               "用户说“换个例子”“说短一点”等时，在上一轮回答的基础上调整。",
-          "岗位：" + dumpJson(compactJob(job)) + "\n简历：" + dumpJson(compactResume(resume)) + "\n\n用户的问题：" +
+          "岗位：" + dump_json(compact_job(job)) + "\n简历：" + dump_json(compact_resume(resume)) + "\n\n用户的问题：" +
               std::string(question) +
               "\n\n输出 JSON：{\"answer\":回答正文（Markdown，结构清晰，只引用简历中真实存在的经历）}。"};
 }
 
-Prompt smartFill(std::string_view resume_text) {
+Prompt smart_fill(std::string_view resume_text) {
   return {kRules + "任务：把简历原文整理成在线简历的字段，只抄录原文已有的信息。",
           "输出 JSON：{\"name\",\"mobile\",\"email\",\"gender\":男/女/其他,\"birthdate\":YYYY-MM-DD,"
           "\"work_years\":应届/在校|1年以内|1-3年|3-5年|5-10年|10年以上,\"target_title\",\"intended_city\","
@@ -94,23 +94,23 @@ Prompt smartFill(std::string_view resume_text) {
               cut(resume_text, 8000)};
 }
 
-Prompt analyzeResume(std::string_view resume_text) {
+Prompt analyze_resume(std::string_view resume_text) {
   return {kRules + "任务：评估一份简历的质量。",
           "输出 JSON：{\"score\":0-100 的整数,\"summary\":整体评价,\"highlights\":[简历亮点],\"issues\":[主要问题],"
           "\"suggestions\":[可执行的优化建议]}。\n\n简历（在线简历的 JSON 或原文）：\n" +
               cut(resume_text, 8000)};
 }
 
-Prompt optimizeProfile(const Json& profile) {
+Prompt optimize_profile(const Json& profile) {
   return {kRules + "任务：润色简历中的一段文字，使其更专业、简洁、突出个人贡献，不得添加原文没有的事实和数字。",
-          "输入：" + dumpJson(profile) +
+          "输入：" + dump_json(profile) +
               "\n输出 JSON：{\"sections\":[{\"title\":与输入相同,\"content\":润色后的文字，可用“- ”分点}]}，"
               "顺序与输入一致。需要数据但原文没有时，用括号提示用户补充真实数据。"};
 }
 
-Prompt matchJob(const Json& job, const Json& resume) {
+Prompt match_job(const Json& job, const Json& resume) {
   return {kRules + "任务：评估简历与目标岗位的匹配度。",
-          "岗位：" + dumpJson(compactJob(job)) + "\n简历：" + dumpJson(compactResume(resume)) +
+          "岗位：" + dump_json(compact_job(job)) + "\n简历：" + dump_json(compact_resume(resume)) +
               "\n\n输出 JSON：{\"score\":0-100,\"result\":{\"dimensions\":[{\"title\":维度名称,\"score\":0-100,"
               "\"analysis\":说明}]（恰好六项：专业技能、工作经验、项目经历、教育背景、职责匹配、简历完整度）,"
               "\"jd_coverage\":JD 关键词覆盖率 0-100,\"competitiveness\":{\"score\",\"analysis\"},"
@@ -119,7 +119,7 @@ Prompt matchJob(const Json& job, const Json& resume) {
               "\"suggestions\":[优化建议]}}。"};
 }
 
-Prompt generateQuestions(const QuestionRequest& r) {
+Prompt generate_questions(const QuestionRequest& r) {
   const std::string kind = r.category == "frequent"       ? "高频通用面试题"
                            : r.category == "professional" ? "考察专业能力的专业题"
                                                           : "结合岗位和简历预测面试官最可能问的题";
@@ -129,28 +129,28 @@ Prompt generateQuestions(const QuestionRequest& r) {
     for (std::size_t i = r.existing.size() > 50 ? r.existing.size() - 50 : 0; i < r.existing.size(); ++i)
       existing.push_back(r.existing[i]);
   return {kRules + "任务：为求职者生成模拟面试题。",
-          "岗位：" + dumpJson(compactJob(r.job)) + "\n简历：" + dumpJson(compactResume(r.resume)) +
-              "\n题库中已有的题目（不要重复）：" + dumpJson(existing) + "\n\n请生成 " + std::to_string(r.count) +
+          "岗位：" + dump_json(compact_job(r.job)) + "\n简历：" + dump_json(compact_resume(r.resume)) +
+              "\n题库中已有的题目（不要重复）：" + dump_json(existing) + "\n\n请生成 " + std::to_string(r.count) +
               " 道" + kind +
               "。输出 JSON：{\"questions\":[{\"content\":题目,\"answer_guide\":考察点与回答思路（Markdown）,"
               "\"importance\":1-3 的整数，3 表示非常重要}]}。"};
 }
 
-Prompt answerQuestion(const Json& question, const Json& job, const Json& resume) {
+Prompt answer_question(const Json& question, const Json& job, const Json& resume) {
   return {kRules + "任务：为面试题写一份参考回答。\n" + kAnswerShapes,
-          "岗位：" + dumpJson(compactJob(job)) + "\n简历：" + dumpJson(compactResume(resume)) + "\n面试题：" +
-              textAt(question, "content") +
+          "岗位：" + dump_json(compact_job(job)) + "\n简历：" + dump_json(compact_resume(resume)) + "\n面试题：" +
+              text_at(question, "content") +
               "\n\n输出 JSON：{\"answer\":参考回答（Markdown，按 STAR "
               "结构，只使用简历中真实的经历；简历没有的细节用括号提示用户补充）}。"};
 }
 
-Prompt analyzeAnswer(const Json& question, const Json& job, const Json& resume, std::string_view answer) {
+Prompt analyze_answer(const Json& question, const Json& job, const Json& resume, std::string_view answer) {
   return {
       kRules +
           "任务：点评求职者对面试题的回答。回答没有用具体经历时，建议用简历中真实存在的某段经历（写出名称），"
           "简历里也没有合适经历时，提示求职者放入自己的真实例子。",
-      "岗位：" + dumpJson(compactJob(job)) + "\n简历：" + dumpJson(compactResume(resume)) + "\n面试题：" +
-          textAt(question, "content") + "\n求职者的回答：\n" + cut(answer, 4000) +
+      "岗位：" + dump_json(compact_job(job)) + "\n简历：" + dump_json(compact_resume(resume)) + "\n面试题：" +
+          text_at(question, "content") + "\n求职者的回答：\n" + cut(answer, 4000) +
           "\n\n输出 JSON：{\"score\":0-100,\"summary\":总体点评,\"strengths\":[优点],\"suggestions\":[改进建议],"
           "\"improved_answer\":"
           "在原回答基础上优化后的版本（Markdown，只使用原回答和简历中已有的事实，缺少的部分用括号提示求职者补充）}。"};
@@ -159,8 +159,8 @@ Prompt analyzeAnswer(const Json& question, const Json& job, const Json& resume, 
 namespace {
 
 // The job's skills and duties the candidate's answers have not touched yet.
-std::string uncoveredList(const InterviewTurnInput& in) {
-  const auto gaps = offline::uncoveredPoints(in.job, in.transcript);
+std::string uncovered_list(const InterviewTurnInput& in) {
+  const auto gaps = offline::uncovered_points(in.job, in.transcript);
   if (gaps.empty()) return "无";
   std::string out;
   for (const auto& g : gaps) out += (out.empty() ? "" : "、") + g;
@@ -176,19 +176,19 @@ Prompt interviewer(const InterviewTurnInput& in) {
           "回答没有说清自己做了什么、结果如何时，先追问“你具体做了什么？结果如何？”（每个问题最多追问一次）。"
           "面试顺序：自我介绍、简历中的项目、候选人尚未谈到的岗位要点、行为面试题、最后请候选人提问并结束。"
           "同一个问题在一场面试中只问一次。不要使用 Markdown，语句适合朗读。",
-      "岗位：" + dumpJson(compactJob(in.job)) + "\n简历：" + dumpJson(compactResume(in.resume)) +
-          "\n候选人尚未谈到的岗位要点（优先就其中一项提问）：" + uncoveredList(in) + "\n计划时长：" +
+      "岗位：" + dump_json(compact_job(in.job)) + "\n简历：" + dump_json(compact_resume(in.resume)) +
+          "\n候选人尚未谈到的岗位要点（优先就其中一项提问）：" + uncovered_list(in) + "\n计划时长：" +
           std::to_string(in.planned_minutes) + " 分钟，已进行 " + std::to_string(in.elapsed_seconds) +
           " 秒；回答详细程度：" + (in.answer_detail.empty() ? "标准" : in.answer_detail) + "。\n对话记录：" +
-          dumpJson(in.transcript) +
+          dump_json(in.transcript) +
           "\n\n对话为空时请做开场并请候选人自我介绍；时间已到时请进入收尾。输出 "
           "JSON：{\"content\":面试官这一轮要说的话}。"};
 }
 
-Prompt reviewInterview(const Json& job, const Json& transcript, int duration_seconds) {
+Prompt review_interview(const Json& job, const Json& transcript, int duration_seconds) {
   return {kRules + "任务：根据模拟面试的完整记录写复盘报告，只依据候选人实际说过的内容评价。",
-          "岗位：" + dumpJson(compactJob(job)) + "\n面试时长：" + std::to_string(duration_seconds) + " 秒\n对话记录：" +
-              dumpJson(transcript) +
+          "岗位：" + dump_json(compact_job(job)) + "\n面试时长：" + std::to_string(duration_seconds) +
+              " 秒\n对话记录：" + dump_json(transcript) +
               "\n\n输出 JSON：{\"score\":0-100,\"review\":{\"dimensions\":[{\"title\",\"score\":0-100,\"analysis\"}]"
               "（恰好五项：专业能力、沟通表达、逻辑结构、岗位匹配、应变能力）,\"summary\":总体评价,"
               "\"highlights\":[表现亮点],\"improvements\":[提升建议]}}。"};

@@ -12,20 +12,20 @@ struct Prompt {
   std::string user;
 };
 
-Prompt recognizeJd(std::string_view jd_text);
-Prompt smartAnswer(const Json& job, const Json& resume, std::string_view question);
-Prompt smartFill(std::string_view resume_text);
-Prompt analyzeResume(std::string_view resume_text);
-Prompt optimizeProfile(const Json& profile);
-Prompt matchJob(const Json& job, const Json& resume);
-Prompt generateQuestions(const QuestionRequest& request);
-Prompt answerQuestion(const Json& question, const Json& job, const Json& resume);
-Prompt analyzeAnswer(const Json& question, const Json& job, const Json& resume, std::string_view answer);
+Prompt recognize_jd(std::string_view jd_text);
+Prompt smart_answer(const Json& job, const Json& resume, std::string_view question);
+Prompt smart_fill(std::string_view resume_text);
+Prompt analyze_resume(std::string_view resume_text);
+Prompt optimize_profile(const Json& profile);
+Prompt match_job(const Json& job, const Json& resume);
+Prompt generate_questions(const QuestionRequest& request);
+Prompt answer_question(const Json& question, const Json& job, const Json& resume);
+Prompt analyze_answer(const Json& question, const Json& job, const Json& resume, std::string_view answer);
 Prompt interviewer(const InterviewTurnInput& input);
-Prompt reviewInterview(const Json& job, const Json& transcript, int duration_seconds);
+Prompt review_interview(const Json& job, const Json& transcript, int duration_seconds);
 
 // The job and resume as the model should see them: no photos, no ids, long texts cut.
-Json compactJob(const Json& job);
-Json compactResume(const Json& resume);
+Json compact_job(const Json& job);
+Json compact_resume(const Json& resume);
 
 }  // namespace lumora::ai::prompts

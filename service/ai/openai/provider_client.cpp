@@ -32,7 +32,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* targe
   return size * count;
 }
 
-bool isConnectionFailure(CURLcode code) {
+bool is_connection_failure(CURLcode code) {
   return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
          code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING ||
          code == CURLE_SSL_CONNECT_ERROR;
@@ -50,10 +50,10 @@ HeaderList headers(const std::string& api_key, bool json) {
 template <typename Prepare>
 std::expected<ProviderResponse, ProviderFailure> exchange(const std::string& url, ProviderTimeouts timeouts,
                                                           Prepare&& prepare) {
-  ProviderFailure last{ProviderFailure::Kind::Other, ""};
+  ProviderFailure last{ProviderFailure::Kind::other, ""};
   for (int attempt = 0; attempt < 2; ++attempt) {
     CurlHandle curl(curl_easy_init());
-    if (!curl) return std::unexpected(ProviderFailure{ProviderFailure::Kind::Other, "curl_easy_init failed"});
+    if (!curl) return std::unexpected(ProviderFailure{ProviderFailure::Kind::other, "curl_easy_init failed"});
     ProviderResponse response;
     auto keep_alive = prepare(curl.get());
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
@@ -73,27 +73,28 @@ std::expected<ProviderResponse, ProviderFailure> exchange(const std::string& url
       return response;
     }
     if (code == CURLE_OPERATION_TIMEDOUT)
-      return std::unexpected(ProviderFailure{ProviderFailure::Kind::Timeout, curl_easy_strerror(code)});
+      return std::unexpected(ProviderFailure{ProviderFailure::Kind::timeout, curl_easy_strerror(code)});
     if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED)
-      return std::unexpected(ProviderFailure{ProviderFailure::Kind::Other, "answer larger than the limit"});
-    last = {isConnectionFailure(code) ? ProviderFailure::Kind::Unreachable : ProviderFailure::Kind::Other,
+      return std::unexpected(ProviderFailure{ProviderFailure::Kind::other, "answer larger than the limit"});
+    last = {is_connection_failure(code) ? ProviderFailure::Kind::unreachable : ProviderFailure::Kind::other,
             curl_easy_strerror(code)};
     // Only a failed connection is worth one more try; anything else would repeat.
-    if (last.kind != ProviderFailure::Kind::Unreachable) break;
+    if (last.kind != ProviderFailure::Kind::unreachable) break;
   }
   return std::unexpected(last);
 }
 
 }  // namespace
 
-void initProviderHttp() {
+void init_provider_http() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::expected<ProviderResponse, ProviderFailure> postProviderJson(const std::string& url, const std::string& api_key,
-                                                                  const std::string& body, ProviderTimeouts timeouts) {
-  initProviderHttp();
+std::expected<ProviderResponse, ProviderFailure> post_provider_json(const std::string& url, const std::string& api_key,
+                                                                    const std::string& body,
+                                                                    ProviderTimeouts timeouts) {
+  init_provider_http();
   return exchange(url, timeouts, [&](CURL* curl) {
     auto list = headers(api_key, true);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list.get());
@@ -103,11 +104,11 @@ std::expected<ProviderResponse, ProviderFailure> postProviderJson(const std::str
   });
 }
 
-std::expected<ProviderResponse, ProviderFailure> postProviderMultipart(const std::string& url,
-                                                                       const std::string& api_key,
-                                                                       const std::vector<MultipartField>& fields,
-                                                                       ProviderTimeouts timeouts) {
-  initProviderHttp();
+std::expected<ProviderResponse, ProviderFailure> post_provider_multipart(const std::string& url,
+                                                                         const std::string& api_key,
+                                                                         const std::vector<MultipartField>& fields,
+                                                                         ProviderTimeouts timeouts) {
+  init_provider_http();
   struct Owned {
     HeaderList list;
     MimeHandle mime;

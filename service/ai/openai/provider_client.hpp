@@ -19,7 +19,7 @@ struct ProviderResponse {
 };
 
 struct ProviderFailure {
-  enum class Kind { Unreachable, Timeout, Other };
+  enum class Kind { unreachable, timeout, other };
   Kind kind;
   std::string detail;  // libcurl's text, for the service log
 };
@@ -32,14 +32,14 @@ struct MultipartField {
 };
 
 // Must run once before threads use the client (libcurl's global state).
-void initProviderHttp();
+void init_provider_http();
 
-std::expected<ProviderResponse, ProviderFailure> postProviderJson(const std::string& url, const std::string& api_key,
-                                                                  const std::string& body, ProviderTimeouts timeouts);
+std::expected<ProviderResponse, ProviderFailure> post_provider_json(const std::string& url, const std::string& api_key,
+                                                                    const std::string& body, ProviderTimeouts timeouts);
 
-std::expected<ProviderResponse, ProviderFailure> postProviderMultipart(const std::string& url,
-                                                                       const std::string& api_key,
-                                                                       const std::vector<MultipartField>& fields,
-                                                                       ProviderTimeouts timeouts);
+std::expected<ProviderResponse, ProviderFailure> post_provider_multipart(const std::string& url,
+                                                                         const std::string& api_key,
+                                                                         const std::vector<MultipartField>& fields,
+                                                                         ProviderTimeouts timeouts);
 
 }  // namespace lumora::ai

@@ -15,12 +15,12 @@ namespace {
 constexpr const char* kVoice = "cmn-latn-pinyin";
 constexpr std::size_t kMaxChars = 2000;
 
-std::mutex& engineMutex() {
+std::mutex& engine_mutex() {
   static std::mutex m;
   return m;
 }
 
-int synthCallback(short* wav, int count, espeak_EVENT* events) {
+int synth_callback(short* wav, int count, espeak_EVENT* events) {
   if (wav && count > 0 && events && events->user_data) {
     auto* samples = static_cast<std::vector<short>*>(events->user_data);
     samples->insert(samples->end(), wav, wav + count);
@@ -29,7 +29,7 @@ int synthCallback(short* wav, int count, espeak_EVENT* events) {
 }
 
 // Called with the mutex held. Returns the sample rate, or 0 when espeak-ng is unusable.
-int ensureEngine() {
+int ensure_engine() {
   static int rate = -1;
   if (rate != -1) return rate;
   const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
@@ -37,7 +37,7 @@ int ensureEngine() {
     rate = 0;
     return rate;
   }
-  espeak_SetSynthCallback(synthCallback);
+  espeak_SetSynthCallback(synth_callback);
   rate = r;
   return rate;
 }
@@ -46,7 +46,7 @@ struct LameDeleter {
   void operator()(lame_global_flags* f) const { lame_close(f); }
 };
 
-std::expected<std::string, std::string> encodeMp3(const std::vector<short>& pcm, int rate) {
+std::expected<std::string, std::string> encode_mp3(const std::vector<short>& pcm, int rate) {
   std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
   if (!lame) return std::unexpected(std::string("语音编码器初始化失败"));
   lame_set_num_channels(lame.get(), 1);
@@ -69,12 +69,12 @@ std::expected<std::string, std::string> encodeMp3(const std::vector<short>& pcm,
 
 }  // namespace
 
-std::string speakableText(std::string_view input) {
+std::string speakable_text(std::string_view input) {
   std::string out;
-  for (const auto& raw : text::splitLines(input)) {
+  for (const auto& raw : text::split_lines(input)) {
     std::string line = raw;
     for (std::string_view mark : {"**", "###", "##", "#", "`", "“", "”", "「", "」", "《", "》"})
-      line = text::replaceAll(line, mark, "");
+      line = text::replace_all(line, mark, "");
     if (line.rfind("- ", 0) == 0 || line.rfind("* ", 0) == 0) line.erase(0, 2);
     line = text::trim(line);
     const auto measured = text::measure(line);
@@ -85,27 +85,27 @@ std::string speakableText(std::string_view input) {
     const char32_t last = cps.back();
     if (last != U'。' && last != U'？' && last != U'！' && last != U'.' && last != U'?' && last != U'!') out += "。";
   }
-  return text::truncateChars(out, kMaxChars);
+  return text::truncate_chars(out, kMaxChars);
 }
 
 std::expected<SpeechAudio, std::string> SpeechSynthesizer::synthesize(std::string_view input) const {
   SpeechAudio audio;
   if (!enabled_) return audio;
-  const auto speakable = speakableText(input);
+  const auto speakable = speakable_text(input);
   if (speakable.empty()) return audio;
 
   std::vector<short> pcm;
   int rate = 0;
   {
-    std::lock_guard lock(engineMutex());
-    rate = ensureEngine();
+    std::lock_guard lock(engine_mutex());
+    rate = ensure_engine();
     if (rate == 0) return std::unexpected(std::string("语音合成引擎不可用（espeak-ng 的 cmn-latn-pinyin 语音）"));
     const auto status =
         espeak_Synth(speakable.c_str(), speakable.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
     if (status != EE_OK) return std::unexpected(std::string("语音合成失败"));
   }
   if (pcm.empty()) return audio;
-  auto mp3 = encodeMp3(pcm, rate);
+  auto mp3 = encode_mp3(pcm, rate);
   if (!mp3) return std::unexpected(mp3.error());
   audio.bytes = std::move(*mp3);
   audio.seconds = static_cast<double>(pcm.size()) / rate;

@@ -28,6 +28,6 @@ class SpeechSynthesizer {
 };
 
 // The text as it should be read aloud: markdown marks and symbols removed.
-std::string speakableText(std::string_view text);
+std::string speakable_text(std::string_view text);
 
 }  // namespace lumora::ai

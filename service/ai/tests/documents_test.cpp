@@ -15,7 +15,7 @@
 namespace lumora::ai {
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
+std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -23,7 +23,7 @@ std::string readFile(const std::filesystem::path& p) {
 }
 
 // Runs of spaces stand for gaps of different widths; the words between them are what counts here.
-std::string singleSpaced(const std::string& s) {
+std::string single_spaced(const std::string& s) {
   std::string out;
   for (char c : s)
     if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
@@ -31,19 +31,19 @@ std::string singleSpaced(const std::string& s) {
 }
 
 TEST(PdfText, ReadsChineseTextFromAPdf) {
-  auto text = pdfText(readFile(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf"));
+  auto text = pdf_text(read_file(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf"));
   ASSERT_TRUE(text) << text.error();
   for (const char* expected :
        {"张伟", "13800138000", "求职意向：Java开发工程师", "北京邮电大学 计算机科学与技术 本科", "接口平均耗时降低40%"})
-    EXPECT_NE(singleSpaced(*text).find(expected), std::string::npos) << expected << "\n" << *text;
+    EXPECT_NE(single_spaced(*text).find(expected), std::string::npos) << expected << "\n" << *text;
 }
 
 // A page printed by a browser from a two-column template (bench/resume-reading/resumes/03-equal-two-column.html):
 // the header first, then the left column down, then the right one; each line whole.
 TEST(PdfText, ReadsTwoColumnsOneAfterTheOther) {
-  auto text = pdfText(readFile(std::filesystem::path(LUMORA_AI_FIXTURES) / "two_column_resume.pdf"));
+  auto text = pdf_text(read_file(std::filesystem::path(LUMORA_AI_FIXTURES) / "two_column_resume.pdf"));
   ASSERT_TRUE(text) << text.error();
-  const auto at = [&](const char* s) { return singleSpaced(*text).find(s); };
+  const auto at = [&](const char* s) { return single_spaced(*text).find(s); };
   for (const char* expected : {"孙悦", "电话：13522227777 | 邮箱：sunyue@mail.com | 求职意向：产品经理", "教育背景",
                                "浙江大学", "网易 产品经理", "项目经历", "梳理 36 项会员权益，上线后客诉下降 30%。"})
     EXPECT_NE(at(expected), std::string::npos) << expected << "\n" << *text;
@@ -53,7 +53,7 @@ TEST(PdfText, ReadsTwoColumnsOneAfterTheOther) {
 }
 
 TEST(PdfText, DamagedFileIsAClearError) {
-  auto text = pdfText("%PDF-1.4\nthis is not really a pdf");
+  auto text = pdf_text("%PDF-1.4\nthis is not really a pdf");
   ASSERT_FALSE(text);
   EXPECT_NE(text.error().find("PDF"), std::string::npos);
 }
@@ -70,7 +70,7 @@ TEST(ImageOcr, RecognisesChineseTextInAPng) {
                               png.string();
   ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0) << "ImageMagick could not render the text";
 
-  auto text = imageText(readFile(png));
+  auto text = image_text(read_file(png));
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(text) << text.error();
   for (const char* expected : {"张伟", "13800138000", "产品经理"})
@@ -78,7 +78,7 @@ TEST(ImageOcr, RecognisesChineseTextInAPng) {
 }
 
 // A PDF whose only page is a grey picture, as a scanner writes it (no text layer).
-std::string pictureOnlyPdf(const std::string& gray, int width, int height) {
+std::string picture_only_pdf(const std::string& gray, int width, int height) {
   using testing::pdf_stream;
   const double w = width * 72.0 / 96.0, h = height * 72.0 / 96.0;
   return testing::pdf_from_objects({
@@ -106,26 +106,26 @@ TEST(PdfScan, RecognisesTheTextOfAPictureOnlyPdf) {
   ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0) << "ImageMagick could not render the page";
   int width = 0, height = 0;
   std::ifstream(dir / "size") >> width >> height;
-  const auto pdf = pictureOnlyPdf(readFile(raw), width, height);
+  const auto pdf = picture_only_pdf(read_file(raw), width, height);
   std::filesystem::remove_all(dir);
   ASSERT_GT(width, 0);
 
-  EXPECT_TRUE(singleSpaced(pdfText(pdf).value_or("")).find_first_not_of(" \n") == std::string::npos)
+  EXPECT_TRUE(single_spaced(pdf_text(pdf).value_or("")).find_first_not_of(" \n") == std::string::npos)
       << "the page has no text layer";
-  auto text = pdfScanText(pdf);
+  auto text = pdf_scan_text(pdf);
   ASSERT_TRUE(text) << text.error();
   for (const char* expected : {"张伟", "13800138000", "产品经理"})
     EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
 }
 
 TEST(ImageOcr, NotAPictureIsAClearError) {
-  auto text = imageText("\x89PNG but not really");
+  auto text = image_text("\x89PNG but not really");
   ASSERT_FALSE(text);
   EXPECT_NE(text.error().find("图片"), std::string::npos);
 }
 
 TEST(ImageOcr, JoinsChineseCharactersButKeepsWordSpaces) {
-  EXPECT_EQ(joinCjkSpacing("北 京 邮 电 大 学 Java 开发"), "北京邮电大学 Java 开发");
+  EXPECT_EQ(join_cjk_spacing("北 京 邮 电 大 学 Java 开发"), "北京邮电大学 Java 开发");
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ class FakeProvider {
     thread_.join();
   }
 
-  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
   void respond(Responder r) {
     std::lock_guard lock(mutex_);
     responder_ = std::move(r);
   }
   // A chat completion whose message content is the given text.
-  void respondWithContent(const std::string& content, int total_tokens = 321) {
+  void respond_with_content(const std::string& content, int total_tokens = 321) {
     respond([content, total_tokens](const httplib::Request&, httplib::Response& res) {
       Json body = {
           {"id", "chatcmpl-1"},

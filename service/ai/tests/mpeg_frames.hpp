@@ -12,7 +12,7 @@ struct MpegStream {
   double seconds = 0;
 };
 
-inline std::optional<MpegStream> walkMpegFrames(std::string_view bytes) {
+inline std::optional<MpegStream> walk_mpeg_frames(std::string_view bytes) {
   static const int kBitratesV1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
   static const int kBitratesV2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
   MpegStream s;

@@ -24,7 +24,7 @@ struct Layout {
 };
 
 // Classic layout: headings on lines of their own, labelled contact lines, entries with dates first.
-const char* kClassic =
+const char* const kClassic =
     "个人简历\n"
     "王芳\n"
     "性别：女 | 出生年月：1996.03 | 电话：+86 139-1234-5678\n"
@@ -48,7 +48,7 @@ const char* kClassic =
     "逻辑清晰，熟悉 SQL 与 Python，能独立完成分析项目。\n";
 
 // Headings numbered, English subtitles, dates written in 年月 with long dashes, name lines above dates.
-const char* kNumbered =
+const char* const kNumbered =
     "姓名：陈思远\n"
     "手机：13700001111  邮箱：siyuan.chen@mail.com\n"
     "工作年限：4年\n"
@@ -73,7 +73,7 @@ const char* kNumbered =
 
 // What the interface's PDF reader gives: a page's text items joined with spaces, one long line
 // (the spaces between words are items of their own, hence the runs of three).
-const char* kRunTogether =
+const char* const kRunTogether =
     "李娜 电话：15800002222 邮箱：lina@example.com 求职意向：前端开发工程师 教育背景 "
     "2016.09   -   2020.06   华中科技大学   软件工程   本科 工作经历 2020.07-2023.08 "
     "极光互动科技 前端开发工程师 负责活动页搭建平台开发，页面产出效率提升一倍。 "
@@ -81,7 +81,7 @@ const char* kRunTogether =
     "设计拖拽编辑器与物料协议。 证书 PMP、软考中级 个人优势 熟悉 React 与 TypeScript，注重代码质量。";
 
 // What the service's PDF reader gives for a two-column page: both columns side by side per line.
-const char* kTwoColumns =
+const char* const kTwoColumns =
     "赵磊                                        工作经历\n"
     "电话：18600003333                           2018.07 - 至今    美团    后端开发工程师\n"
     "邮箱：zhaolei@example.com                   负责订单系统的设计与开发。\n"
@@ -95,7 +95,7 @@ const char* kTwoColumns =
 // OCR of a picture and a Word table: labels with spaced colons or none, the company above its date
 // line, paragraphs broken where the column ended, a role alone under the project, words after the
 // dates, and a bullet read as "。".
-const char* kOcrAndTables =
+const char* const kOcrAndTables =
     "手机 : 138 0013 8000\n"
     "姓名 : 吴婷\n"
     "求职意向 产品经理\n"
@@ -119,13 +119,13 @@ const char* kOcrAndTables =
     "2014.09 - 2018.06  中山大学  电子商务  本科  GPA 3.7/4.0\n";
 
 // Little more than a title and a sentence: only the contact line carries facts.
-const char* kSparse =
+const char* const kSparse =
     "求职简历\n"
     "我是一名热爱学习的应届毕业生，希望找到一份有挑战的工作。\n"
     "联系电话：13912345678\n";
 
 const std::vector<Layout>& layouts() {
-  static const std::vector<Layout> all = {
+  static const std::vector<Layout> kAll = {
       {"classic",
        kClassic,
        {{"name", "王芳"},
@@ -239,7 +239,7 @@ const std::vector<Layout>& layouts() {
         {"honors", ""},
         {"target_title", ""}}},
   };
-  return all;
+  return kAll;
 }
 
 const Json* at(const Json& root, const std::string& path) {
@@ -271,16 +271,16 @@ std::string squeezed(std::string s) {
 }
 
 // Every text the fill returns, except the ones it normalises (dates, options), stands in the source.
-void expectNothingInvented(const Json& value, const std::string& source, const std::string& key = "") {
-  static const std::vector<std::string> normalised = {"start_date", "end_date", "birthdate", "work_years",
-                                                      "role",       "gender",   "mobile"};
+void expect_nothing_invented(const Json& value, const std::string& source, const std::string& key = "") {
+  static const std::vector<std::string> kNormalised = {"start_date", "end_date", "birthdate", "work_years",
+                                                       "role",       "gender",   "mobile"};
   if (value.is_object()) {
-    for (const auto& [k, v] : value.items()) expectNothingInvented(v, source, k);
+    for (const auto& [k, v] : value.items()) expect_nothing_invented(v, source, k);
   } else if (value.is_array()) {
-    for (const auto& v : value) expectNothingInvented(v, source, key);
-  } else if (value.is_string() && std::find(normalised.begin(), normalised.end(), key) == normalised.end()) {
+    for (const auto& v : value) expect_nothing_invented(v, source, key);
+  } else if (value.is_string() && std::find(kNormalised.begin(), kNormalised.end(), key) == kNormalised.end()) {
     // Line by line: a two-column page puts the other column between the lines of an entry.
-    for (const auto& line : text::splitLines(value.get<std::string>()))
+    for (const auto& line : text::split_lines(value.get<std::string>()))
       EXPECT_NE(squeezed(source).find(squeezed(line)), std::string::npos) << key << " = " << line;
   }
 }
@@ -289,7 +289,7 @@ class SmartFillLayouts : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(SmartFillLayouts, ReadsTheFactsAndInventsNothing) {
   const auto& layout = GetParam();
-  const Json p = offline::fillProfileFromText(layout.text);
+  const Json p = offline::fill_profile_from_text(layout.text);
   for (const auto& e : layout.expected) {
     const Json* found = at(p, e.key);
     if (e.value.empty()) {
@@ -299,7 +299,7 @@ TEST_P(SmartFillLayouts, ReadsTheFactsAndInventsNothing) {
       EXPECT_EQ(found->get<std::string>(), e.value) << e.key << " in " << p.dump(2);
     }
   }
-  expectNothingInvented(p, layout.text);
+  expect_nothing_invented(p, layout.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmartFillLayouts, ::testing::ValuesIn(layouts()),
@@ -318,7 +318,7 @@ TEST(SmartFillHostileText, LongDegenerateInputsAreReadWithoutHarm) {
                                    "2019" + std::string(45000, ' ') + "年" + std::string(150000, '9'),
                                    std::string(100000, '@') + std::string(100000, '.'), repeated_dates, phone_like, cjk,
                                    "姓名：" + std::string(200000, 'x')}) {
-    const Json p = offline::fillProfileFromText(input);
+    const Json p = offline::fill_profile_from_text(input);
     EXPECT_FALSE(p.contains("mobile")) << input.substr(0, 20);
     EXPECT_FALSE(p.contains("email")) << input.substr(0, 20);
     EXPECT_LT(p.dump().size(), input.size() + 1000) << input.substr(0, 20);
@@ -341,13 +341,13 @@ TEST(ResumeDates, ReadsTheUsualForms) {
            {"2020.5-2020.12", "2020-05", "2020-12"},
            {"2022.03 - Present", "2022-03", "Present"},
        }) {
-    const auto range = offline::findDateRange(row.line);
+    const auto range = offline::find_date_range(row.line);
     ASSERT_TRUE(range) << row.line;
     EXPECT_EQ(range->start, row.start) << row.line;
     EXPECT_EQ(range->end, row.end) << row.line;
   }
   for (const char* none : {"2019年获得国家奖学金", "接口耗时降低40%", "电话：13800138000", "2019.13-2020.01"})
-    EXPECT_FALSE(offline::findDateRange(none)) << none;
+    EXPECT_FALSE(offline::find_date_range(none)) << none;
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ TEST(Review, FiveDimensionsAndScoresFollowTheAnswers) {
     }
     return t;
   };
-  const Json weak = offline::reviewByRules(kJob, transcript_of({"还行。", "做过一点。"}), 120);
-  const Json strong = offline::reviewByRules(kJob, transcript_of({kGood, kGood, kGood}), 900);
+  const Json weak = offline::review_by_rules(kJob, transcript_of({"还行。", "做过一点。"}), 120);
+  const Json strong = offline::review_by_rules(kJob, transcript_of({kGood, kGood, kGood}), 900);
   for (const Json* r : {&weak, &strong}) {
     ASSERT_EQ((*r)["review"]["dimensions"].size(), 5u);
     for (const char* key : {"summary", "highlights", "improvements"}) EXPECT_TRUE((*r)["review"].contains(key));
@@ -30,7 +30,7 @@ TEST(Review, FiveDimensionsAndScoresFollowTheAnswers) {
   }
   EXPECT_GT(strong["score"].get<int>(), weak["score"].get<int>() + 25);
 
-  const Json none = offline::reviewByRules(kJob, Json::array(), 0);
+  const Json none = offline::review_by_rules(kJob, Json::array(), 0);
   EXPECT_EQ(none["score"], 0);
   EXPECT_EQ(none["review"]["dimensions"].size(), 5u);
 }

@@ -48,7 +48,7 @@ struct Conversation {
   std::string say(const std::string& answer, int elapsed = 60) {
     if (!answer.empty()) input.transcript.push_back({{"role", "user"}, {"content", answer}});
     input.elapsed_seconds = elapsed;
-    auto content = offline::nextInterviewerTurn(input)["content"].get<std::string>();
+    auto content = offline::next_interviewer_turn(input)["content"].get<std::string>();
     input.transcript.push_back({{"role", "assistant"}, {"content", content}});
     return content;
   }
@@ -67,7 +67,7 @@ TEST(Interviewer, AsksAboutWhatTheAnswersHaveNotCovered) {
   const auto next = run.say("是按改版前后各一个月的同类审批单对比的，最难的是说服客户接受流程变化。");
   EXPECT_TRUE(has(next, "Axure")) << next;
   EXPECT_FALSE(has(next, "SQL"));
-  const auto gaps = offline::uncoveredPoints(kProductJob, run.input.transcript);
+  const auto gaps = offline::uncovered_points(kProductJob, run.input.transcript);
   EXPECT_EQ(std::set<std::string>(gaps.begin(), gaps.end()).count("SQL"), 0u);
   EXPECT_EQ(std::set<std::string>(gaps.begin(), gaps.end()).count("Axure"), 1u);
 }
@@ -128,29 +128,29 @@ TEST(Interviewer, GoesToTheClosingWhenTimeIsUp) {
 }
 
 TEST(InterviewCoverage, SkillsByMatchKeywordsAndDutiesByTheirWords) {
-  const auto points = offline::jobPoints(kProductJob);
+  const auto points = offline::job_points(kProductJob);
   ASSERT_GE(points.size(), 5u);
   EXPECT_EQ(points[0].name, "SQL");
   EXPECT_FALSE(points[0].duty);
   EXPECT_TRUE(points.back().duty);
   EXPECT_EQ(points[3].name, "负责企业协同 SaaS 产品的规划与路线图");  // numbering and final mark removed
 
-  EXPECT_TRUE(offline::answersCover({"SQL", false}, "平时用 MySQL 写查询"));  // an implying tool counts
-  EXPECT_FALSE(offline::answersCover({"SQL", false}, "我不太写代码"));
-  EXPECT_TRUE(offline::answersCover(points[4], "我经常调研客户的业务流程，再写需求文档和原型"));
-  EXPECT_FALSE(offline::answersCover(points[4], "我主要做数据报表"));
+  EXPECT_TRUE(offline::answers_cover({"SQL", false}, "平时用 MySQL 写查询"));  // an implying tool counts
+  EXPECT_FALSE(offline::answers_cover({"SQL", false}, "我不太写代码"));
+  EXPECT_TRUE(offline::answers_cover(points[4], "我经常调研客户的业务流程，再写需求文档和原型"));
+  EXPECT_FALSE(offline::answers_cover(points[4], "我主要做数据报表"));
   // The interviewer's own words are not the candidate's coverage.
   const Json transcript = {{{"role", "assistant"}, {"content", "这个岗位要求SQL，请讲讲。"}},
                            {{"role", "user"}, {"content", "没用过。"}}};
-  EXPECT_EQ(offline::uncoveredPoints(kProductJob, transcript).front(), "SQL");
+  EXPECT_EQ(offline::uncovered_points(kProductJob, transcript).front(), "SQL");
 }
 
 TEST(InterviewCoverage, TheReviewListsThePointsLeftOpen) {
   const Json transcript = {{{"role", "assistant"}, {"content", "请讲讲你的项目。"}},
                            {{"role", "user"}, {"content", kSqlStory}}};
-  const auto review = offline::reviewByRules(kProductJob, transcript, 600)["review"];
+  const auto review = offline::review_by_rules(kProductJob, transcript, 600)["review"];
   const auto open = review["uncovered_points"].get<std::vector<std::string>>();
-  EXPECT_EQ(open, offline::uncoveredPoints(kProductJob, transcript));
+  EXPECT_EQ(open, offline::uncovered_points(kProductJob, transcript));
   EXPECT_EQ(std::set<std::string>(open.begin(), open.end()).count("Axure"), 1u);
   EXPECT_EQ(std::set<std::string>(open.begin(), open.end()).count("SQL"), 0u);
   bool listed = false;
@@ -169,31 +169,31 @@ struct TurnCase {
 TEST(CandidateTurns, TellAnswersFromQuestionsRepeatsRefusalsAndClosingTalk) {
   using K = offline::TurnKind;
   for (const auto& c : std::vector<TurnCase>{
-           {"请问咱们团队现在有多少人？", K::QuestionBack},
-           {"想问一下这个岗位后续的晋升路径是怎样的？", K::QuestionBack},
-           {"没太听清，可以再说一遍吗？", K::RepeatRequest},
-           {"不好意思，能再说一遍问题吗？", K::RepeatRequest},
-           {"好的，谢谢。", K::Closing},
-           {"没有问题了，谢谢面试官。", K::Closing},
-           {"这个我不太了解。", K::Refusal},
-           {"Kafka没怎么用过，不太清楚。", K::Refusal},
-           {"回款这块不太清楚，之前都是财务在管。", K::Refusal},
-           {"没用过 Axure，不过我用墨刀画过原型。", K::Answer},
-           {"主要是做模型。", K::Answer},
-           {"是的。", K::Answer},
-           {"为什么要改？因为审批太慢，客户投诉很多，我就牵头把流程改成了并行，平均时长缩短了一半。", K::Answer},
-           {"   ", K::Empty},
+           {"请问咱们团队现在有多少人？", K::question_back},
+           {"想问一下这个岗位后续的晋升路径是怎样的？", K::question_back},
+           {"没太听清，可以再说一遍吗？", K::repeat_request},
+           {"不好意思，能再说一遍问题吗？", K::repeat_request},
+           {"好的，谢谢。", K::closing},
+           {"没有问题了，谢谢面试官。", K::closing},
+           {"这个我不太了解。", K::refusal},
+           {"Kafka没怎么用过，不太清楚。", K::refusal},
+           {"回款这块不太清楚，之前都是财务在管。", K::refusal},
+           {"没用过 Axure，不过我用墨刀画过原型。", K::answer},
+           {"主要是做模型。", K::answer},
+           {"是的。", K::answer},
+           {"为什么要改？因为审批太慢，客户投诉很多，我就牵头把流程改成了并行，平均时长缩短了一半。", K::answer},
+           {"   ", K::empty},
        })
-    EXPECT_EQ(offline::classifyTurn(c.turn), c.kind) << c.turn;
-  EXPECT_TRUE(offline::hasSubstance(kSqlStory));
-  EXPECT_TRUE(offline::hasSubstance("我用 SQL 拉了三个月的数据。"));
-  EXPECT_FALSE(offline::hasSubstance("主要是做模型。"));
+    EXPECT_EQ(offline::classify_turn(c.turn), c.kind) << c.turn;
+  EXPECT_TRUE(offline::has_substance(kSqlStory));
+  EXPECT_TRUE(offline::has_substance("我用 SQL 拉了三个月的数据。"));
+  EXPECT_FALSE(offline::has_substance("主要是做模型。"));
 }
 
 // ---- Choosing the move -----------------------------------------------------------------------
 
 // A run up to the point where the project question is open.
-Conversation atProjectQuestion() {
+Conversation at_project_question() {
   Conversation run(kProductJob, kProductResume);
   run.say("");
   run.say(kIntro);
@@ -201,7 +201,7 @@ Conversation atProjectQuestion() {
 }
 
 TEST(Interviewer, AnswersWhatTheCandidateSaysInsteadOfAskingOn) {
-  const std::string project_question = atProjectQuestion().input.transcript.back()["content"];
+  const std::string project_question = at_project_question().input.transcript.back()["content"];
   ASSERT_TRUE(has(project_question, "协同审批中心"));
   struct Move {
     const char* turn;
@@ -226,7 +226,7 @@ TEST(Interviewer, AnswersWhatTheCandidateSaysInsteadOfAskingOn) {
            // A full, quantified answer gets no probe for what it already said, but a question on its result.
            {kSqlStory.c_str(), {"40%"}, {"具体是怎么做的", "结果怎么样"}},
        }) {
-    auto run = atProjectQuestion();
+    auto run = at_project_question();
     const auto reply = run.say(m.turn);
     for (const auto& w : m.must) EXPECT_TRUE(has(reply, w)) << m.turn << "\n→ " << reply << "\nmissing: " << w;
     for (const auto& w : m.must_not) EXPECT_FALSE(has(reply, w)) << m.turn << "\n→ " << reply << "\nhas: " << w;
@@ -234,7 +234,7 @@ TEST(Interviewer, AnswersWhatTheCandidateSaysInsteadOfAskingOn) {
 }
 
 TEST(Interviewer, QuotesTheAnswerWhenMovingOnAndVariesItsWords) {
-  auto run = atProjectQuestion();
+  auto run = at_project_question();
   run.say(kSqlStory);  // the deeper question on the result
   const auto next =
       run.say("是按改版前后各一个月的同类审批单对比的，最难的是说服客户接受流程变化，我们先在三个客户灰度。");
@@ -246,7 +246,7 @@ TEST(Interviewer, QuotesTheAnswerWhenMovingOnAndVariesItsWords) {
 }
 
 TEST(Interviewer, ClosesOnTimeRecallingTheDeferredQuestionAndAnswersQuestionsAtTheEnd) {
-  auto run = atProjectQuestion();
+  auto run = at_project_question();
   run.say("请问咱们团队现在有多少人？");
   const auto closing = run.say(kSqlStory, 20 * 60);
   EXPECT_TRUE(has(closing, "时间差不多了")) << closing;
@@ -281,15 +281,15 @@ TEST(InterviewCoverage, AliasesCountAndNegationsDoNot) {
                                         {"SQL", "没用过 SQL，平时用 Excel", false},
                                         {"SQL", "日常用 Hive 取数", true},
                                         {"Axure", "原型一般用墨刀画", false}})
-    EXPECT_EQ(offline::answersCover({r.skill, false}, r.answer), r.covered) << r.skill << " / " << r.answer;
+    EXPECT_EQ(offline::answers_cover({r.skill, false}, r.answer), r.covered) << r.skill << " / " << r.answer;
   // A duty is covered by its own words in other order, not by one shared word.
   const offline::JobPoint duty{"搭建用户分层体系，制定精细化运营策略", true};
-  EXPECT_TRUE(offline::answersCover(duty, "我按消费频次把用户分层，针对每层制定了不同的运营策略"));
-  EXPECT_FALSE(offline::answersCover(duty, "我主要写活动文案"));
+  EXPECT_TRUE(offline::answers_cover(duty, "我按消费频次把用户分层，针对每层制定了不同的运营策略"));
+  EXPECT_FALSE(offline::answers_cover(duty, "我主要写活动文案"));
   // Questions back and refusals cover nothing.
   const Json transcript = {{{"role", "assistant"}, {"content", "这个岗位看重SQL，请讲讲。"}},
                            {{"role", "user"}, {"content", "请问你们用什么SQL引擎？"}}};
-  EXPECT_EQ(offline::uncoveredPoints(kProductJob, transcript).front(), "SQL");
+  EXPECT_EQ(offline::uncovered_points(kProductJob, transcript).front(), "SQL");
 }
 
 TEST(Quotes, CutOnlyAtClauseBoundaries) {
@@ -304,7 +304,7 @@ TEST(Quotes, CutOnlyAtClauseBoundaries) {
            {"开展用户增长专题分析，定位问题并提出可落地的策略", 30, "开展用户增长专题分析，定位问题并提出可落地的策略"},
            {"负责电商交易系统的设计与开发", 8, "负责电商交易系统的设计与开发"},
            {"短句", 10, "短句"}})
-    EXPECT_EQ(text::cutAtClause(r.text, r.max), r.quote) << r.text;
+    EXPECT_EQ(text::cut_at_clause(r.text, r.max), r.quote) << r.text;
   // The interviewer never quotes a duty mid-word.
   const Json job = {{"title", "数据分析师"},
                     {"responsibilities", {"推动产品和运营团队落地数据驱动的决策，使用 SQL 和 Python 完成取数与建模"}}};
@@ -334,7 +334,7 @@ TEST(Review, JudgesOnlyRealAnswersAndQuotesThem) {
       {{"role", "assistant"}, {"content", "最后，你有什么想问我们的吗？"}},
       {{"role", "user"}, {"content", "没有了，谢谢。"}},
   };
-  const Json out = offline::reviewByRules(kProductJob, transcript, 900);
+  const Json out = offline::review_by_rules(kProductJob, transcript, 900);
   const Json& review = out["review"];
   // Three real answers: the question back, the refusal and the closing talk are not answers.
   EXPECT_TRUE(has(review["summary"].get<std::string>(), "共回答 3 个问题")) << review["summary"];

@@ -19,7 +19,7 @@ struct JdCase {
   std::vector<std::string> skills;  // must all be found
 };
 
-bool hasAll(const Json& list, const std::vector<std::string>& wanted) {
+bool has_all(const Json& list, const std::vector<std::string>& wanted) {
   return std::all_of(wanted.begin(), wanted.end(),
                      [&](const std::string& w) { return std::find(list.begin(), list.end(), Json(w)) != list.end(); });
 }
@@ -28,7 +28,7 @@ class JdStructureTest : public ::testing::TestWithParam<JdCase> {};
 
 TEST_P(JdStructureTest, FindsFieldsSectionsAndSkills) {
   const auto& c = GetParam();
-  const Json out = offline::structureJd(c.jd);
+  const Json out = offline::structure_jd(c.jd);
   EXPECT_EQ(out["title"], c.title);
   EXPECT_EQ(out["company"], c.company);
   EXPECT_EQ(out["salary"], c.salary);
@@ -36,7 +36,7 @@ TEST_P(JdStructureTest, FindsFieldsSectionsAndSkills) {
   EXPECT_EQ(out["jd_text"], c.jd);
   EXPECT_EQ(out["responsibilities"].size(), c.duties) << out["responsibilities"].dump();
   EXPECT_EQ(out["requirements"].size(), c.requirements) << out["requirements"].dump();
-  EXPECT_TRUE(hasAll(out["skills"], c.skills)) << out["skills"].dump();
+  EXPECT_TRUE(has_all(out["skills"], c.skills)) << out["skills"].dump();
   // Honest about where it comes from.
   EXPECT_EQ(out["description"].get<std::string>().rfind("离线评估", 0), 0u);
   EXPECT_EQ(out["description"], out["ai_description"]);
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JdStructure, EmptyAndFreeTextGiveEmptyFieldsNotGuesses) {
-  const Json out = offline::structureJd("我们正在招人，欢迎投递。");
+  const Json out = offline::structure_jd("我们正在招人，欢迎投递。");
   EXPECT_EQ(out["salary"], "");
   EXPECT_EQ(out["experience"], "");
   EXPECT_TRUE(out["skills"].empty());

@@ -39,7 +39,7 @@ Json entry(const std::string& name, const std::string& role, const std::string& 
 }
 
 // A profile as the editor saves it: every member present.
-Json analystProfile() {
+Json analyst_profile() {
   return {
       {"name", "李娜"},
       {"mobile", "13900001111"},
@@ -75,14 +75,14 @@ bool has(const Json& list, const std::string& word) {
   return std::find(list.begin(), list.end(), Json(word)) != list.end();
 }
 
-bool anyContains(const Json& list, const std::string& a, const std::string& b = "") {
+bool any_contains(const Json& list, const std::string& a, const std::string& b = "") {
   return std::any_of(list.begin(), list.end(), [&](const Json& item) {
     const auto s = item.get<std::string>();
     return s.find(a) != std::string::npos && (b.empty() || s.find(b) != std::string::npos);
   });
 }
 
-int dimensionScore(const Json& match, const std::string& title) {
+int dimension_score(const Json& match, const std::string& title) {
   for (const auto& d : match["result"]["dimensions"])
     if (d["title"] == title) return d["score"].get<int>();
   ADD_FAILURE() << "no dimension " << title;
@@ -100,19 +100,19 @@ void PrintTo(const KeywordCase& c, std::ostream* os) { *os << c.name; }
 class AddingAMissingSkill : public ::testing::TestWithParam<KeywordCase> {};
 
 TEST_P(AddingAMissingSkill, RaisesCoverageAndLeavesTheMissingList) {
-  const Json before = offline::matchByRules(kAnalystJob, record(analystProfile()));
+  const Json before = offline::match_by_rules(kAnalystJob, record(analyst_profile()));
   // Lower-case "python" and "pandas" in a work line count for Python and Pandas.
   EXPECT_TRUE(has(before["result"]["core_keywords"], "Python"));
   EXPECT_TRUE(has(before["result"]["core_keywords"], "Pandas"));
   EXPECT_TRUE(has(before["result"]["missing_keywords"], GetParam().keyword));
 
-  Json profile = analystProfile();
+  Json profile = analyst_profile();
   GetParam().change(profile);
-  const Json after = offline::matchByRules(kAnalystJob, record(profile));
+  const Json after = offline::match_by_rules(kAnalystJob, record(profile));
   EXPECT_GT(after["result"]["jd_coverage"].get<int>(), before["result"]["jd_coverage"].get<int>());
   EXPECT_FALSE(has(after["result"]["missing_keywords"], GetParam().keyword));
   EXPECT_TRUE(has(after["result"]["core_keywords"], GetParam().keyword));
-  EXPECT_GE(dimensionScore(after, "专业技能"), dimensionScore(before, "专业技能") + 5);
+  EXPECT_GE(dimension_score(after, "专业技能"), dimension_score(before, "专业技能") + 5);
   EXPECT_GT(after["score"].get<int>(), before["score"].get<int>());
 }
 
@@ -143,51 +143,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MatchAnalysis, CountsOnlyWhatTheResumeClaims) {
-  Json profile = analystProfile();
+  Json profile = analyst_profile();
   // A wish and a photo address are not evidence of a skill.
   profile["target_title"] = "Tableau 数据分析师";
   profile["avatar"] = "data:image/png;base64,VGFibGVhdSBBL0LmtYvor5U=";
-  const Json match = offline::matchByRules(kAnalystJob, record(profile));
+  const Json match = offline::match_by_rules(kAnalystJob, record(profile));
   const auto& r = match["result"];
   EXPECT_TRUE(has(r["missing_keywords"], "Tableau"));
   EXPECT_TRUE(has(r["missing_keywords"], "A/B测试"));
   for (const auto& k : r["core_keywords"])
-    EXPECT_TRUE(offline::mentionsSkill(profile.dump(), k.get<std::string>())) << k;
+    EXPECT_TRUE(offline::mentions_skill(profile.dump(), k.get<std::string>())) << k;
   EXPECT_EQ(match.dump().find("base64"), std::string::npos);
   // Suggestions name the missing keywords and the module where they belong, and never ask to make things up.
-  EXPECT_TRUE(anyContains(r["suggestions"], "Tableau", "「项目经历」"));
-  EXPECT_TRUE(anyContains(r["suggestions"], "如确实用过"));
+  EXPECT_TRUE(any_contains(r["suggestions"], "Tableau", "「项目经历」"));
+  EXPECT_TRUE(any_contains(r["suggestions"], "如确实用过"));
   EXPECT_EQ(r["dimensions"].size(), 6u);
 }
 
 TEST(MatchAnalysis, DimensionsMoveWithEvidence) {
-  const Json base = offline::matchByRules(kAnalystJob, record(analystProfile()));
+  const Json base = offline::match_by_rules(kAnalystJob, record(analyst_profile()));
 
-  Json junior = analystProfile();
+  Json junior = analyst_profile();
   junior["work"][0]["start_date"] = "2022-07-01";
   junior["work"][0]["end_date"] = "2023-06-30";
-  const Json short_work = offline::matchByRules(kAnalystJob, record(junior));
-  EXPECT_LT(dimensionScore(short_work, "工作经验"), dimensionScore(base, "工作经验"));
-  EXPECT_TRUE(anyContains(short_work["result"]["suggestions"], "3 年", "「工作经历」"));
+  const Json short_work = offline::match_by_rules(kAnalystJob, record(junior));
+  EXPECT_LT(dimension_score(short_work, "工作经验"), dimension_score(base, "工作经验"));
+  EXPECT_TRUE(any_contains(short_work["result"]["suggestions"], "3 年", "「工作经历」"));
 
-  Json college = analystProfile();
+  Json college = analyst_profile();
   college["education"][0]["role"] = "大专";
-  EXPECT_LT(dimensionScore(offline::matchByRules(kAnalystJob, record(college)), "教育背景"),
-            dimensionScore(base, "教育背景"));
+  EXPECT_LT(dimension_score(offline::match_by_rules(kAnalystJob, record(college)), "教育背景"),
+            dimension_score(base, "教育背景"));
 
-  Json thin = analystProfile();
+  Json thin = analyst_profile();
   for (const char* key : {"projects", "honors"}) thin[key] = Json::array();
   thin["summary"] = "";
-  const Json thin_match = offline::matchByRules(kAnalystJob, record(thin));
-  EXPECT_LT(dimensionScore(thin_match, "简历完整度"), dimensionScore(base, "简历完整度"));
-  EXPECT_LT(dimensionScore(thin_match, "项目经历"), dimensionScore(base, "项目经历"));
-  EXPECT_TRUE(anyContains(thin_match["result"]["suggestions"], "「荣誉证书」"));
+  const Json thin_match = offline::match_by_rules(kAnalystJob, record(thin));
+  EXPECT_LT(dimension_score(thin_match, "简历完整度"), dimension_score(base, "简历完整度"));
+  EXPECT_LT(dimension_score(thin_match, "项目经历"), dimension_score(base, "项目经历"));
+  EXPECT_TRUE(any_contains(thin_match["result"]["suggestions"], "「荣誉证书」"));
 
-  Json unrelated = analystProfile();
+  Json unrelated = analyst_profile();
   unrelated["work"][0]["content"] = "负责门店排班与收银管理。";
   unrelated["projects"] = Json::array();
-  const Json far = offline::matchByRules(kAnalystJob, record(unrelated));
-  EXPECT_LT(dimensionScore(far, "职责匹配"), dimensionScore(base, "职责匹配"));
+  const Json far = offline::match_by_rules(kAnalystJob, record(unrelated));
+  EXPECT_LT(dimension_score(far, "职责匹配"), dimension_score(base, "职责匹配"));
   EXPECT_GT(far["result"]["interview_risk"]["score"].get<int>(), base["result"]["interview_risk"]["score"].get<int>());
 }
 
@@ -195,14 +195,14 @@ TEST(MatchAnalysis, KeywordsComeFromSkillsAndRequirements) {
   // A job saved without recognition: only the JD text names its skills.
   const Json bare = {{"title", "前端开发工程师"},
                      {"jd_text", "岗位要求：熟悉 Vue 或 React，掌握 TypeScript，了解 Webpack。"}};
-  EXPECT_EQ(offline::jobKeywords(bare), (std::vector<std::string>{"Vue", "React", "TypeScript", "Webpack"}));
+  EXPECT_EQ(offline::job_keywords(bare), (std::vector<std::string>{"Vue", "React", "TypeScript", "Webpack"}));
   // Listed skills first; requirement skills join them once, whatever their case or spelling.
   const Json listed = {{"skills", {"python", "AB测试", "负责用 SQL 与 Tableau 做经营分析的能力"}},
                        {"requirements", {"熟练使用Python和A/B测试方法", "熟悉Excel"}}};
-  EXPECT_EQ(offline::jobKeywords(listed), (std::vector<std::string>{"python", "AB测试", "SQL", "Tableau", "Excel"}));
-  EXPECT_EQ(offline::requiredYears(kAnalystJob), 3);
-  EXPECT_EQ(offline::requiredYears(Json{{"requirements", {"本科及以上学历，5年以上Java开发经验"}}}), 5);
-  EXPECT_EQ(offline::requiredYears(Json{{"experience", "经验不限"}, {"requirements", {"2023年起有电商经验优先"}}}), 0);
+  EXPECT_EQ(offline::job_keywords(listed), (std::vector<std::string>{"python", "AB测试", "SQL", "Tableau", "Excel"}));
+  EXPECT_EQ(offline::required_years(kAnalystJob), 3);
+  EXPECT_EQ(offline::required_years(Json{{"requirements", {"本科及以上学历，5年以上Java开发经验"}}}), 5);
+  EXPECT_EQ(offline::required_years(Json{{"experience", "经验不限"}, {"requirements", {"2023年起有电商经验优先"}}}), 0);
 }
 
 TEST(SkillEvidence, CaseSpellingAndImplyingTools) {
@@ -222,10 +222,10 @@ TEST(SkillEvidence, CaseSpellingAndImplyingTools) {
       {"Javadoc", "Java", false},
   };
   for (const auto& row : rows)
-    EXPECT_EQ(offline::mentionsSkill(row.text, row.skill), row.shown) << row.text << " / " << row.skill;
-  EXPECT_TRUE(offline::sameSkill("A/B测试", "AB测试"));
-  EXPECT_TRUE(offline::sameSkill("Power BI", "powerbi"));
-  EXPECT_FALSE(offline::sameSkill("SQL", "MySQL"));
+    EXPECT_EQ(offline::mentions_skill(row.text, row.skill), row.shown) << row.text << " / " << row.skill;
+  EXPECT_TRUE(offline::same_skill("A/B测试", "AB测试"));
+  EXPECT_TRUE(offline::same_skill("Power BI", "powerbi"));
+  EXPECT_FALSE(offline::same_skill("SQL", "MySQL"));
 }
 
 struct ResumeCase {
@@ -239,16 +239,16 @@ void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
 class ResumeIssues : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(ResumeIssues, NamesTheRealProblem) {
-  Json profile = analystProfile();
+  Json profile = analyst_profile();
   GetParam().change(profile);
-  const Json report = offline::analyzeResumeByRules(profile.dump());
+  const Json report = offline::analyze_resume_by_rules(profile.dump());
   const auto& words = GetParam().issue_words;
   const bool found = std::any_of(report["issues"].begin(), report["issues"].end(), [&](const Json& issue) {
     const auto s = issue.get<std::string>();
     return std::all_of(words.begin(), words.end(), [&](const auto& w) { return s.find(w) != std::string::npos; });
   });
   EXPECT_TRUE(found) << report["issues"].dump();
-  EXPECT_LT(report["score"].get<int>(), offline::analyzeResumeByRules(analystProfile().dump())["score"].get<int>());
+  EXPECT_LT(report["score"].get<int>(), offline::analyze_resume_by_rules(analyst_profile().dump())["score"].get<int>());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,27 +288,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResumeAnalysis, AGoodProfileHasNoneOfTheseIssuesAndNeverQuotesThePhoto) {
-  Json profile = analystProfile();
+  Json profile = analyst_profile();
   profile["avatar"] = "data:image/jpeg;base64,/9j/4AAQSkZJRgABAQ==";
-  const Json report = offline::analyzeResumeByRules(profile.dump());
+  const Json report = offline::analyze_resume_by_rules(profile.dump());
   for (const char* word : {"联系方式", "量化", "没有内容", "过长"})
-    EXPECT_FALSE(anyContains(report["issues"], word)) << word;
+    EXPECT_FALSE(any_contains(report["issues"], word)) << word;
   // The internship module is switched off, so its emptiness is no issue.
-  EXPECT_FALSE(anyContains(report["issues"], "实习"));
+  EXPECT_FALSE(any_contains(report["issues"], "实习"));
   EXPECT_GE(report["score"].get<int>(), 70);
-  EXPECT_TRUE(anyContains(report["highlights"], "华东师范大学"));
+  EXPECT_TRUE(any_contains(report["highlights"], "华东师范大学"));
   EXPECT_EQ(report.dump().find("base64"), std::string::npos);
   EXPECT_EQ(report.dump().find("/9j/"), std::string::npos);
 }
 
 TEST(ReportShapes, OneCheckForBothEngines) {
   // Offline answers on varied inputs pass the check a provider's answer must pass.
-  const Json profiles[] = {analystProfile(), Json::object(), Json{{"name", "王强"}}};
+  const Json profiles[] = {analyst_profile(), Json::object(), Json{{"name", "王强"}}};
   for (const auto& p : profiles) {
-    EXPECT_EQ(shape::matchProblem(offline::matchByRules(kAnalystJob, record(p))), std::nullopt) << p.dump();
-    EXPECT_EQ(shape::resumeReportProblem(offline::analyzeResumeByRules(p.dump())), std::nullopt) << p.dump();
+    EXPECT_EQ(shape::match_problem(offline::match_by_rules(kAnalystJob, record(p))), std::nullopt) << p.dump();
+    EXPECT_EQ(shape::resume_report_problem(offline::analyze_resume_by_rules(p.dump())), std::nullopt) << p.dump();
   }
-  EXPECT_EQ(shape::resumeReportProblem(offline::analyzeResumeByRules("王强\n电话：13700001234")), std::nullopt);
+  EXPECT_EQ(shape::resume_report_problem(offline::analyze_resume_by_rules("王强\n电话：13700001234")), std::nullopt);
 
   struct Row {
     const char* answer;
@@ -327,30 +327,31 @@ TEST(ReportShapes, OneCheckForBothEngines) {
   };
   for (const auto& row : rows) {
     const auto answer = Json::parse(row.answer);
-    EXPECT_EQ(!shape::matchProblem(answer).has_value(), row.match_ok) << row.answer;
-    EXPECT_EQ(!shape::resumeReportProblem(answer).has_value(), row.report_ok) << row.answer;
+    EXPECT_EQ(!shape::match_problem(answer).has_value(), row.match_ok) << row.answer;
+    EXPECT_EQ(!shape::resume_report_problem(answer).has_value(), row.report_ok) << row.answer;
   }
 }
 
 TEST(ReportShapes, AProviderAnsweringSomethingElseFailsClearly) {
   testing::FakeProvider provider;
   AiConfig config;
-  config.chat = {provider.baseUrl(), "sk-test", "test-model"};
+  config.chat = {provider.base_url(), "sk-test", "test-model"};
   config.timeout_seconds = 5;
   config.connect_timeout_seconds = 2;
   OpenAiEngine engine(config);
 
-  provider.respondWithContent(R"({"reply":"您的简历不错"})");
-  const auto match = engine.matchJob(kAnalystJob, record(analystProfile()));
+  provider.respond_with_content(R"({"reply":"您的简历不错"})");
+  const auto match = engine.match_job(kAnalystJob, record(analyst_profile()));
   ASSERT_FALSE(match);
-  EXPECT_EQ(match.error().kind, AiError::Kind::BadOutput);
+  EXPECT_EQ(match.error().kind, AiError::Kind::bad_output);
   EXPECT_EQ(match.error().message, "AI 服务返回的匹配分析缺少综合评分，请重试");
-  const auto report = engine.analyzeResume(analystProfile().dump());
+  const auto report = engine.analyze_resume(analyst_profile().dump());
   ASSERT_FALSE(report);
   EXPECT_EQ(report.error().message, "AI 服务返回的简历分析缺少综合评分，请重试");
 
-  provider.respondWithContent(R"({"score":78,"result":{"dimensions":{"技能匹配":80},"core_keywords":"SQL、Python"}})");
-  const auto good = engine.matchJob(kAnalystJob, record(analystProfile()));
+  provider.respond_with_content(
+      R"({"score":78,"result":{"dimensions":{"技能匹配":80},"core_keywords":"SQL、Python"}})");
+  const auto good = engine.match_job(kAnalystJob, record(analyst_profile()));
   ASSERT_TRUE(good) << good.error().message;
   EXPECT_EQ(good->data["score"], 78);
   EXPECT_EQ(good->data["result"]["dimensions"][0]["title"], "技能匹配");

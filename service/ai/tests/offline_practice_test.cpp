@@ -76,7 +76,7 @@ Json generate(const Json& job, const char* category, int count, const Json& exis
   r.category = category;
   r.count = count;
   r.existing = existing;
-  return offline::questionsFromTemplates(r);
+  return offline::questions_from_templates(r);
 }
 
 struct JobCase {
@@ -158,9 +158,9 @@ TEST(QuestionsForJob, PredictedQuestionsAndGuidesUseTheResume) {
 }
 
 // Every 「name」 an answer quotes must come from the resume or the job: nothing invented.
-void expectOnlyKnownNames(const std::string& answer, const std::string& known) {
-  static const std::regex quoted("「([^」]+)」");
-  for (auto it = std::sregex_iterator(answer.begin(), answer.end(), quoted); it != std::sregex_iterator(); ++it)
+void expect_only_known_names(const std::string& answer, const std::string& known) {
+  static const std::regex kQuoted("「([^」]+)」");
+  for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kQuoted); it != std::sregex_iterator(); ++it)
     EXPECT_TRUE(has(known, (*it)[1].str())) << (*it)[1].str();
 }
 
@@ -175,22 +175,22 @@ TEST(ModelAnswer, TakesItsExampleFromTheResumeOrSaysWhereYoursGoes) {
                         Case{"讲一次你在工作中遇到的最大挑战，你是怎么克服的？", "以简历中的"},
                         Case{"请做一个 1–2 分钟的自我介绍。", "陈晓"}}) {
     const Json q = {{"content", c.question}};
-    const auto with = offline::modelAnswer(q, kBackend, kResume)["answer"].get<std::string>();
+    const auto with = offline::model_answer(q, kBackend, kResume)["answer"].get<std::string>();
     EXPECT_TRUE(has(with, c.expected_from_resume)) << with;
     EXPECT_TRUE(has(with, "离线")) << with;
-    expectOnlyKnownNames(with, kKnown);
-    const auto without = offline::modelAnswer(q, kBackend, Json())["answer"].get<std::string>();
+    expect_only_known_names(with, kKnown);
+    const auto without = offline::model_answer(q, kBackend, Json())["answer"].get<std::string>();
     EXPECT_TRUE(has(without, "你自己的例子") || has(without, "（你的姓名）")) << without;
     EXPECT_FALSE(has(without, "杭州快付网络"));
-    expectOnlyKnownNames(without, kBackend.dump());
+    expect_only_known_names(without, kBackend.dump());
   }
 }
 
 TEST(AnswerAnalysis, PointsAtTheResumeWithoutChangingTheScore) {
   const Json q = {{"content", "讲一次你优化系统性能的经历。"}};
   const std::string vague = "我觉得性能优化很重要，要先分析瓶颈，然后针对性地优化，最后验证效果。";
-  const Json plain = offline::analyzeAnswerByRules(q, kBackend, vague);
-  const Json with = offline::analyzeAnswerByRules(q, kBackend, vague, kResume);
+  const Json plain = offline::analyze_answer_by_rules(q, kBackend, vague);
+  const Json with = offline::analyze_answer_by_rules(q, kBackend, vague, kResume);
   EXPECT_EQ(plain["score"], with["score"]);
   EXPECT_TRUE(has(with["suggestions"].dump(), "简历中的")) << with["suggestions"].dump();
   EXPECT_FALSE(has(plain["suggestions"].dump(), "快付"));
@@ -198,7 +198,7 @@ TEST(AnswerAnalysis, PointsAtTheResumeWithoutChangingTheScore) {
   const std::string told =
       "在订单中心分库分表项目中，大促前数据库扛不住流量，我负责拆分订单表。首先按用户维度分库，"
       "然后用Redis缓存热点数据，最后压测验证。";
-  const Json story = offline::analyzeAnswerByRules(q, kBackend, told, kResume);
+  const Json story = offline::analyze_answer_by_rules(q, kBackend, told, kResume);
   EXPECT_TRUE(has(story["strengths"].dump(), "订单中心分库分表")) << story["strengths"].dump();
   // The missing result is the resume's own figure, quoted, not a new one.
   const auto improved = story["improved_answer"].get<std::string>();
@@ -230,8 +230,8 @@ TEST(AnswerAnalysis, JudgesNonStoryQuestionsOnTheirOwnPoints) {
                       "正在通过组内分享来提升。"},
        }) {
     const Json q = {{"content", c.question}};
-    const Json thin = offline::analyzeAnswerByRules(q, kBackend, c.thin, kResume);
-    const Json full = offline::analyzeAnswerByRules(q, kBackend, c.full, kResume);
+    const Json thin = offline::analyze_answer_by_rules(q, kBackend, c.thin, kResume);
+    const Json full = offline::analyze_answer_by_rules(q, kBackend, c.full, kResume);
     EXPECT_GE(full["score"].get<int>(), thin["score"].get<int>() + 30) << c.question;
     EXPECT_GE(full["score"].get<int>(), 80) << c.question << full.dump();
     for (const auto& out : {thin, full}) {
@@ -251,10 +251,11 @@ class SmartAnswerRequests : public ::testing::TestWithParam<ChatCase> {};
 
 TEST_P(SmartAnswerRequests, AnswerWithStructureFromTheJobAndResume) {
   const auto& c = GetParam();
-  const auto a = offline::smartAnswerByRules(kBackend, kResume, c.question, Json::array())["answer"].get<std::string>();
+  const auto a =
+      offline::smart_answer_by_rules(kBackend, kResume, c.question, Json::array())["answer"].get<std::string>();
   for (const auto& e : c.expected) EXPECT_TRUE(has(a, e)) << e << "\n" << a;
   EXPECT_TRUE(has(a, "（离线评估）"));
-  expectOnlyKnownNames(a, kKnown);
+  expect_only_known_names(a, kKnown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SmartAnswer, FollowsUpOnTheHistory) {
   const Json history = Json::array({{{"role", "user"}, {"content", "帮我讲讲Redis相关的项目经历怎么回答"}},
                                     {{"role", "assistant"}, {"content", "### 关于「Redis」的回答结构 …"}}});
-  const auto again = offline::smartAnswerByRules(kBackend, kResume, "说短一点", history)["answer"].get<std::string>();
+  const auto again =
+      offline::smart_answer_by_rules(kBackend, kResume, "说短一点", history)["answer"].get<std::string>();
   EXPECT_TRUE(has(again, "接着上一轮")) << again;
   EXPECT_TRUE(has(again, "精简版")) << again;
   EXPECT_TRUE(has(again, "Redis")) << again;
@@ -277,16 +279,16 @@ TEST(SmartAnswer, FollowsUpOnTheHistory) {
   const Json intro =
       Json::array({{{"role", "user"}, {"content", "帮我准备自我介绍"}}, {{"role", "assistant"}, {"content", "…"}}});
   const auto first =
-      offline::smartAnswerByRules(kBackend, kResume, "帮我准备自我介绍", Json::array())["answer"].get<std::string>();
-  const auto other = offline::smartAnswerByRules(kBackend, kResume, "换个例子", intro)["answer"].get<std::string>();
+      offline::smart_answer_by_rules(kBackend, kResume, "帮我准备自我介绍", Json::array())["answer"].get<std::string>();
+  const auto other = offline::smart_answer_by_rules(kBackend, kResume, "换个例子", intro)["answer"].get<std::string>();
   EXPECT_TRUE(has(other, "换一段经历")) << other;
   EXPECT_NE(first, other);
   EXPECT_TRUE(has(other, "陈晓"));  // still the same request: a self-introduction
 }
 
 TEST(SmartAnswer, WithoutAResumeAsksForTheCandidatesOwnFacts) {
-  const auto a =
-      offline::smartAnswerByRules(kOperations, Json(), "帮我准备自我介绍", Json::array())["answer"].get<std::string>();
+  const auto a = offline::smart_answer_by_rules(kOperations, Json(), "帮我准备自我介绍", Json::array())["answer"]
+                     .get<std::string>();
   EXPECT_TRUE(has(a, "（你的姓名）")) << a;
   EXPECT_TRUE(has(a, "你自己的例子")) << a;
   EXPECT_TRUE(has(a, "新媒体运营"));
@@ -304,7 +306,7 @@ TEST(AnswerAnalysis, TheStarCountAgreesWithTheRewrite) {
            "我觉得性能优化很重要，要先找瓶颈。",
            "订单中心重构我们团队做了两个月，拆成了微服务，效果挺好的。",
        }) {
-    const Json out = offline::analyzeAnswerByRules(q, kBackend, answer);
+    const Json out = offline::analyze_answer_by_rules(q, kBackend, answer);
     const auto summary = out["summary"].get<std::string>();
     const auto at = summary.find("STAR 结构覆盖 ");
     ASSERT_NE(at, std::string::npos) << summary;
@@ -329,8 +331,8 @@ TEST(AnswerScore, ContentWeighsMoreThanLength) {
       "。"
       "我觉得最重要的是要有全局的视角，不能只看局部，还要和团队多沟通，大家一起努力，才能把系统做好。"
       "总之这方面我还是有一些心得的，也一直在学习，希望以后有机会能做更多这方面的工作，把学到的东西用起来。";
-  const int a = offline::analyzeAnswerByRules(q, kBackend, concrete)["score"].get<int>();
-  const int b = offline::analyzeAnswerByRules(q, kBackend, rambling)["score"].get<int>();
+  const int a = offline::analyze_answer_by_rules(q, kBackend, concrete)["score"].get<int>();
+  const int b = offline::analyze_answer_by_rules(q, kBackend, rambling)["score"].get<int>();
   EXPECT_GE(a, 70) << a;
   EXPECT_GT(a, b + 25) << a << " vs " << b;
 }
@@ -338,10 +340,10 @@ TEST(AnswerScore, ContentWeighsMoreThanLength) {
 // ---- Question batches ------------------------------------------------------------------------
 
 // A question's wording without what it quotes and the job's own names.
-std::string wordingOf(std::string q, const Json& job) {
-  static const std::regex quotes("“[^”]*”|「[^」]*」");
-  q = std::regex_replace(q, quotes, "“”");
-  for (const auto& skill : textsOf(job.value("skills", Json::array())))
+std::string wording_of(std::string q, const Json& job) {
+  static const std::regex kQuotes("“[^”]*”|「[^」]*」");
+  q = std::regex_replace(q, kQuotes, "“”");
+  for (const auto& skill : texts_of(job.value("skills", Json::array())))
     for (std::size_t at = q.find(skill); at != std::string::npos; at = q.find(skill)) q.replace(at, skill.size(), "·");
   return q;
 }
@@ -352,7 +354,7 @@ TEST(QuestionsForJob, ABatchUsesEachWordingOnceAndQuotesWholeClauses) {
       for (int count : {5, 8}) {
         std::set<std::string> wordings;
         for (const auto& q : contents(generate(*job, category, count, Json::array(), kResume))) {
-          EXPECT_TRUE(wordings.insert(wordingOf(q, *job)).second) << category << " " << count << ": " << q;
+          EXPECT_TRUE(wordings.insert(wording_of(q, *job)).second) << category << " " << count << ": " << q;
           EXPECT_FALSE(has(q, "；”") || has(q, "。”")) << q;
         }
       }
@@ -374,7 +376,7 @@ TEST(ModelAnswer, FindsASkillInTheResumesRoleSummaryOrSkills) {
   for (const char* skill : {"数据分析", "A/B测试", "SQL"}) {
     const Json q = {
         {"content", std::string("请讲讲") + skill + "的核心原理或关键方法，以及你在项目中是如何使用它的。"}};
-    const auto a = offline::modelAnswer(q, analyst, resume)["answer"].get<std::string>();
+    const auto a = offline::model_answer(q, analyst, resume)["answer"].get<std::string>();
     EXPECT_FALSE(has(a, std::string("简历中暂未写到") + skill)) << skill << "\n" << a;
   }
 }
@@ -382,12 +384,12 @@ TEST(ModelAnswer, FindsASkillInTheResumesRoleSummaryOrSkills) {
 TEST(SmartAnswer, ShorterActsOnTheKindOfTheLastAnswer) {
   const Json list = Json::array(
       {{{"role", "user"}, {"content", "分析这个岗位最可能追问的项目问题"}}, {{"role", "assistant"}, {"content", "…"}}});
-  const auto shorter = offline::smartAnswerByRules(kBackend, kResume, "说短一点", list)["answer"].get<std::string>();
+  const auto shorter = offline::smart_answer_by_rules(kBackend, kResume, "说短一点", list)["answer"].get<std::string>();
   EXPECT_FALSE(has(shorter, "面试时可以按这几句说")) << shorter;
   EXPECT_TRUE(has(shorter, "追问")) << shorter;
   const Json intro =
       Json::array({{{"role", "user"}, {"content", "帮我准备自我介绍"}}, {{"role", "assistant"}, {"content", "…"}}});
-  const auto spoken = offline::smartAnswerByRules(kBackend, kResume, "说短一点", intro)["answer"].get<std::string>();
+  const auto spoken = offline::smart_answer_by_rules(kBackend, kResume, "说短一点", intro)["answer"].get<std::string>();
   EXPECT_TRUE(has(spoken, "面试时可以按这几句说")) << spoken;
 }
 

@@ -13,7 +13,7 @@
 namespace lumora::ai {
 namespace {
 
-const char* kResumeText =
+const char* const kResumeText =
     "张伟\n电话：138-0013-8000  邮箱：zhangwei@example.com\n性别：男\n求职意向：Java开发工程师\n"
     "教育背景\n2014.09 - 2018.06 北京邮电大学 计算机科学与技术 本科\n"
     "工作经历\n2018.07 - 至今 美团 后端开发工程师\n负责订单系统的设计与开发\n主导缓存改造，接口耗时降低40%\n"
@@ -21,7 +21,7 @@ const char* kResumeText =
     "荣誉证书\nCET-6、ACM区域赛铜奖\n自我评价\n热爱技术，执行力强。";
 
 TEST(SmartFill, ReadsSectionsIntoProfileEntries) {
-  const Json p = offline::fillProfileFromText(kResumeText);
+  const Json p = offline::fill_profile_from_text(kResumeText);
   EXPECT_EQ(p["name"], "张伟");
   EXPECT_EQ(p["mobile"], "13800138000");
   EXPECT_EQ(p["email"], "zhangwei@example.com");
@@ -44,13 +44,13 @@ TEST(SmartFill, ReadsSectionsIntoProfileEntries) {
   // Nothing found means nothing sent: an empty list would wipe the user's own entries.
   EXPECT_FALSE(p.contains("internship"));
   EXPECT_FALSE(p.contains("birthdate"));
-  EXPECT_TRUE(offline::fillProfileFromText("这是一段无关的文字").size() <= 1u);
+  EXPECT_TRUE(offline::fill_profile_from_text("这是一段无关的文字").size() <= 1u);
 }
 
 TEST(ProfileRewrite, MakesPointsWithoutAddingFacts) {
   const Json request = {
       {"sections", {{{"title", "详细内容"}, {"content", "我负责一些订单系统的开发。我们优化了接口性能。"}}}}};
-  const Json out = offline::rewriteProfileSections(request);
+  const Json out = offline::rewrite_profile_sections(request);
   ASSERT_EQ(out["sections"].size(), 1u);
   const auto content = out["sections"][0]["content"].get<std::string>();
   EXPECT_EQ(out["sections"][0]["title"], "详细内容");
@@ -69,10 +69,10 @@ TEST(ModelAnswer, UsesTheResumeOrLeavesPlaceholders) {
   const Json work = Json::array(
       {{{"name", "美团"}, {"role", "后端开发工程师"}, {"content", "主导Redis缓存改造，接口耗时降低40%。"}}});
   const Json resume = {{"parsed_data", {{"work", work}}}};
-  const auto with = offline::modelAnswer(question, job, resume)["answer"].get<std::string>();
+  const auto with = offline::model_answer(question, job, resume)["answer"].get<std::string>();
   EXPECT_NE(with.find("美团"), std::string::npos);
   EXPECT_NE(with.find("主导Redis缓存改造"), std::string::npos);
-  const auto without = offline::modelAnswer(question, job, Json())["answer"].get<std::string>();
+  const auto without = offline::model_answer(question, job, Json())["answer"].get<std::string>();
   EXPECT_NE(without.find("你自己的例子"), std::string::npos);
   EXPECT_EQ(without.find("美团"), std::string::npos);
 }
@@ -86,7 +86,7 @@ TEST(Questions, TemplatesByCategorySkipTheBankAndRespectTheCount) {
   for (const char* category : {"predicted", "frequent", "professional"}) {
     r.category = category;
     r.count = 5;
-    const Json first = offline::questionsFromTemplates(r)["questions"];
+    const Json first = offline::questions_from_templates(r)["questions"];
     ASSERT_EQ(first.size(), 5u) << category;
     for (const auto& q : first) {
       EXPECT_FALSE(q["content"].get<std::string>().empty());
@@ -96,7 +96,7 @@ TEST(Questions, TemplatesByCategorySkipTheBankAndRespectTheCount) {
     }
     r.existing = Json::array();
     for (const auto& q : first) r.existing.push_back(q["content"]);
-    const Json second = offline::questionsFromTemplates(r)["questions"];
+    const Json second = offline::questions_from_templates(r)["questions"];
     for (const auto& q : second)
       EXPECT_EQ(std::find(r.existing.begin(), r.existing.end(), q["content"]), r.existing.end());
     r.existing = Json::array();
@@ -108,7 +108,7 @@ TEST(SmartAnswer, SelfIntroductionComesFromTheResume) {
   const Json work = Json::array({{{"name", "美团"}, {"content", "负责Java订单系统。"}}});
   const Json resume = {{"parsed_data", {{"name", "张伟"}, {"work", work}}}};
   const auto a =
-      offline::smartAnswerByRules(job, resume, "帮我准备自我介绍", Json::array())["answer"].get<std::string>();
+      offline::smart_answer_by_rules(job, resume, "帮我准备自我介绍", Json::array())["answer"].get<std::string>();
   EXPECT_NE(a.find("张伟"), std::string::npos);
   EXPECT_NE(a.find("美团"), std::string::npos);
   EXPECT_NE(a.find("未体现：Kafka"), std::string::npos);
@@ -117,12 +117,12 @@ TEST(SmartAnswer, SelfIntroductionComesFromTheResume) {
 
 TEST(OfflineEngine, EstimatesTokensAndRefusesToInventATranscript) {
   OfflineEngine engine;
-  auto jd = engine.recognizeJd("Java开发工程师\n岗位职责：\n负责后端开发");
+  auto jd = engine.recognize_jd("Java开发工程师\n岗位职责：\n负责后端开发");
   ASSERT_TRUE(jd);
   EXPECT_GT(jd->tokens, 10);
   auto heard = engine.transcribe("RIFF....WAVE");
   ASSERT_FALSE(heard);
-  EXPECT_EQ(heard.error().kind, AiError::Kind::NotConfigured);
+  EXPECT_EQ(heard.error().kind, AiError::Kind::not_configured);
   EXPECT_NE(heard.error().message.find("语音识别"), std::string::npos);
   EXPECT_NE(heard.error().message.find("未配置"), std::string::npos);
 }

@@ -27,7 +27,7 @@ TEST(AnswerScore, RisesWithStructureKeywordsAndResults) {
   };
   int previous = -1;
   for (const auto& answer : answers) {
-    const Json out = offline::analyzeAnswerByRules(kQuestion, kJob, answer);
+    const Json out = offline::analyze_answer_by_rules(kQuestion, kJob, answer);
     const int score = out["score"].get<int>();
     EXPECT_GT(score, previous) << answer;
     previous = score;
@@ -39,7 +39,7 @@ TEST(AnswerScore, RisesWithStructureKeywordsAndResults) {
 
 TEST(AnswerScore, ImprovedAnswerReusesOnlyTheCandidatesWords) {
   const std::string answer = "当时团队的报表要手工做。我用Python写了自动化脚本。";
-  const auto improved = offline::analyzeAnswerByRules(kQuestion, kJob, answer)["improved_answer"].get<std::string>();
+  const auto improved = offline::analyze_answer_by_rules(kQuestion, kJob, answer)["improved_answer"].get<std::string>();
   EXPECT_NE(improved.find("我用Python写了自动化脚本"), std::string::npos);
   // The missing result is asked for, not invented.
   EXPECT_NE(improved.find("请补充：可量化的结果"), std::string::npos);
@@ -62,15 +62,15 @@ TEST(ResumeScore, RisesWithContentAndNumbers) {
          {"content", "主导用Python搭建流失预警模型，准确率达到85%，挽回流失用户5000余人。"}}}},
       {"honors", {"CET-6"}},
       {"summary", "三年数据分析经验，擅长SQL与实验设计。"}};
-  const Json low = offline::analyzeResumeByRules(thin.dump());
-  const Json high = offline::analyzeResumeByRules(rich.dump());
+  const Json low = offline::analyze_resume_by_rules(thin.dump());
+  const Json high = offline::analyze_resume_by_rules(rich.dump());
   EXPECT_LT(low["score"].get<int>(), 30);
   EXPECT_GE(high["score"].get<int>(), 70);
   EXPECT_FALSE(low["issues"].empty());
   EXPECT_FALSE(high["highlights"].empty());
   // Plain resume text works too.
   const Json plain =
-      offline::analyzeResumeByRules("王强\n电话：13700001234\n教育背景\n2016.09-2020.06 浙江大学 软件工程 本科\n");
+      offline::analyze_resume_by_rules("王强\n电话：13700001234\n教育背景\n2016.09-2020.06 浙江大学 软件工程 本科\n");
   EXPECT_GT(plain["score"].get<int>(), low["score"].get<int>());
 }
 
@@ -81,8 +81,8 @@ TEST(MatchScore, CoverageAndDimensionsFollowTheResume) {
   const Json matching = {{"parsed_data", {{"name", "李娜"}, {"work", work}}}, {"parsed_text", ""}};
   const Json other_work = Json::array({{{"name", "某餐厅"}, {"content", "负责门店排班。"}}});
   const Json unrelated = {{"parsed_data", {{"name", "李娜"}, {"work", other_work}}}};
-  const Json good = offline::matchByRules(kJob, matching);
-  const Json poor = offline::matchByRules(kJob, unrelated);
+  const Json good = offline::match_by_rules(kJob, matching);
+  const Json poor = offline::match_by_rules(kJob, unrelated);
   EXPECT_EQ(good["result"]["jd_coverage"], 100);
   EXPECT_EQ(poor["result"]["jd_coverage"], 0);
   EXPECT_GT(good["score"].get<int>(), poor["score"].get<int>());

@@ -18,7 +18,7 @@ using testing::FakeProvider;
 
 const std::string kKey = "sk-test-secret-123456";
 
-AiConfig configFor(const std::string& base, long timeout_seconds = 5) {
+AiConfig config_for(const std::string& base, long timeout_seconds = 5) {
   AiConfig c;
   c.chat = {base, kKey, "test-model"};
   c.speech_recognition = {base, kKey, "test-asr"};
@@ -29,10 +29,10 @@ AiConfig configFor(const std::string& base, long timeout_seconds = 5) {
 
 TEST(OpenAiEngine, SendsAChatRequestAndShapesTheJsonAnswer) {
   FakeProvider provider;
-  provider.respondWithContent(
+  provider.respond_with_content(
       R"({"title":"产品经理","company":"云帆","skills":["Axure","SQL"],"responsibilities":"负责规划\n推动落地"})");
-  OpenAiEngine engine(configFor(provider.baseUrl()));
-  auto out = engine.recognizeJd("产品经理 JD 原文");
+  OpenAiEngine engine(config_for(provider.base_url()));
+  auto out = engine.recognize_jd("产品经理 JD 原文");
   ASSERT_TRUE(out) << out.error().message;
 
   const auto req = provider.last();
@@ -57,10 +57,10 @@ TEST(OpenAiEngine, SendsAChatRequestAndShapesTheJsonAnswer) {
 
 TEST(OpenAiEngine, ReadsJsonWrappedInAFenceAndCarriesTheChatHistory) {
   FakeProvider provider;
-  provider.respondWithContent("```json\n{\"answer\":\"先讲背景\"}\n```");
-  OpenAiEngine engine(configFor(provider.baseUrl()));
+  provider.respond_with_content("```json\n{\"answer\":\"先讲背景\"}\n```");
+  OpenAiEngine engine(config_for(provider.base_url()));
   const Json history = {{{"role", "user"}, {"content", "第一问"}}, {{"role", "assistant"}, {"content", "第一答"}}};
-  auto out = engine.smartAnswer({{"title", "Java"}}, Json(), "第二问", history);
+  auto out = engine.smart_answer({{"title", "Java"}}, Json(), "第二问", history);
   ASSERT_TRUE(out) << out.error().message;
   EXPECT_EQ(out->data["answer"], "先讲背景");
   const Json sent = Json::parse(provider.last().body);
@@ -71,29 +71,29 @@ TEST(OpenAiEngine, ReadsJsonWrappedInAFenceAndCarriesTheChatHistory) {
 
 TEST(OpenAiEngine, PracticePromptsCarryTheResumeAndTheBank) {
   FakeProvider provider;
-  provider.respondWithContent(R"({"score":71,"summary":"结构清楚","strengths":["有数据"],"suggestions":[]})");
-  OpenAiEngine engine(configFor(provider.baseUrl()));
+  provider.respond_with_content(R"({"score":71,"summary":"结构清楚","strengths":["有数据"],"suggestions":[]})");
+  OpenAiEngine engine(config_for(provider.base_url()));
   const Json resume = {{"parsed_data", {{"projects", Json::array({Json{{"name", "订单中心分库分表"}}})}}}};
-  auto analysis = engine.analyzeAnswer({{"content", "讲一次性能优化"}}, {{"title", "Go后端"}}, resume, "我做过优化");
+  auto analysis = engine.analyze_answer({{"content", "讲一次性能优化"}}, {{"title", "Go后端"}}, resume, "我做过优化");
   ASSERT_TRUE(analysis) << analysis.error().message;
   EXPECT_EQ(analysis->data["score"], 71);
   EXPECT_NE(provider.last().body.find("订单中心分库分表"), std::string::npos);
 
-  provider.respondWithContent(R"({"questions":[{"content":"新题","answer_guide":"思路","importance":2}]})");
+  provider.respond_with_content(R"({"questions":[{"content":"新题","answer_guide":"思路","importance":2}]})");
   QuestionRequest request;
   request.job = {{"title", "Go后端"}};
   request.existing = Json::array({"已有的题目"});
-  auto generated = engine.generateQuestions(request);
+  auto generated = engine.generate_questions(request);
   ASSERT_TRUE(generated) << generated.error().message;
   EXPECT_NE(provider.last().body.find("已有的题目"), std::string::npos);
 }
 
 TEST(OpenAiEngine, ReviewAlwaysHasTheShapeTheClientReads) {
   FakeProvider provider;
-  provider.respondWithContent(
+  provider.respond_with_content(
       R"({"score":"82","review":{"dimensions":{"专业能力":80,"沟通表达":{"score":90,"analysis":"清楚"}},"summary":"不错","highlights":"结构清晰"}})");
-  OpenAiEngine engine(configFor(provider.baseUrl()));
-  auto out = engine.reviewInterview({{"title", "Java"}}, Json::array(), 600);
+  OpenAiEngine engine(config_for(provider.base_url()));
+  auto out = engine.review_interview({{"title", "Java"}}, Json::array(), 600);
   ASSERT_TRUE(out);
   EXPECT_EQ(out->data["score"], 82);
   const auto& review = out->data["review"];
@@ -110,18 +110,18 @@ TEST(OpenAiEngine, ProviderErrorsBecomeChineseMessagesWithoutTheKey) {
     res.status = 401;
     res.set_content(R"({"error":{"message":"Incorrect API key provided: sk-test-secret-123456"}})", "application/json");
   });
-  OpenAiEngine engine(configFor(provider.baseUrl()));
-  auto out = engine.analyzeResume("简历");
+  OpenAiEngine engine(config_for(provider.base_url()));
+  auto out = engine.analyze_resume("简历");
   ASSERT_FALSE(out);
-  EXPECT_EQ(out.error().kind, AiError::Kind::Provider);
+  EXPECT_EQ(out.error().kind, AiError::Kind::provider);
   EXPECT_NE(out.error().message.find("API 密钥"), std::string::npos);
   EXPECT_NE(out.error().message.find("HTTP 401"), std::string::npos);
   EXPECT_EQ(out.error().message.find(kKey), std::string::npos);
 
-  provider.respondWithContent("这不是 JSON");
-  auto garbled = engine.analyzeResume("简历");
+  provider.respond_with_content("这不是 JSON");
+  auto garbled = engine.analyze_resume("简历");
   ASSERT_FALSE(garbled);
-  EXPECT_EQ(garbled.error().kind, AiError::Kind::BadOutput);
+  EXPECT_EQ(garbled.error().kind, AiError::Kind::bad_output);
 }
 
 TEST(OpenAiEngine, TimesOut) {
@@ -132,12 +132,12 @@ TEST(OpenAiEngine, TimesOut) {
     res.set_content("{}", "application/json");
     answered = true;
   });
-  OpenAiEngine engine(configFor(provider.baseUrl(), 1));
-  auto out = engine.recognizeJd("JD");
+  OpenAiEngine engine(config_for(provider.base_url(), 1));
+  auto out = engine.recognize_jd("JD");
   // Order, not speed: the engine gave up while the provider was still working on the answer.
   EXPECT_FALSE(answered);
   ASSERT_FALSE(out);
-  EXPECT_EQ(out.error().kind, AiError::Kind::Timeout);
+  EXPECT_EQ(out.error().kind, AiError::Kind::timeout);
   EXPECT_NE(out.error().message.find("超时"), std::string::npos);
   EXPECT_EQ(provider.calls(), 1);  // a time-out is not retried
 }
@@ -185,7 +185,7 @@ class FlakyListener {
     ::close(fd_);
     thread_.join();
   }
-  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
   int accepted() const { return accepted_; }
 
  private:
@@ -197,8 +197,8 @@ class FlakyListener {
 
 TEST(OpenAiEngine, RetriesOnceAfterAConnectionFailure) {
   FlakyListener flaky;
-  OpenAiEngine engine(configFor(flaky.baseUrl()));
-  auto out = engine.answerQuestion({{"content", "题目"}}, Json::object(), Json());
+  OpenAiEngine engine(config_for(flaky.base_url()));
+  auto out = engine.answer_question({{"content", "题目"}}, Json::object(), Json());
   ASSERT_TRUE(out) << out.error().message;
   EXPECT_EQ(out->data["answer"], "重试成功");
   EXPECT_EQ(flaky.accepted(), 2);
@@ -218,10 +218,10 @@ TEST(OpenAiEngine, UnreachableProviderGivesAClearMessage) {
     port = ntohs(addr.sin_port);
     ::close(fd);
   }
-  OpenAiEngine engine(configFor("http://127.0.0.1:" + std::to_string(port) + "/v1"));
-  auto out = engine.recognizeJd("JD");
+  OpenAiEngine engine(config_for("http://127.0.0.1:" + std::to_string(port) + "/v1"));
+  auto out = engine.recognize_jd("JD");
   ASSERT_FALSE(out);
-  EXPECT_EQ(out.error().kind, AiError::Kind::Unreachable);
+  EXPECT_EQ(out.error().kind, AiError::Kind::unreachable);
   EXPECT_NE(out.error().message.find("无法连接"), std::string::npos);
 }
 
@@ -234,7 +234,7 @@ TEST(OpenAiEngine, TranscribesThroughAudioTranscriptions) {
     EXPECT_EQ(req.get_file_value("model").content, "test-asr");
     res.set_content(R"({"text":" 我负责订单系统。 "})", "application/json");
   });
-  OpenAiEngine engine(configFor(provider.baseUrl()));
+  OpenAiEngine engine(config_for(provider.base_url()));
   auto out = engine.transcribe(std::string("RIFF\0\0\0\0WAVEfmt ", 16));
   ASSERT_TRUE(out) << out.error().message;
   EXPECT_EQ(provider.last().path, "/v1/audio/transcriptions");

@@ -37,7 +37,7 @@ TEST(PageLayout, TwoColumnsAreReadOneAfterTheOtherBelowTheHeader) {
   line(words, 115, {{"荣誉证书", 40}, {"项目经历", 330}});
   line(words, 130, {{"CET-6", 40}, {"订单中心重构", 330}});
   line(words, 145, {{"国家奖学金", 40}});
-  EXPECT_EQ(pageTextFromWords(words),
+  EXPECT_EQ(page_text_from_words(words),
             "赵磊\n电话：13800138000  邮箱：z@x.cn\n教育背景\n北京大学\n2014.09-2018.06\n荣誉证书\nCET-6\n国家奖学金\n"
             "工作经历\n2019.07-至今    美团\n负责订单系统。\n项目经历\n订单中心重构");
 }
@@ -51,14 +51,14 @@ TEST(PageLayout, SingleColumnShapesKeepTheirLines) {
     line(dates, y, {{"公司" + std::to_string(i), 40}, {"2019.07-2021.08", 420}});
     line(dates, y + 15, {{"负责订单系统的设计与开发。", 40}});
   }
-  const auto text = pageTextFromWords(dates);
+  const auto text = page_text_from_words(dates);
   EXPECT_NE(text.find("公司0    2019.07-2021.08\n负责订单系统的设计与开发。\n公司1"), std::string::npos) << text;
 
   // Label and value cells of a table row stay on their row.
   std::vector<WordBox> table;
   for (int i = 0; i < 6; ++i) line(table, 20 + 15.0 * i, {{"姓名", 40}, {"刘洋", 120}, {"性别", 300}, {"男", 380}});
   line(table, 120, {{"教育背景", 250}});
-  EXPECT_EQ(pageTextFromWords(table).substr(0, std::string("姓名    刘洋    性别    男\n").size()),
+  EXPECT_EQ(page_text_from_words(table).substr(0, std::string("姓名    刘洋    性别    男\n").size()),
             "姓名    刘洋    性别    男\n");
 }
 
@@ -70,8 +70,8 @@ TEST(PageLayout, WordsOnOneLineAreSpacedByTheirGaps) {
   words.push_back({"复旦大学", 192, 20, 232, 30, false});
   words.push_back({"统计学", 242, 20, 272, 30, false});  // one character's width: a field gap
   words.push_back({"本科", 330, 20, 350, 30, false});    // far: a cell gap
-  EXPECT_EQ(pageTextFromWords(words), "2014.09-2018.06 复旦大学  统计学    本科");
-  EXPECT_EQ(pageTextFromWords({}), "");
+  EXPECT_EQ(page_text_from_words(words), "2014.09-2018.06 复旦大学  统计学    本科");
+  EXPECT_EQ(page_text_from_words({}), "");
 }
 
 }  // namespace

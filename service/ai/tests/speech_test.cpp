@@ -21,7 +21,7 @@ TEST(Speech, GivesMpegAudioOfPlausibleLength) {
   auto audio = speech.synthesize(kTurn);
   ASSERT_TRUE(audio) << audio.error();
   EXPECT_EQ(audio->mime_type, "audio/mpeg");
-  auto stream = testing::walkMpegFrames(audio->bytes);
+  auto stream = testing::walk_mpeg_frames(audio->bytes);
   ASSERT_TRUE(stream) << "not MPEG audio";
   EXPECT_EQ(stream->sample_rate, 22050);
   // Read at a normal pace a hundred characters take tens of seconds, not one and not minutes.
@@ -45,7 +45,7 @@ TEST(Speech, ConcurrentCallsAreSerialisedAndAllSucceed) {
   for (int i = 0; i < 4; ++i)
     threads.emplace_back([&, i] {
       auto a = speech.synthesize("请介绍一下你自己。");
-      if (a && testing::walkMpegFrames(a->bytes)) seconds[static_cast<std::size_t>(i)] = a->seconds;
+      if (a && testing::walk_mpeg_frames(a->bytes)) seconds[static_cast<std::size_t>(i)] = a->seconds;
     });
   for (auto& t : threads) t.join();
   for (double s : seconds) EXPECT_NEAR(s, seconds[0], 0.1);
@@ -53,7 +53,7 @@ TEST(Speech, ConcurrentCallsAreSerialisedAndAllSucceed) {
 }
 
 TEST(Speech, ReadsTextNotMarkdown) {
-  EXPECT_EQ(speakableText("### 回答框架\n- **情境**：背景\n最后一句？"), "回答框架。情境：背景。最后一句？");
+  EXPECT_EQ(speakable_text("### 回答框架\n- **情境**：背景\n最后一句？"), "回答框架。情境：背景。最后一句？");
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 namespace lumora::ai::text {
 
-std::int64_t estimateTokens(std::string_view s) {
+std::int64_t estimate_tokens(std::string_view s) {
   std::int64_t cjk = 0, other = 0;
   for (char32_t c : decode(s)) {
-    if (isCjk(c))
+    if (is_cjk(c))
       ++cjk;
-    else if (!isSpace(c))
+    else if (!is_space(c))
       ++other;
   }
   return cjk + (other + 3) / 4;

@@ -6,6 +6,6 @@
 
 namespace lumora::ai::text {
 
-std::int64_t estimateTokens(std::string_view utf8);
+std::int64_t estimate_tokens(std::string_view utf8);
 
 }  // namespace lumora::ai::text

@@ -52,25 +52,25 @@ std::string encode(std::u32string_view text) {
   return out;
 }
 
-bool isCjk(char32_t c) {
+bool is_cjk(char32_t c) {
   return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
          (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-bool isSpace(char32_t c) {
+bool is_space(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == 0xA0 || c == 0x3000 ||
          c == 0xFEFF || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029;
 }
 
-bool isAsciiAlnum(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_alnum(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::size_t charCount(std::string_view s) {
+std::size_t char_count(std::string_view s) {
   std::size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
 }
 
-std::string truncateChars(std::string_view s, std::size_t max_chars) {
+std::string truncate_chars(std::string_view s, std::size_t max_chars) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
@@ -82,28 +82,28 @@ std::string truncateChars(std::string_view s, std::size_t max_chars) {
 }
 
 namespace {
-bool isClauseEnd(char32_t c) {
+bool is_clause_end(char32_t c) {
   return c == U'，' || c == U'。' || c == U'；' || c == U'、' || c == U'！' || c == U'？' || c == U'：' || c == U',' ||
          c == U';' || c == U'!' || c == U'?' || c == U'（' || c == U'(' || c == U'\n';
 }
 }  // namespace
 
-std::string cutAtClause(std::string_view s, std::size_t max_chars) {
+std::string cut_at_clause(std::string_view s, std::size_t max_chars) {
   auto cps = decode(trim(s));
   // A quote carries no closing mark of its own ("支持日常经营分析；").
-  while (!cps.empty() && (isClauseEnd(cps.back()) || cps.back() == U'.') && cps.back() != U'（' && cps.back() != U'(')
+  while (!cps.empty() && (is_clause_end(cps.back()) || cps.back() == U'.') && cps.back() != U'（' && cps.back() != U'(')
     cps.pop_back();
   if (cps.size() <= max_chars) return encode(cps);
   const std::u32string_view all(cps);
   // The last clause end within the limit; the text before it, without the mark.
   std::size_t cut = 0;
   for (std::size_t i = 1; i <= max_chars && i < cps.size(); ++i)
-    if (isClauseEnd(cps[i])) cut = i;
+    if (is_clause_end(cps[i])) cut = i;
   if (cut > 0) return trim(encode(all.substr(0, cut)));
   // One long clause: whole when it is not much longer than the limit, else before the last
   // conjunction that joins two of its parts ("推动产品和运营团队落地…" reads "推动产品").
   std::size_t end = 0;
-  while (end < cps.size() && !isClauseEnd(cps[end])) ++end;
+  while (end < cps.size() && !is_clause_end(cps[end])) ++end;
   if (end <= max_chars * 2) return trim(encode(all.substr(0, end)));
   for (std::size_t i = max_chars; i > 1; --i)
     if (cps[i] == U'和' || cps[i] == U'与' || cps[i] == U'及' || cps[i] == U'并' || cps[i] == U'或')
@@ -114,12 +114,12 @@ std::string cutAtClause(std::string_view s, std::size_t max_chars) {
 std::string trim(std::string_view s) {
   const auto cps = decode(s);
   std::size_t b = 0, e = cps.size();
-  while (b < e && isSpace(cps[b])) ++b;
-  while (e > b && isSpace(cps[e - 1])) --e;
+  while (b < e && is_space(cps[b])) ++b;
+  while (e > b && is_space(cps[e - 1])) --e;
   return encode(std::u32string_view(cps).substr(b, e - b));
 }
 
-std::vector<std::string> splitLines(std::string_view s) {
+std::vector<std::string> split_lines(std::string_view s) {
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start <= s.size()) {
@@ -133,7 +133,7 @@ std::vector<std::string> splitLines(std::string_view s) {
   return out;
 }
 
-std::vector<std::string> splitAny(std::string_view s, const std::vector<std::string_view>& separators) {
+std::vector<std::string> split_any(std::string_view s, const std::vector<std::string_view>& separators) {
   std::vector<std::string> out;
   std::size_t start = 0, i = 0;
   auto flush = [&](std::size_t end) {
@@ -160,14 +160,14 @@ std::vector<std::string> splitAny(std::string_view s, const std::vector<std::str
   return out;
 }
 
-std::string toLowerAscii(std::string_view s) {
+std::string to_lower_ascii(std::string_view s) {
   std::string out(s);
   for (auto& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
 
-std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+std::string replace_all(std::string s, std::string_view from, std::string_view to) {
   if (from.empty()) return s;
   std::size_t pos = 0;
   while ((pos = s.find(from, pos)) != std::string::npos) {
@@ -181,11 +181,11 @@ bool contains(std::string_view haystack, std::string_view needle) {
   return !needle.empty() && haystack.find(needle) != std::string_view::npos;
 }
 
-bool containsAny(std::string_view haystack, const std::vector<std::string_view>& needles) {
+bool contains_any(std::string_view haystack, const std::vector<std::string_view>& needles) {
   return std::any_of(needles.begin(), needles.end(), [&](auto n) { return contains(haystack, n); });
 }
 
-std::size_t countOccurrences(std::string_view haystack, const std::vector<std::string_view>& needles) {
+std::size_t count_occurrences(std::string_view haystack, const std::vector<std::string_view>& needles) {
   std::size_t n = 0;
   for (auto needle : needles) {
     if (needle.empty()) continue;
@@ -197,19 +197,19 @@ std::size_t countOccurrences(std::string_view haystack, const std::vector<std::s
 }
 
 namespace {
-bool isWordByte(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_word_byte(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 }  // namespace
 
-bool containsKeyword(std::string_view haystack, std::string_view keyword) {
+bool contains_keyword(std::string_view haystack, std::string_view keyword) {
   if (keyword.empty()) return false;
-  const auto hay = toLowerAscii(haystack);
-  const auto key = toLowerAscii(keyword);
-  const bool word_start = isWordByte(key.front());
-  const bool word_end = isWordByte(key.back());
+  const auto hay = to_lower_ascii(haystack);
+  const auto key = to_lower_ascii(keyword);
+  const bool word_start = is_word_byte(key.front());
+  const bool word_end = is_word_byte(key.back());
   for (auto pos = hay.find(key); pos != std::string::npos; pos = hay.find(key, pos + 1)) {
-    const bool left_ok = !word_start || pos == 0 || !isWordByte(hay[pos - 1]);
+    const bool left_ok = !word_start || pos == 0 || !is_word_byte(hay[pos - 1]);
     const auto after = pos + key.size();
-    const bool right_ok = !word_end || after >= hay.size() || !isWordByte(hay[after]);
+    const bool right_ok = !word_end || after >= hay.size() || !is_word_byte(hay[after]);
     if (left_ok && right_ok) return true;
   }
   return false;
@@ -219,7 +219,7 @@ TextMeasure measure(std::string_view s) {
   TextMeasure m;
   bool in_word = false, in_number = false;
   for (char32_t c : decode(s)) {
-    if (isCjk(c)) ++m.cjk_chars;
+    if (is_cjk(c)) ++m.cjk_chars;
     const bool digit = c >= '0' && c <= '9';
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (letter && !in_word) ++m.ascii_words;
@@ -231,11 +231,11 @@ TextMeasure measure(std::string_view s) {
 }
 
 std::vector<std::string> sentences(std::string_view s) {
-  return splitAny(s, {"。", "！", "？", "；", "\n", "!", "?", ";"});
+  return split_any(s, {"。", "！", "？", "；", "\n", "!", "?", ";"});
 }
 
 std::vector<std::string> clauses(std::string_view s) {
-  return splitAny(s, {"，", "。", "！", "？", "；", "\n", ",", "!", "?", ";"});
+  return split_any(s, {"，", "。", "！", "？", "；", "\n", ",", "!", "?", ";"});
 }
 
 }  // namespace lumora::ai::text

@@ -32,7 +32,7 @@ void restrict_ai_json(const std::filesystem::path& file) {
 std::shared_ptr<const AiServices> build_ai_services(const ServiceConfig& settings) {
   if (!ai::engines_built_in()) return nullptr;
   auto services = std::make_shared<AiServices>();
-  auto config = ai::loadAiConfig(settings.data_dir, ai::processEnv, settings.ai_settings);
+  auto config = ai::load_ai_config(settings.data_dir, ai::process_env, settings.ai_settings);
   restrict_key_files(settings);
   if (config) {
     services->config = *config;
@@ -59,7 +59,7 @@ std::shared_ptr<const AiServices> ai_services(AppContext& ctx) {
 }
 
 ApiError ai_failure(const ai::AiError& error) {
-  const int status = error.kind == ai::AiError::Kind::BadInput ? 400 : 503;
+  const int status = error.kind == ai::AiError::Kind::bad_input ? 400 : 503;
   return ApiError{status, status == 400 ? codes::bad_request : codes::unavailable, error.message, {}};
 }
 

@@ -37,13 +37,13 @@ void write_review(AppContext& ctx, const AiServices& services, std::int64_t user
   if (!input) return;
   const Json& transcript = input->interview["transcript"];
   const int duration = static_cast<int>(input->interview.value("duration_seconds", 0));
-  auto review = services.engine->reviewInterview(input->job, transcript, duration);
+  auto review = services.engine->review_interview(input->job, transcript, duration);
   std::string fallback_note;
   if (!review && services.offline != services.engine) {
     // A provider failure must not leave the record "reviewing" for ever: review offline and say so.
     std::cerr << "面试 " << interview_id << " 复盘失败：" << review.error().message << std::endl;
     fallback_note = "AI 服务暂不可用（" + review.error().message + "），以下为离线评估结果。";
-    review = services.offline->reviewInterview(input->job, transcript, duration);
+    review = services.offline->review_interview(input->job, transcript, duration);
   }
   if (!review) return;
   Json data = review->data;

@@ -82,7 +82,7 @@ std::expected<TurnReply, ApiError> InterviewSession::take_turn(const TurnRequest
   input.elapsed_seconds = static_cast<int>(request.elapsed_seconds.value_or(0));
   input.answer_detail = request.answer_detail;
   const auto services = ai_services(*ctx_);
-  auto turn = services->engine->interviewerTurn(input);
+  auto turn = services->engine->interviewer_turn(input);
   if (!turn) return std::unexpected(ai_failure(turn.error()));
 
   const std::string content = turn->data["content"].get<std::string>();

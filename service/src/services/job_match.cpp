@@ -17,7 +17,7 @@ std::expected<Json, ApiError> analyze_job_match(AppContext& ctx, std::int64_t us
   if (!job) return std::unexpected(ApiError::not_found("岗位不存在"));
   auto resume = photo_free_resume(latest_resume(db, user));
   if (!resume) return std::unexpected(ApiError::bad_request("请先上传或在线创建简历"));
-  auto result = ai_services(ctx)->engine->matchJob(*job, *resume);
+  auto result = ai_services(ctx)->engine->match_job(*job, *resume);
   if (!result) return std::unexpected(ai_failure(result.error()));
 
   const auto& data = result->data;

@@ -45,7 +45,7 @@ std::expected<Json, ApiError> generate_questions(AppContext& ctx, std::int64_t u
   request.job = *job;
   request.resume = photo_free_resume(latest_resume(db, user)).value_or(Json());
   request.existing = question_texts_of_job(db, user, wanted.job_id);
-  auto result = ai_services(ctx)->engine->generateQuestions(request);
+  auto result = ai_services(ctx)->engine->generate_questions(request);
   if (!result) return std::unexpected(ai_failure(result.error()));
   const auto& generated = result->data["questions"];
   if (generated.empty())

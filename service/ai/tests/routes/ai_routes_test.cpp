@@ -15,7 +15,7 @@ namespace {
 using testing::Answer;
 using testing::TestService;
 
-const char* kJd =
+const char* const kJd =
     "Java开发工程师 20-30K\n岗位职责：\n1. 负责订单系统的设计与开发；\n2. 参与高并发场景下的性能优化。\n"
     "任职要求：\n1. 3年以上Java开发经验；\n2. 熟悉Spring Boot、MySQL、Redis。";
 
@@ -23,7 +23,7 @@ const std::string kGoodAnswer =
     "当时我们的订单接口在大促时超时严重，我的任务是两周内把耗时降下来。首先我用Redis给热点数据加了缓存，"
     "然后把慢SQL拆分并补了索引，最后做了压测验证。结果接口平均耗时降低了40%，大促期间零故障。";
 
-std::int64_t sourceTotal(const Json& usage, const std::string& source) {
+std::int64_t source_total(const Json& usage, const std::string& source) {
   for (const auto& item : usage["items"])
     if (item["source"] == source) return item["total"].get<std::int64_t>();
   return 0;
@@ -57,7 +57,7 @@ TEST(AiRoutes, JdRecognitionFillsTheJobAndIsCounted) {
   auto blank = s.post("jobs/recognize-jd/", Json{{"jd_text", "   "}});
   EXPECT_EQ(blank.status, 400);
   EXPECT_EQ(blank.msg(), "请先粘贴岗位 JD");
-  EXPECT_GT(sourceTotal(s.get("analyses/token-usage/").data(), "jd_organize"), 0);
+  EXPECT_GT(source_total(s.get("analyses/token-usage/").data(), "jd_organize"), 0);
 }
 
 TEST(AiRoutes, ARecognisedLongJdIsStoredAsItStands) {
@@ -90,7 +90,7 @@ TEST(AiRoutes, VoiceInterviewTurnsSpeechAndBackgroundReview) {
   EXPECT_EQ(opening.data()["audio_mime"], "audio/mpeg");
   auto audio = base64_decode(opening.data()["audio_base64"].get<std::string>());
   ASSERT_TRUE(audio);
-  EXPECT_TRUE(ai::testing::walkMpegFrames(*audio));
+  EXPECT_TRUE(ai::testing::walk_mpeg_frames(*audio));
 
   for (int i = 0; i < 3; ++i) {
     Json answer = turn;
@@ -125,8 +125,8 @@ TEST(AiRoutes, VoiceInterviewTurnsSpeechAndBackgroundReview) {
   auto late = s.post("interviews/" + id + "/reply/", turn);
   EXPECT_EQ(late.status, 409);
   const auto usage = s.get("analyses/token-usage/").data();
-  EXPECT_GT(sourceTotal(usage, "interview_chat"), 0);
-  EXPECT_GT(sourceTotal(usage, "interview_review"), 0);
+  EXPECT_GT(source_total(usage, "interview_chat"), 0);
+  EXPECT_GT(source_total(usage, "interview_review"), 0);
 }
 
 TEST(AiRoutes, TextInterviewHasNoSpeechAndTranscriptionNeedsAProvider) {
@@ -159,9 +159,9 @@ TEST(AiRoutes, ConfiguredProviderTranscribesAndAFailingOneStillGetsAReview) {
   TestService service;
   std::filesystem::create_directories(service.data_dir());
   std::ofstream(service.data_dir() / "ai.json")
-      << Json{{"base_url", provider.baseUrl()}, {"api_key", "k-123456"}, {"model", "m"}, {"speech", false}}.dump();
+      << Json{{"base_url", provider.base_url()}, {"api_key", "k-123456"}, {"model", "m"}, {"speech", false}}.dump();
   const auto token = service.sign_in("13900139000");
-  provider.respondWithContent(R"({"title":"测试岗位","skills":["Go"]})");
+  provider.respond_with_content(R"({"title":"测试岗位","skills":["Go"]})");
   auto job =
       service.call("POST", "jobs/", Json{{"title", "测试岗位"}, {"jd_text", "负责Go开发"}, {"source", "paste"}}, token);
   auto interview =
@@ -240,7 +240,7 @@ TEST(AiRoutes, QuestionsMatchAndResumeEndpointsStoreWhatTheClientReloads) {
   const auto usage = s.get("analyses/token-usage/").data();
   for (const char* source :
        {"question_generate", "job_match", "resume_analysis", "resume_optimize", "smart_answer", "smart_fill"})
-    EXPECT_GT(sourceTotal(usage, source), 0) << source;
+    EXPECT_GT(source_total(usage, source), 0) << source;
 }
 
 TEST(AiRoutes, UploadedPdfAndPictureGetTheirText) {

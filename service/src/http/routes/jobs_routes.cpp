@@ -85,7 +85,7 @@ void keep_within_job_limits(Json& recognized) {
   if (!recognized.is_object()) return;
   const auto cut_text = [&](const char* key, std::size_t max_chars) {
     auto it = recognized.find(key);
-    if (it != recognized.end() && it->is_string()) *it = ai::text::truncateChars(it->get<std::string>(), max_chars);
+    if (it != recognized.end() && it->is_string()) *it = ai::text::truncate_chars(it->get<std::string>(), max_chars);
   };
   cut_text("title", kTitleChars);
   cut_text("company", kCompanyChars);
@@ -101,7 +101,7 @@ void keep_within_job_limits(Json& recognized) {
     for (const auto& item : *it) {
       if (kept.size() == kListItems) break;
       if (item.is_string())
-        kept.push_back(ai::text::truncateChars(item.get<std::string>(), kListItemChars));
+        kept.push_back(ai::text::truncate_chars(item.get<std::string>(), kListItemChars));
       else if (item.is_number())
         kept.push_back(item.dump());
     }
@@ -116,7 +116,7 @@ std::expected<Json, ApiError> recognize_jd(AppContext& ctx, const httplib::Reque
   auto jd = f.required_text("jd_text", "岗位 JD", "请先粘贴岗位 JD", kRecognizableJdChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto recognized = ai_services(ctx)->engine->recognizeJd(*jd);
+  auto recognized = ai_services(ctx)->engine->recognize_jd(*jd);
   if (recognized) keep_within_job_limits(recognized->data);
   return charged_answer(ctx, user, ai::feature_source::kJdOrganize, std::move(recognized));
 }
@@ -161,7 +161,7 @@ std::expected<Json, ApiError> smart_answer(AppContext& ctx, const httplib::Reque
 
   return charged_answer(
       ctx, user, ai::feature_source::kSmartAnswer,
-      ai_services(ctx)->engine->smartAnswer(*job, resume.value_or(Json()), trim(*question), *history));
+      ai_services(ctx)->engine->smart_answer(*job, resume.value_or(Json()), trim(*question), *history));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ std::expected<Json, ApiError> ai_answer(AppContext& ctx, const httplib::Request&
   auto c = question_context(ctx, req, user);
   if (!c) return std::unexpected(c.error());
   return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx)->engine->answerQuestion(c->question, c->job, c->resume));
+                        ai_services(ctx)->engine->answer_question(c->question, c->job, c->resume));
 }
 
 std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -132,7 +132,7 @@ std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Req
   auto text = f.required_text("answer", "回答", "请先填写你的回答", 10000);
   if (!f.ok()) return std::unexpected(f.error());
   return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx)->engine->analyzeAnswer(c->question, c->job, c->resume, *text));
+                        ai_services(ctx)->engine->analyze_answer(c->question, c->job, c->resume, *text));
 }
 
 }  // namespace

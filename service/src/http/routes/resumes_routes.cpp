@@ -83,7 +83,7 @@ std::expected<Json, ApiError> smart_fill(AppContext& ctx, const httplib::Request
   if (!f.ok()) return std::unexpected(f.error());
 
   return charged_answer(ctx, user, ai::feature_source::kSmartFill,
-                        ai_services(ctx)->engine->smartFill(photo_free_text(*text)));
+                        ai_services(ctx)->engine->smart_fill(photo_free_text(*text)));
 }
 
 // The report is also stored as the user's newest resume analysis (analyses/latest-resume/).
@@ -94,7 +94,7 @@ std::expected<Json, ApiError> analyze_text(AppContext& ctx, const httplib::Reque
   auto text = f.required_text("text", "简历内容", "在线简历尚未识别出有效内容，请先完善后再分析", kResumeTextMaxChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto result = ai_services(ctx)->engine->analyzeResume(photo_free_text(*text));
+  auto result = ai_services(ctx)->engine->analyze_resume(photo_free_text(*text));
   if (!result) return std::unexpected(ai_failure(result.error()));
   const Json& report = result->data;
   store_charged_analysis(ctx.db->connection(), user, std::nullopt, kAnalysisResume, report.value("score", 0), "", "",
@@ -119,7 +119,7 @@ std::expected<Json, ApiError> optimize_profile(AppContext& ctx, const httplib::R
   if (!any_text) return std::unexpected(ApiError::field("profile", "请先填写需要优化的内容"));
 
   return charged_answer(ctx, user, ai::feature_source::kResumeOptimize,
-                        ai_services(ctx)->engine->optimizeProfile(*profile));
+                        ai_services(ctx)->engine->optimize_profile(*profile));
 }
 
 }  // namespace
