@@ -1,6 +1,6 @@
 import { API_BASE } from '../../core/api/client';
-import { RESUME_SIZE_LIMIT } from '../../core/host/bridge';
-import { RESUME_EXTENSIONS, ResumeTexts, type ResumeExtension, type ResumeRecord } from './resume';
+import { RESUME_FILE_KINDS, RESUME_SIZE_LIMIT, type ResumeFileKind } from '../../core/contract/constants';
+import { ResumeTexts, type ResumeRecord } from './resume';
 
 /** Text after the last "." of a name; the whole name when it has none. */
 function afterLastDot(name: string): string {
@@ -75,14 +75,9 @@ export interface FileFacts {
   head: Uint8Array;
 }
 
-const SIGNATURES: Record<ResumeExtension, readonly number[]> = {
-  pdf: [0x25, 0x50, 0x44, 0x46], // "%PDF"
-  png: [0x89, 0x50, 0x4e, 0x47],
-  jpg: [0xff, 0xd8, 0xff],
-};
-
-const isResumeExtension = (text: string): text is ResumeExtension =>
-  (RESUME_EXTENSIONS as readonly string[]).includes(text);
+/** The kind of resume file the name's lower-case extension says; undefined for any other. */
+const kindNamed = (name: string): ResumeFileKind | undefined =>
+  RESUME_FILE_KINDS.find((kind) => kind.extension === extensionOf(name).toLowerCase());
 
 /**
  * Size, extension, then content, stopping at the first failure; null when the file passes.
@@ -90,14 +85,14 @@ const isResumeExtension = (text: string): text is ResumeExtension =>
  */
 export function sizeAndNameProblem(facts: Pick<FileFacts, 'name' | 'size'>): string | null {
   if (facts.size > RESUME_SIZE_LIMIT) return ResumeTexts.tooLarge;
-  if (!isResumeExtension(extensionOf(facts.name).toLowerCase())) return ResumeTexts.badExtension;
+  if (kindNamed(facts.name) === undefined) return ResumeTexts.badExtension;
   return null;
 }
 
 export function validateResumeFile(facts: FileFacts): string | null {
   const early = sizeAndNameProblem(facts);
   if (early) return early;
-  const signature = SIGNATURES[extensionOf(facts.name).toLowerCase() as ResumeExtension];
+  const signature = kindNamed(facts.name)?.signature ?? [];
   const matches = facts.head.length >= signature.length && signature.every((byte, i) => facts.head[i] === byte);
   return matches ? null : ResumeTexts.badContent;
 }
