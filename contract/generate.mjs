@@ -7,6 +7,7 @@
 // TypeScript: json-schema-to-typescript gives the record types, Ajv's standalone code the checks.
 // C++: quicktype gives structs with nlohmann from_json/to_json; the constants header is written here.
 import { readFileSync, readdirSync, writeFileSync, mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { compile } from 'json-schema-to-typescript';
@@ -54,7 +55,12 @@ async function typeScriptTypes(schemas) {
 
 /** Ajv's standalone checks, one `is<Title>` per record; all errors are kept so a reader can drop each bad member. */
 function typeScriptChecks(schemas) {
-  const ajv = new Ajv({ allErrors: true, strict: true, allowUnionTypes: true, code: { source: true, esm: true, lines: true } });
+  const ajv = new Ajv({
+    allErrors: true,
+    strict: true,
+    allowUnionTypes: true,
+    code: { source: true, esm: true, lines: true },
+  });
   const exports = {};
   for (const { file, schema } of schemas) {
     ajv.addSchema(schema);
@@ -147,7 +153,10 @@ async function cppRecords(schemas) {
     'static std::optional<T> from_json(const json & j) {',
     'template <typename BasicJson>\n        static std::optional<T> from_json(const BasicJson & j) {',
   );
-  text = text.replace('#include <optional>', '#include <cstdint>\n#include <map>\n#include <optional>\n#include <string>\n#include <vector>');
+  text = text.replace(
+    '#include <optional>',
+    '#include <cstdint>\n#include <map>\n#include <optional>\n#include <string>\n#include <vector>',
+  );
   return `${text.trimEnd()}\n`;
 }
 
@@ -222,6 +231,11 @@ ${modules}
 `;
 }
 
+/** C++ in the house style (the root .clang-format), as the style check wants every C++ file. */
+function clangFormatted(text, path) {
+  return execFileSync('clang-format', ['--style=file', `--assume-filename=${path}`], { input: text, encoding: 'utf8' });
+}
+
 async function outputs() {
   const schemas = readSchemas();
   const constants = JSON.parse(readFileSync(join(contractDir, 'constants.json'), 'utf8'));
@@ -230,8 +244,14 @@ async function outputs() {
     [join(tsOut, 'records.ts'), await typeScriptTypes(schemas)],
     [join(tsOut, 'checks.js'), checks.js],
     [join(tsOut, 'checks.d.ts'), checks.dts],
-    [join(cppOut, 'contract_records.hpp'), await cppRecords(schemas)],
-    [join(cppOut, 'contract_constants.hpp'), cppConstants(constants)],
+    [
+      join(cppOut, 'contract_records.hpp'),
+      clangFormatted(await cppRecords(schemas), join(cppOut, 'contract_records.hpp')),
+    ],
+    [
+      join(cppOut, 'contract_constants.hpp'),
+      clangFormatted(cppConstants(constants), join(cppOut, 'contract_constants.hpp')),
+    ],
   ]);
 }
 

@@ -2,7 +2,11 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${LUMORA_BUILD_DIR:-$ROOT/build}"
+# Two CMake trees, so that running and testing never reconfigure each other's: build/ for the app
+# and the package, build-test/ with the C++ tests and the test build of the host. LUMORA_BUILD_DIR
+# names one tree for both instead.
+RUN_BUILD_DIR="${LUMORA_BUILD_DIR:-$ROOT/build}"
+TEST_BUILD_DIR="${LUMORA_BUILD_DIR:-$ROOT/build-test}"
 
 # Everything the build, the app and the tests need from Debian.
 APT_PACKAGES=(
@@ -13,6 +17,7 @@ APT_PACKAGES=(
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
   xvfb xauth x11-utils libxtst-dev imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei
   desktop-file-utils appstream
+  clang-format clang-tidy-19
 )
 
 log() { printf '[lumora] %s\n' "$*" >&2; }
@@ -37,11 +42,15 @@ ensure_apt_packages() {
 
 ensure_node_modules() {
   cd "$ROOT"
-  # Reinstall only when the lock file changed since the last install.
-  if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-    log "installing npm packages"
-    npm ci --no-audit --no-fund --loglevel=error
-  fi
+  # Reinstall only when the lock file changed since the last install. tools/lint has its own
+  # packages: its linter parser needs an older TypeScript than the app.
+  local dir
+  for dir in . tools/lint; do
+    if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+      log "installing npm packages in $dir"
+      npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
+    fi
+  done
 }
 
 # The contract's generated TypeScript and C++ are kept in the repository (a C++-only build needs no
@@ -55,22 +64,36 @@ build_web() {
   cd "$ROOT"
   local base="${LUMORA_API_BASE:-$(node contract/service-base.mjs)}"
   # A fresh dist/ would make CMake repack and relink the host: rebuild only when an input or the base URL changed.
-  local stamp="$BUILD_DIR/web-build.stamp"
+  # dist/ is shared by both trees, so its stamp lives in one place.
+  local stamp="$RUN_BUILD_DIR/web-build.stamp"
   if [ -f dist/index.html ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$base" ] &&
      [ -z "$(find contract core ui index.html vite.config.ts tsconfig.json env.d.ts package-lock.json -newer "$stamp" -print -quit)" ]; then
     return 0
   fi
   log "building the interface"
   LUMORA_API_BASE="$base" npm run --silent build >/dev/null
-  mkdir -p "$BUILD_DIR"
+  mkdir -p "$RUN_BUILD_DIR"
   printf '%s' "$base" > "$stamp"
 }
 
+# build_native DIR [BUILD_TYPE] [CMAKE_ARGS...]: configures and builds one CMake tree.
 build_native() {
-  local build_type="${1:-Release}"
-  shift || true
-  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
-  cmake --build "$BUILD_DIR" -j"$(nproc)"
+  local dir="$1" build_type="${2:-Release}"
+  shift 2 || shift $#
+  local launcher=()
+  # A compiler cache makes a fresh tree or a switch of branch cheap; without one nothing changes.
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+# The app's tree: without the tests, unless one tree serves both.
+build_run_tree() {
+  local tests=()
+  [ "$RUN_BUILD_DIR" = "$TEST_BUILD_DIR" ] || tests=(-DLUMORA_TESTS=OFF)
+  build_native "$RUN_BUILD_DIR" Release "${tests[@]}" "$@"
 }
 
 # Starts a private X server for the tests and stops it (by process id) when the caller exits.

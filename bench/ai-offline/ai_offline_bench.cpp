@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "ai/speech/speech_synthesizer.hpp"
-#include "api_error.hpp"
+#include "bench_result.hpp"
 #include "bench_service.hpp"
 #include "bench_session.hpp"
+#include "http/api_error.hpp"
 
 using lumora::Json;
 using Clock = std::chrono::steady_clock;
@@ -41,8 +42,32 @@ Figures measure(int rounds, const std::function<void(int)>& call) {
   return {at(0.50), at(0.99)};
 }
 
+struct Row {
+  std::string name;
+  Figures figures;
+  double target_ms;
+};
+std::vector<Row> rows;  // every figure printed, for the summary lines
+
 void report(const char* name, Figures f, double target_ms) {
   std::printf("%-44s p50 %7.2f ms   p99 %7.2f ms   %s\n", name, f.p50, f.p99, f.p99 < target_ms ? "ok" : "OVER TARGET");
+  rows.push_back({name, f, target_ms});
+}
+
+// The slowest row at each target: one line for the endpoints, one for speech.
+void print_summary() {
+  for (const double target_ms : {50.0, 200.0}) {
+    const Row* slowest = nullptr;
+    for (const auto& row : rows) {
+      if (row.target_ms == target_ms && (!slowest || row.figures.p99 > slowest->figures.p99)) slowest = &row;
+    }
+    if (!slowest) continue;
+    const bool speech = target_ms == 200.0;
+    char target[32];
+    std::snprintf(target, sizeof target, "p99 < %.0f ms", target_ms);
+    print_bench_result({speech ? "speech p99" : "slowest endpoint p99: " + slowest->name, slowest->figures.p99, "ms",
+                        target, slowest->figures.p99 < target_ms, "", 0});
+  }
 }
 
 std::string read_file(const std::filesystem::path& p) {
@@ -52,41 +77,50 @@ std::string read_file(const std::filesystem::path& p) {
   return s.str();
 }
 
-const char* kJd =
+constexpr const char* kJd =
     "高级Java开发工程师 25-40K·15薪\n北京星河科技有限公司\n岗位职责：\n1. 负责电商交易系统的设计与开发；\n"
     "2. 参与高并发场景下的性能优化，保障系统稳定性；\n3. 推动微服务架构演进。\n任职要求：\n"
     "1. 本科及以上学历，5年以上Java开发经验；\n2. 精通Spring Boot、MySQL、Redis，熟悉Kafka；\n3. "
     "有分布式系统设计经验者优先。";
-const char* kAnswer =
+constexpr const char* kAnswer =
     "当时我们的订单接口在大促时超时严重，我的任务是两周内把耗时降下来。首先我用Redis给热点数据加了缓存，"
     "然后把慢SQL拆分并补了索引，最后做了压测验证。结果接口平均耗时降低了40%，大促期间零故障。";
 
-}  // namespace
+// What the measured calls work on: a job per round (question batches each take a fresh one), a
+// stored PDF resume, an online profile and one generated question.
+struct Fixture {
+  std::vector<std::int64_t> jobs;
+  std::string job_id;
+  std::string resume_pdf;
+  Json profile;
+  std::string question_id;
+};
 
-int main() {
-  BenchService service("ai");
-
-  BenchSession s(service.port());
-  s.sign_in(service.outbox(), "13800138000");
+Fixture prepare(BenchSession& s) {
+  Fixture fixture;
   Json job = s.post("jobs/recognize-jd/", {{"jd_text", kJd}});
   job.erase("description");
   job["source"] = "paste";
-  std::vector<std::int64_t> jobs;
-  for (int i = 0; i < kRounds; ++i) jobs.push_back(s.post("jobs/", job)["id"].get<std::int64_t>());
-  const auto job_id = std::to_string(jobs.front());
+  for (int i = 0; i < kRounds; ++i) fixture.jobs.push_back(s.post("jobs/", job)["id"].get<std::int64_t>());
+  fixture.job_id = std::to_string(fixture.jobs.front());
   s.upload("resume.pdf", read_file(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf"));
-  const auto resume_text = read_file(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf");
-  Json profile = {
+  fixture.resume_pdf = read_file(std::filesystem::path(LUMORA_AI_FIXTURES) / "resume.pdf");
+  fixture.profile = {
       {"name", "张伟"},
       {"mobile", "13800138000"},
       {"target_title", "Java开发工程师"},
       {"work", Json::array({{{"name", "美团"}, {"role", "后端开发工程师"}, {"content", kAnswer}}})},
       {"projects", Json::array({{{"name", "订单中心重构"}, {"content", "将单体订单服务拆分为微服务，QPS提升3倍。"}}})}};
-  s.post("resumes/create-online/", {{"parsed_data", profile}});
-  const auto question_id =
-      std::to_string(s.post("questions/generate/", {{"job", jobs.front()}, {"count", 1}})[0]["id"].get<std::int64_t>());
+  s.post("resumes/create-online/", {{"parsed_data", fixture.profile}});
+  fixture.question_id = std::to_string(
+      s.post("questions/generate/", {{"job", fixture.jobs.front()}, {"count", 1}})[0]["id"].get<std::int64_t>());
+  return fixture;
+}
 
-  std::printf("Offline AI endpoints, %d calls each, one client over loopback HTTP:\n", kRounds);
+void measure_jobs_and_resumes(BenchSession& s, const Fixture& fixture) {
+  const auto& jobs = fixture.jobs;
+  const auto& job_id = fixture.job_id;
+  const auto& profile = fixture.profile;
   report("POST jobs/recognize-jd/",
          measure(kRounds,
                  [&](int) {
@@ -131,6 +165,11 @@ int main() {
                    s.post("analyses/generate-match/", {{"job", jobs.front()}});
                  }),
          50);
+}
+
+void measure_questions_and_interviews(BenchSession& s, const Fixture& fixture) {
+  const auto& jobs = fixture.jobs;
+  const auto& question_id = fixture.question_id;
   report("POST questions/generate/ (8 questions)",
          measure(kRounds,
                  [&](int i) {
@@ -173,10 +212,10 @@ int main() {
                 {{"duration_seconds", 600}, {"transcript", Json::array({{{"role", "user"}, {"content", kAnswer}}})}});
           }),
       50);
-  service.context().background->wait_idle();
-  report("POST resumes/ (PDF upload with text)", measure(50, [&](int) { s.upload("resume.pdf", resume_text); }), 50);
+}
 
-  // Speech for a reply of 100 characters, as the voice interview sends it.
+// Speech for a reply of 100 characters, as the voice interview sends it.
+void measure_speech() {
   const std::string reply =
       "好的，谢谢你的介绍。你在简历中提到订单中心重构，请具体讲讲你在其中的角色、遇到的最大挑战，以及最终的结果。"
       "另外，这个岗位要求熟悉Redis，请结合你的实际项目经历讲讲你是如何使用它解决线上性能问题的。";
@@ -188,6 +227,23 @@ int main() {
       static_cast<std::size_t>(std::count_if(reply.begin(), reply.end(), [](char c) { return (c & 0xC0) != 0x80; })),
       audio_seconds);
   report("synthesize", f, 200);
+}
 
+}  // namespace
+
+int main() {
+  BenchService service("ai");
+
+  BenchSession s(service.port());
+  s.sign_in(service.outbox(), "13800138000");
+  const Fixture fixture = prepare(s);
+  std::printf("Offline AI endpoints, %d calls each, one client over loopback HTTP:\n", kRounds);
+  measure_jobs_and_resumes(s, fixture);
+  measure_questions_and_interviews(s, fixture);
+  service.context().background->wait_idle();
+  report("POST resumes/ (PDF upload with text)", measure(50, [&](int) { s.upload("resume.pdf", fixture.resume_pdf); }),
+         50);
+  measure_speech();
+  print_summary();
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "ai/offline/skills_lexicon.hpp"
 #include "ai/offline/smart_answer.hpp"
 #include "ai/text/utf8.hpp"
+#include "bench_result.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +38,15 @@ namespace {
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
+// How many of the printed checks meet their target, for the summary line.
+struct Checks {
+  int met = 0, total = 0;
+  void count(bool ok) {
+    ++total;
+    if (ok) ++met;
+  }
+} checks;
+
 struct Tally {
   int hits = 0, total = 0;
   std::vector<std::string> misses;
@@ -52,6 +62,7 @@ struct Tally {
                 total == 0                    ? ""
                 : (hits == total) == want_all ? "ok"
                                               : "MISSES TARGET");
+    if (total != 0) checks.count((hits == total) == want_all);
     for (std::size_t i = 0; i < misses.size() && i < 4; ++i) std::printf("      - %s\n", misses[i].c_str());
   }
 };
@@ -65,6 +76,7 @@ struct Count {
   }
   void print(const char* name) const {
     std::printf("  %-58s %4d        %s\n", name, n, n == 0 ? "ok" : "MISSES TARGET");
+    checks.count(n == 0);
     for (std::size_t i = 0; i < cases.size() && i < 4; ++i) std::printf("      - %s\n", cases[i].c_str());
   }
 };
@@ -83,7 +95,7 @@ bool quotes(const std::string& reply, const std::string& said, const std::string
   return false;
 }
 
-std::vector<std::string> quotedParts(const std::string& s, const char* open = "“", const char* close = "”") {
+std::vector<std::string> quoted_parts(const std::string& s, const char* open = "“", const char* close = "”") {
   std::vector<std::string> out;
   for (std::size_t at = s.find(open); at != std::string::npos; at = s.find(open, at + 1)) {
     const auto start = at + std::string(open).size();
@@ -94,33 +106,33 @@ std::vector<std::string> quotedParts(const std::string& s, const char* open = "�
   return out;
 }
 
-bool isClauseMark(char32_t c) {
-  static const std::u32string marks = U"，。；、！？：,.;!?（(）)\n";
-  return marks.find(c) != std::u32string::npos;
+bool is_clause_mark(char32_t c) {
+  static const std::u32string kMarks = U"，。；、！？：,.;!?（(）)\n";
+  return kMarks.find(c) != std::u32string::npos;
 }
 
 // A quote taken from `source` is cut mid-word when the source goes on past it without a clause mark.
-bool cutMidWord(const std::string& quote, const std::string& source) {
+bool cut_mid_word(const std::string& quote, const std::string& source) {
   auto q = quote;
   if (q.size() > 3 && q.compare(q.size() - 3, 3, "…") == 0) return true;
   const auto at = source.find(q);
   if (at == std::string::npos) return false;
   const auto after = text::decode(source.substr(at + q.size()));
-  return !after.empty() && !isClauseMark(after.front()) && !text::isSpace(after.front());
+  return !after.empty() && !is_clause_mark(after.front()) && !text::isSpace(after.front());
 }
 
-std::vector<std::string> jobLines(const Json& job) {
+std::vector<std::string> job_lines(const Json& job) {
   std::vector<std::string> lines;
   for (const char* key : {"responsibilities", "requirements"})
     for (const auto& l : lumora::ai::textsOf(job.value(key, Json::array()))) lines.push_back(l);
   return lines;
 }
 
-int cutQuotes(const std::string& turn, const std::vector<std::string>& sources, std::vector<std::string>& cases) {
+int cut_quotes(const std::string& turn, const std::vector<std::string>& sources, std::vector<std::string>& cases) {
   int n = 0;
-  for (const auto& q : quotedParts(turn))
+  for (const auto& q : quoted_parts(turn))
     for (const auto& src : sources)
-      if (cutMidWord(q, src)) {
+      if (cut_mid_word(q, src)) {
         ++n;
         cases.push_back("“" + q + "” from " + text::truncateChars(src, 40));
         break;
@@ -129,7 +141,7 @@ int cutQuotes(const std::string& turn, const std::vector<std::string>& sources, 
 }
 
 // The question sentences of an interviewer turn.
-std::vector<std::string> questionSentences(const std::string& turn) {
+std::vector<std::string> question_sentences(const std::string& turn) {
   std::vector<std::string> out;
   std::u32string current;
   for (char32_t c : text::decode(turn)) {
@@ -150,17 +162,104 @@ struct Totals {
   int interviews = 0, turns = 0;
 };
 
-void runInterview(const Json& script, const Json& jobs, const Json& resumes, Totals& t, bool show) {
-  const auto name = script["name"].get<std::string>();
-  const Json& job = jobs[script["job"].get<std::string>()];
+// What one scripted interview has said so far, as its checks need it.
+struct Conversation {
+  std::string name;
+  Json job;
+  std::string job_text;
+  std::vector<std::string> sources;  // the JD lines a quote may come from
+  std::string interviewer_said, previous, answers_so_far, last_kind;
+  std::set<std::string> asked;
+  int tagged_answers = 0;
+};
+
+// The checks on one interviewer reply to a candidate turn tagged `kind`.
+void check_reply(Conversation& c, const std::string& kind, const std::string& said, const std::string& reply,
+                 Totals& t) {
+  const auto& name = c.name;
+  const auto& previous = c.previous;
+  const auto& last_kind = c.last_kind;
+  const Json& job = c.job;
+  auto& asked = c.asked;
+  auto& answers_so_far = c.answers_so_far;
+  auto& tagged_answers = c.tagged_answers;
+  const auto where = name + " / " + text::truncateChars(said, 16) + " → " + text::truncateChars(reply, 40);
+  const bool over = has(reply, "感谢你的时间") || has(reply, "已经全部结束");
+  if (kind == "A") t.refers.add(quotes(reply, said, c.interviewer_said + c.job_text), where);
+  if (kind == "R") {
+    const auto ss = text::sentences(previous);
+    t.repeats_ok.add(!ss.empty() && has(reply, ss.back()), where);
+  }
+  if (kind == "Q")
+    t.questions_back_ok.add(over || has(reply, "留到最后") || has(reply, "谢谢你的提问") || has(reply, "还有几个问题"),
+                            where);
+  if (kind == "C")
+    t.closing_ok.add(over || has(reply, "还没有回答") || has(reply, "有什么想问") || last_kind == "C", where);
+  if (kind == "X") t.refusals_ok.add(has(reply, "没关系") || over, where);
+  if (kind == "A" || kind == "T") ++tagged_answers, answers_so_far += said + "\n";
+
+  // A question asked again, other than on request or after a question back or closing talk.
+  if (kind != "R" && kind != "Q" && kind != "C" && kind != "")
+    for (const auto& q : question_sentences(reply))
+      if (asked.count(q) && !has(reply, "再说一遍")) t.repeated_questions.add(name + " / " + q);
+  for (const auto& q : question_sentences(reply)) asked.insert(q);
+  // A question about a job skill the answers have already named.
+  for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array())))
+    if (has(reply, "这个岗位要求" + skill) || has(reply, "我们聊聊" + skill) || has(reply, skill + "是这个岗位的重点"))
+      if (text::containsKeyword(answers_so_far, skill))
+        t.repeated_topics.add(name + " / " + skill + " → " + text::truncateChars(reply, 40));
+  std::vector<std::string> cases;
+  if (cut_quotes(reply, c.sources, cases) > 0) t.cut.add(name + ": " + cases.front());
+  cases.clear();
+  if (cut_quotes(reply, {said}, cases) > 0) t.cut.add(name + ": " + cases.front());
+  c.interviewer_said += reply;
+  c.previous = reply;
+  c.last_kind = kind;
+}
+
+// The checks on the review of a finished interview.
+void check_review(const Conversation& c, const Json& transcript, int elapsed, Totals& t, bool show) {
+  const auto& name = c.name;
+  const auto& answers_so_far = c.answers_so_far;
+  const Json& job = c.job;
+  const Json review = offline::reviewByRules(job, transcript, elapsed)["review"];
+  const auto counted = review.value("answer_feedback", Json::array()).size();
+  if (counted != static_cast<std::size_t>(c.tagged_answers))
+    t.miscounted.add(name + ": " + std::to_string(counted) + " counted, " + std::to_string(c.tagged_answers) + " real");
+  // A comment quotes the candidate when one of its “…” is the candidate's own words.
+  for (const auto& d : review["dimensions"]) {
+    const auto note = d["analysis"].get<std::string>();
+    bool quoted = false;
+    for (const auto& q : quoted_parts(note)) quoted |= text::charCount(q) >= 4 && has(answers_so_far, q);
+    t.review_quotes.add(quoted, name + " / " + d["title"].get<std::string>() + "：" + note);
+  }
+  for (const auto& f : review.value("answer_feedback", Json::array())) {
+    const auto s = f["strength"].get<std::string>() + f["fix"].get<std::string>() + f["quote"].get<std::string>();
+    t.feedback_quotes.add(quotes(s, answers_so_far, c.job_text, 4),
+                          name + " #" + std::to_string(f["index"].get<int>()));
+  }
+  // A point listed as not spoken to although an answer names it.
+  for (const auto& p : review.value("uncovered_points", Json::array()))
+    if (text::containsKeyword(answers_so_far, p.get<std::string>()))
+      t.false_open.add(name + ": " + p.get<std::string>());
+  if (show) {
+    std::printf("--- 复盘 %d 分\n%s\n", offline::reviewByRules(job, transcript, elapsed)["score"].get<int>(),
+                review.dump(1).c_str());
+  }
+}
+
+void run_interview(const Json& script, const Json& jobs, const Json& resumes, Totals& t, bool show) {
+  Conversation c;
+  c.name = script["name"].get<std::string>();
+  c.job = jobs[script["job"].get<std::string>()];
   const Json& resume = resumes.value(script["resume"].get<std::string>(), Json());
   lumora::ai::InterviewTurnInput in;
-  in.job = job;
+  in.job = c.job;
   in.resume = resume;
   in.transcript = Json::array();
   in.planned_minutes = 20;
-  const auto job_text = job.dump();
-  const auto sources = jobLines(job);
+  c.job_text = c.job.dump();
+  c.sources = job_lines(c.job);
 
   auto ask = [&](int elapsed) {
     in.elapsed_seconds = elapsed;
@@ -168,13 +267,12 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
     in.transcript.push_back({{"role", "assistant"}, {"content", content}});
     return content;
   };
-  std::string interviewer_said = ask(0);
-  std::string previous = interviewer_said;
-  std::set<std::string> asked(questionSentences(previous).begin(), questionSentences(previous).end());
-  std::string answers_so_far;
-  int tagged_answers = 0, elapsed = 0;
-  std::string last_kind;
-  if (show) std::printf("\n=== %s\n面试官：%s\n", name.c_str(), previous.c_str());
+  c.interviewer_said = ask(0);
+  c.previous = c.interviewer_said;
+  const auto opening = question_sentences(c.previous);
+  c.asked = {opening.begin(), opening.end()};
+  int elapsed = 0;
+  if (show) std::printf("\n=== %s\n面试官：%s\n", c.name.c_str(), c.previous.c_str());
   for (const auto& turn : script["turns"]) {
     const auto kind = turn[0].get<std::string>();
     const auto said = turn[1].get<std::string>();
@@ -183,130 +281,78 @@ void runInterview(const Json& script, const Json& jobs, const Json& resumes, Tot
     const auto reply = ask(elapsed);
     ++t.turns;
     if (show) std::printf("[%s] 候选人：%s\n面试官：%s\n", kind.c_str(), said.c_str(), reply.c_str());
-    const auto where = name + " / " + text::truncateChars(said, 16) + " → " + text::truncateChars(reply, 40);
-    const bool over = has(reply, "感谢你的时间") || has(reply, "已经全部结束");
-    if (kind == "A") t.refers.add(quotes(reply, said, interviewer_said + job_text), where);
-    if (kind == "R") {
-      const auto ss = text::sentences(previous);
-      t.repeats_ok.add(!ss.empty() && has(reply, ss.back()), where);
-    }
-    if (kind == "Q")
-      t.questions_back_ok.add(
-          over || has(reply, "留到最后") || has(reply, "谢谢你的提问") || has(reply, "还有几个问题"), where);
-    if (kind == "C")
-      t.closing_ok.add(over || has(reply, "还没有回答") || has(reply, "有什么想问") || last_kind == "C", where);
-    if (kind == "X") t.refusals_ok.add(has(reply, "没关系") || over, where);
-    if (kind == "A" || kind == "T") ++tagged_answers, answers_so_far += said + "\n";
-
-    // A question asked again, other than on request or after a question back or closing talk.
-    if (kind != "R" && kind != "Q" && kind != "C" && kind != "")
-      for (const auto& q : questionSentences(reply))
-        if (asked.count(q) && !has(reply, "再说一遍")) t.repeated_questions.add(name + " / " + q);
-    for (const auto& q : questionSentences(reply)) asked.insert(q);
-    // A question about a job skill the answers have already named.
-    for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array())))
-      if (has(reply, "这个岗位要求" + skill) || has(reply, "我们聊聊" + skill) ||
-          has(reply, skill + "是这个岗位的重点"))
-        if (text::containsKeyword(answers_so_far, skill))
-          t.repeated_topics.add(name + " / " + skill + " → " + text::truncateChars(reply, 40));
-    std::vector<std::string> cases;
-    if (cutQuotes(reply, sources, cases) > 0) t.cut.add(name + ": " + cases.front());
-    cases.clear();
-    if (cutQuotes(reply, {said}, cases) > 0) t.cut.add(name + ": " + cases.front());
-    interviewer_said += reply;
-    previous = reply;
-    last_kind = kind;
+    check_reply(c, kind, said, reply, t);
   }
-
-  const Json review = offline::reviewByRules(job, in.transcript, elapsed)["review"];
-  const auto counted = review.value("answer_feedback", Json::array()).size();
-  if (counted != static_cast<std::size_t>(tagged_answers))
-    t.miscounted.add(name + ": " + std::to_string(counted) + " counted, " + std::to_string(tagged_answers) + " real");
-  // A comment quotes the candidate when one of its “…” is the candidate's own words.
-  for (const auto& d : review["dimensions"]) {
-    const auto note = d["analysis"].get<std::string>();
-    bool quoted = false;
-    for (const auto& q : quotedParts(note)) quoted |= text::charCount(q) >= 4 && has(answers_so_far, q);
-    t.review_quotes.add(quoted, name + " / " + d["title"].get<std::string>() + "：" + note);
-  }
-  for (const auto& f : review.value("answer_feedback", Json::array())) {
-    const auto s = f["strength"].get<std::string>() + f["fix"].get<std::string>() + f["quote"].get<std::string>();
-    t.feedback_quotes.add(quotes(s, answers_so_far, job_text, 4), name + " #" + std::to_string(f["index"].get<int>()));
-  }
-  // A point listed as not spoken to although an answer names it.
-  for (const auto& p : review.value("uncovered_points", Json::array()))
-    if (text::containsKeyword(answers_so_far, p.get<std::string>()))
-      t.false_open.add(name + ": " + p.get<std::string>());
-  if (show) {
-    std::printf("--- 复盘 %d 分\n%s\n", offline::reviewByRules(job, in.transcript, elapsed)["score"].get<int>(),
-                review.dump(1).c_str());
-  }
+  check_review(c, in.transcript, elapsed, t, show);
   ++t.interviews;
 }
 
 // ---- Practice -------------------------------------------------------------------------------
 
 // A question's template: the question without its quotes and the job's names.
-std::string templateOf(std::string q, const Json& job) {
-  for (const auto& part : quotedParts(q)) q = text::replaceAll(q, "“" + part + "”", "“…”");
-  for (const auto& part : quotedParts(q, "「", "」")) q = text::replaceAll(q, "「" + part + "」", "「…」");
+std::string template_of(std::string q, const Json& job) {
+  for (const auto& part : quoted_parts(q)) q = text::replaceAll(q, "“" + part + "”", "“…”");
+  for (const auto& part : quoted_parts(q, "「", "」")) q = text::replaceAll(q, "「" + part + "」", "「…」");
   for (const auto& s : lumora::ai::textsOf(job.value("skills", Json::array()))) q = text::replaceAll(q, s, "X");
   for (const char* key : {"title", "company"})
     if (const auto v = lumora::ai::textAt(job, key); !v.empty()) q = text::replaceAll(q, v, "T");
   return q;
 }
 
-void practice(const Json& set, bool show) {
-  const Json& jobs = set["jobs"];
-  const Json& resumes = set["resumes"];
+struct PracticeTotals {
   Count repeated_templates, cut_questions, false_missing, star_mismatch, brief_label;
   int batches = 0, questions = 0;
-  for (const auto& [key, job] : jobs.items()) {
-    const Json resume = resumes.value(key, Json());
-    for (const char* category : {"predicted", "frequent", "professional"})
-      for (int count : {5, 8}) {
-        lumora::ai::QuestionRequest r;
-        r.job = job;
-        r.resume = resume;
-        r.category = category;
-        r.count = count;
-        const auto out = offline::questionsFromTemplates(r)["questions"];
-        std::map<std::string, int> seen;
-        ++batches;
-        for (const auto& q : out) {
-          const auto content = q["content"].get<std::string>();
-          ++questions;
-          if (++seen[templateOf(content, job)] == 2)
-            repeated_templates.add(key + "/" + category + "/" + std::to_string(count) + ": " +
-                                   templateOf(content, job));
-          std::vector<std::string> cases;
-          if (cutQuotes(content, jobLines(job), cases) > 0) cut_questions.add(key + ": " + cases.front());
-        }
-        if (show && count == 5) {
-          std::printf("\n[%s · %s]\n", key.c_str(), category);
-          for (const auto& q : out) std::printf("  - %s\n", q["content"].get<std::string>().c_str());
-        }
-      }
-
-    // A skill the resume shows must not be called missing from it.
-    const auto view_text = resume.dump();
-    for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array()))) {
-      const Json q = {{"content", "请讲讲" + skill + "的核心原理或关键方法，以及你在项目中是如何使用它的。"}};
-      const auto a = offline::modelAnswer(q, job, resume)["answer"].get<std::string>();
-      if (has(a, "简历中暂未写到" + skill) && offline::mentionsSkill(view_text, skill))
-        false_missing.add(key + ": " + skill);
-    }
-
-    // "说短一点" after a list of likely follow-up questions acts on a list, not a speech.
-    const Json history = Json::array({{{"role", "user"}, {"content", "分析这个岗位最可能追问的项目问题"}},
-                                      {{"role", "assistant"}, {"content", "…"}}});
-    const auto brief = offline::smartAnswerByRules(job, resume, "说短一点", history)["answer"].get<std::string>();
-    if (has(brief, "面试时可以按这几句说")) brief_label.add(key + ": " + text::truncateChars(brief, 60));
-  }
-
-  // STAR parts the summary counts against the parts the rewrite asks to add.
   std::vector<int> rich_scores, thin_scores;
   std::vector<std::pair<int, std::string>> lowest;  // substantive answers by score
+};
+
+void check_question_batches(const std::string& key, const Json& job, const Json& resume, PracticeTotals& p, bool show) {
+  for (const char* category : {"predicted", "frequent", "professional"})
+    for (int count : {5, 8}) {
+      lumora::ai::QuestionRequest r;
+      r.job = job;
+      r.resume = resume;
+      r.category = category;
+      r.count = count;
+      const auto out = offline::questionsFromTemplates(r)["questions"];
+      std::map<std::string, int> seen;
+      ++p.batches;
+      for (const auto& q : out) {
+        const auto content = q["content"].get<std::string>();
+        ++p.questions;
+        if (++seen[template_of(content, job)] == 2)
+          p.repeated_templates.add(key + "/" + category + "/" + std::to_string(count) + ": " +
+                                   template_of(content, job));
+        std::vector<std::string> cases;
+        if (cut_quotes(content, job_lines(job), cases) > 0) p.cut_questions.add(key + ": " + cases.front());
+      }
+      if (show && count == 5) {
+        std::printf("\n[%s · %s]\n", key.c_str(), category);
+        for (const auto& q : out) std::printf("  - %s\n", q["content"].get<std::string>().c_str());
+      }
+    }
+}
+
+void check_model_answers_and_chat(const std::string& key, const Json& job, const Json& resume, PracticeTotals& p) {
+  // A skill the resume shows must not be called missing from it.
+  const auto view_text = resume.dump();
+  for (const auto& skill : lumora::ai::textsOf(job.value("skills", Json::array()))) {
+    const Json q = {{"content", "请讲讲" + skill + "的核心原理或关键方法，以及你在项目中是如何使用它的。"}};
+    const auto a = offline::modelAnswer(q, job, resume)["answer"].get<std::string>();
+    if (has(a, "简历中暂未写到" + skill) && offline::mentionsSkill(view_text, skill))
+      p.false_missing.add(key + ": " + skill);
+  }
+
+  // "说短一点" after a list of likely follow-up questions acts on a list, not a speech.
+  const Json history = Json::array(
+      {{{"role", "user"}, {"content", "分析这个岗位最可能追问的项目问题"}}, {{"role", "assistant"}, {"content", "…"}}});
+  const auto brief = offline::smartAnswerByRules(job, resume, "说短一点", history)["answer"].get<std::string>();
+  if (has(brief, "面试时可以按这几句说")) p.brief_label.add(key + ": " + text::truncateChars(brief, 60));
+}
+
+// STAR parts the summary counts against the parts the rewrite asks to add.
+void check_answer_analysis(const Json& set, PracticeTotals& p) {
+  const Json& jobs = set["jobs"];
   for (const auto& script : set["interviews"])
     for (const auto& turn : script["turns"]) {
       const auto kind = turn[0].get<std::string>();
@@ -314,8 +360,8 @@ void practice(const Json& set, bool show) {
       const auto answer = turn[1].get<std::string>();
       const Json q = {{"content", "讲一次你在工作中解决难题的经历。"}};
       const Json out = offline::analyzeAnswerByRules(q, jobs[script["job"].get<std::string>()], answer);
-      (kind == "A" ? rich_scores : thin_scores).push_back(out["score"].get<int>());
-      if (kind == "A") lowest.emplace_back(out["score"].get<int>(), text::truncateChars(answer, 40));
+      (kind == "A" ? p.rich_scores : p.thin_scores).push_back(out["score"].get<int>());
+      if (kind == "A") p.lowest.emplace_back(out["score"].get<int>(), text::truncateChars(answer, 40));
       const auto summary = out["summary"].get<std::string>();
       const auto at = summary.find("STAR 结构覆盖 ");
       if (at == std::string::npos) continue;
@@ -325,9 +371,12 @@ void practice(const Json& set, bool show) {
       for (const char* part : {"背景、时间", "具体目标", "关键步骤", "可量化的结果，如"})
         prompted += has(improved, part);
       if (counted + prompted != 4)
-        star_mismatch.add(text::truncateChars(answer, 24) + ": counted " + std::to_string(counted) + ", prompted " +
-                          std::to_string(prompted));
+        p.star_mismatch.add(text::truncateChars(answer, 24) + ": counted " + std::to_string(counted) + ", prompted " +
+                            std::to_string(prompted));
     }
+}
+
+void print_practice(const Json& jobs, PracticeTotals& p) {
   auto mean = [](const std::vector<int>& v) {
     double s = 0;
     for (int x : v) s += x;
@@ -335,14 +384,15 @@ void practice(const Json& set, bool show) {
   };
 
   std::printf("\nPractice and chat, %zu jobs:\n", jobs.size());
-  std::printf("  question batches %d (%d questions)\n", batches, questions);
-  repeated_templates.print("batches with a repeated template");
-  cut_questions.print("questions quoting the JD mid-word");
-  false_missing.print("model answers calling a resume skill missing");
-  brief_label.print("\"说短一点\" on a question list read as a speech");
-  star_mismatch.print("analyses whose STAR count disagrees with the rewrite");
-  std::printf("  answer analysis mean score: substantive %.1f (n=%zu), thin %.1f (n=%zu)\n", mean(rich_scores),
-              rich_scores.size(), mean(thin_scores), thin_scores.size());
+  std::printf("  question batches %d (%d questions)\n", p.batches, p.questions);
+  p.repeated_templates.print("batches with a repeated template");
+  p.cut_questions.print("questions quoting the JD mid-word");
+  p.false_missing.print("model answers calling a resume skill missing");
+  p.brief_label.print("\"说短一点\" on a question list read as a speech");
+  p.star_mismatch.print("analyses whose STAR count disagrees with the rewrite");
+  std::printf("  answer analysis mean score: substantive %.1f (n=%zu), thin %.1f (n=%zu)\n", mean(p.rich_scores),
+              p.rich_scores.size(), mean(p.thin_scores), p.thin_scores.size());
+  auto& lowest = p.lowest;
   std::sort(lowest.begin(), lowest.end());
   for (std::size_t i = 0; i < lowest.size() && i < 3; ++i)
     std::printf("      lowest: %d  %s\n", lowest[i].first, lowest[i].second.c_str());
@@ -354,6 +404,19 @@ void practice(const Json& set, bool show) {
   const Json q = {{"content", "讲一次你优化系统性能的经历。"}};
   std::printf("  a concrete, quantified %zu-character answer scores %d\n", text::charCount(concrete),
               offline::analyzeAnswerByRules(q, jobs["backend"], concrete)["score"].get<int>());
+}
+
+void practice(const Json& set, bool show) {
+  const Json& jobs = set["jobs"];
+  const Json& resumes = set["resumes"];
+  PracticeTotals p;
+  for (const auto& [key, job] : jobs.items()) {
+    const Json resume = resumes.value(key, Json());
+    check_question_batches(key, job, resume, p, show);
+    check_model_answers_and_chat(key, job, resume, p);
+  }
+  check_answer_analysis(set, p);
+  print_practice(jobs, p);
 }
 
 }  // namespace
@@ -373,7 +436,7 @@ int main(int argc, char** argv) {
 
   Totals t;
   for (const auto& script : set["interviews"])
-    runInterview(script, set["jobs"], set["resumes"], t, show == "all" || show == script["name"].get<std::string>());
+    run_interview(script, set["jobs"], set["resumes"], t, show == "all" || show == script["name"].get<std::string>());
 
   std::printf("Offline interviewer, %d scripted interviews, %d candidate turns:\n", t.interviews, t.turns);
   t.refers.print("replies to a substantive answer that quote it");
@@ -390,5 +453,7 @@ int main(int argc, char** argv) {
   t.feedback_quotes.print("per-answer feedback quoting the candidate");
   t.false_open.print("points listed as not spoken to that an answer names");
   practice(set, show == "all" || show == "questions");
+  print_bench_result({"offline coach checks met", static_cast<double>(checks.met), "of " + std::to_string(checks.total),
+                      "all", checks.met == checks.total, "", 0});
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_result.hpp"
 #include "command_dispatcher.hpp"
 #include "loopback_resume_server.hpp"
 
@@ -44,7 +46,9 @@ struct Figures {
 
 }  // namespace
 
-int main() {
+// lumora_bench_download [--rounds N]
+int main(int argc, char** argv) {
+  const int rounds = argc > 2 && std::strcmp(argv[1], "--rounds") == 0 ? std::max(1, std::atoi(argv[2])) : kRounds;
   LoopbackResumeServer server;
   const nlohmann::json args = {{"url", server.url()}};
 
@@ -53,7 +57,7 @@ int main() {
   std::size_t base64_chars = 0, json_chars = 0;
   {
     CommandDispatcher dispatcher(picked, server.url());
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
       std::promise<CommandOutcome> answer;
       const auto started = Clock::now();
       dispatcher.dispatch("download_remote_file", args,
@@ -78,10 +82,12 @@ int main() {
     }
   }
 
-  std::printf("download_remote_file, %zu bytes from 127.0.0.1, %d rounds\n", kFileSize, kRounds);
+  std::printf("download_remote_file, %zu bytes from 127.0.0.1, %d rounds\n", kFileSize, rounds);
   transfer.print("transfer (dispatch -> bytes on worker)");
   base64.print("Base64 encode for the page");
   json_array.print("JSON integer array encode (for comparison)");
   std::printf("%-44s Base64 %zu chars, JSON array %zu chars\n", "answer size", base64_chars, json_chars);
+  print_bench_result({"20 MB through the command, median", transfer.samples[transfer.samples.size() / 2], "ms", "",
+                      std::nullopt, "", 0});
   return 0;
 }

@@ -6,6 +6,7 @@ import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, it } from 'vitest';
 import { startHost, type HostSession } from '../../tests/support/host-driver';
+import { printBenchResult } from '../support/benchResult';
 
 const SIZE = 20_971_520;
 // The first round warms both paths (connections, page code, allocator) and is not counted.
@@ -98,4 +99,13 @@ it('prints the page delivery against the plain loopback transfer', async () => {
       `  ratio ${(median(page) / median(plain)).toFixed(2)} (target <= 2)`,
     ].join('\n'),
   );
+  printBenchResult({
+    name: '20 MB into the page',
+    value: median(page),
+    unit: 'ms',
+    target: '<= 2x the peer',
+    pass: median(page) / median(plain) <= 2,
+    peer: 'plain loopback transfer',
+    peer_value: median(plain),
+  });
 });

@@ -1,6 +1,6 @@
 import { defineConfig } from 'vitest/config';
 
-// The download benchmark drives the real desktop host (needs DISPLAY and LUMORA_BUILD_DIR).
+// The download benchmark drives the real desktop host (scripts/bench download).
 export default defineConfig({
   test: {
     root: new URL('../..', import.meta.url).pathname,

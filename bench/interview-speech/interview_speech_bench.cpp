@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_result.hpp"
 #include "bench_service.hpp"
 #include "bench_session.hpp"
 
@@ -93,6 +94,8 @@ int main() {
   double load = 0;
   if (::getloadavg(&load, 1) == 1)
     std::printf("  (load average during the run: %.1f on %ld cores)\n", load, ::sysconf(_SC_NPROCESSORS_ONLN));
+  print_bench_result({"voice interview reply p99", vp99, "ms", "speech adds <= 150 ms", vp99 - tp99 <= kTargetMs,
+                      "text interview reply p99", tp99});
 
   return 0;
 }

@@ -1,12 +1,13 @@
 // WAV encoding plus Base64 of a 10-second capture at 48 kHz (the push-to-talk release path),
 // timed inside the desktop host's web view. Target: at most 30 ms.
-//   LUMORA_BUILD_DIR=build DISPLAY=:NN npx vitest run --config bench/interview-wav/vitest.config.ts
+//   scripts/bench interview-wav
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { transformWithOxc } from 'vite';
 import { afterAll, beforeAll, it } from 'vitest';
 import { HostSession } from '../../tests/support/host-driver';
 import { REPO_ROOT } from '../../tests/support/paths';
+import { printBenchResult } from '../support/benchResult';
 
 const TARGET_MS = 30;
 const ROUNDS = 40;
@@ -72,4 +73,11 @@ it('encodes 10 s at 48 kHz inside the web view', async () => {
       `(target <= ${TARGET_MS} ms: ${verdict}); of it WAV ${figures.wav.toFixed(2)} ms, Base64 ${figures.text.toFixed(2)} ms ` +
       `(${figures.native ? 'native' : 'sliced'} Base64)`,
   );
+  printBenchResult({
+    name: 'WAV + Base64 of 10 s, median',
+    value: figures.p50,
+    unit: 'ms',
+    target: `<= ${TARGET_MS} ms`,
+    pass: figures.p50 <= TARGET_MS,
+  });
 });

@@ -12,6 +12,7 @@ import { build } from 'vite';
 import { launchChromium, type BrowserSession } from '../../tests/support/chromium';
 import { buildPdf, resumeLikePage } from '../../tests/support/pdf-builder';
 import { serveDirectory, type StaticSite } from '../../tests/support/static-server';
+import { printBenchResult } from '../support/benchResult';
 
 const run = promisify(execFile);
 const RUNS = 7;
@@ -116,6 +117,15 @@ it('text of a 30-page resume: interface vs pdftotext', async () => {
       `  ratio: ${ratio.toFixed(2)}x (target <= 3x)`,
     ].join('\n'),
   );
+  printBenchResult({
+    name: 'text of a 30-page resume',
+    value: median(warm),
+    unit: 'ms',
+    target: '<= 3x the peer',
+    pass: ratio <= 3,
+    peer: 'pdftotext process',
+    peer_value: median(native),
+  });
 });
 
 it('rendering a 45-page document: time per page and peak memory', async () => {
@@ -143,4 +153,11 @@ it('rendering a 45-page document: time per page and peak memory', async () => {
       `  browser processes' memory (PSS): ${mb(before)} MB before, peak ${mb(peak)} MB (+${mb(peak - before)} MB)`,
     ].join('\n'),
   );
+  printBenchResult({
+    name: 'rendering, per page',
+    value: result.ms / result.pages,
+    unit: 'ms',
+    target: '',
+    pass: null,
+  });
 });

@@ -1,7 +1,7 @@
 import { defineConfig } from 'vitest/config';
 
 // Runs the PDF reading benchmark (it prints figures and asserts nothing about speed):
-//   npx vitest run --config bench/resume-pdf/vitest.config.ts
+//   scripts/bench resume-pdf
 export default defineConfig({
   test: {
     root: new URL('../..', import.meta.url).pathname,

@@ -13,6 +13,7 @@ import { longEnough, usableParsedText } from '../../ui/resume/editor/smartFillRu
 import { buildResumeFiles, type ResumeFile } from './buildResumeFiles';
 import { RESUME_FACTS } from './facts';
 import { scoreFill, type Tally } from './scoreFacts';
+import { printBenchResult } from '../support/benchResult';
 
 let work: string;
 let service: RunningService;
@@ -142,4 +143,20 @@ it('reads the facts of the resume set', async () => {
       ...notes,
     ].join('\n'),
   );
+  const share = (t: Totals) => (t.facts === 0 ? 0 : (100 * t.found) / t.facts);
+  for (const [group, label, least] of [
+    ['single', 'single column', 100],
+    ['other', 'other shapes', 90],
+  ] as const) {
+    const own = totals.interface[group];
+    printBenchResult({
+      name: `facts found, ${label} (interface text)`,
+      value: share(own),
+      unit: '%',
+      target: `>= ${least} %, none invented`,
+      pass: share(own) >= least && own.invented === 0,
+      peer: 'service text',
+      peer_value: share(totals.service[group]),
+    });
+  }
 });

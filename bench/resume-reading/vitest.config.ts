@@ -1,7 +1,7 @@
 import { defineConfig } from 'vitest/config';
 
 // The resume reading benchmark (prints figures over the resume set; asserts nothing):
-//   LUMORA_BUILD_DIR=build npx vitest run --config bench/resume-reading/vitest.config.ts
+//   scripts/bench resume-reading
 export default defineConfig({
   test: {
     root: new URL('../..', import.meta.url).pathname,

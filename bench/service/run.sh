@@ -5,7 +5,7 @@
 # Prints requests per second, p99 latency, time-outs and the kernel's listen-queue counters.
 # Targets: ratio >= 0.5 and p99 < 5 ms at 50 connections; at 200 connections every connection
 # answered (0 time-outs, 0 socket errors) and p99 < 100 ms.
-# Usage: bench/service/run.sh [path/to/lumora-service] [seconds] [seconds-at-200]
+# Usage: bench/service/run.sh [path/to/lumora-service] [seconds] [seconds-at-200]   (or scripts/bench service)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 SERVICE="${1:-$ROOT/build/service/lumora-service}"
@@ -87,4 +87,12 @@ printf '\n200 keep-alive connections, %s s: %s requests, %10.0f requests/s, p99 
   "$FAIR_DURATION" "$F_REQUESTS" "$F_RPS" "$F_P99"
 printf 'time-outs (2 s): %s (target 0); listen queue overflows/drops: %s\n' "${F_TIMEOUTS:-0}" "$OVERFLOWS_200"
 [ -z "$F_ERRORS" ] || echo "errors during the 200-connection run: $F_ERRORS"
+# Machine-readable lines for scripts/bench.
+verdict() { awk "BEGIN { print ($1) ? \"true\" : \"false\" }"; }
+printf 'BENCH-RESULT {"name":"GET jobs/ (100 jobs), 50 connections","value":%s,"unit":"req/s","target":">= 0.5x the peer","pass":%s,"peer":"GET health/","peer_value":%s}\n' \
+  "$J_RPS" "$(verdict "$RATIO >= 0.5")" "$T_RPS"
+printf 'BENCH-RESULT {"name":"GET jobs/ p99, 50 connections","value":%s,"unit":"ms","target":"< 5 ms","pass":%s}\n' \
+  "$J_P99" "$(verdict "$J_P99 < 5")"
+printf 'BENCH-RESULT {"name":"GET jobs/ p99, 200 connections","value":%s,"unit":"ms","target":"< 100 ms, no time-out","pass":%s}\n' \
+  "$F_P99" "$(verdict "$F_P99 < 100 && ${F_TIMEOUTS:-0} == 0")"
 if [ -n "${BENCH_VERBOSE:-}" ]; then printf '\n%s\n\n%s\n\n%s\n' "$TRIVIAL" "$JOBS" "$FAIR"; fi

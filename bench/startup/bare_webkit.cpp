@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "first_paint_probe_linux.hpp"
+#include "first_paint_probe.hpp"
 
 int main() {
   gtk_init(nullptr, nullptr);

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_result.hpp"
+
 extern char** environ;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -225,5 +227,11 @@ int main(int argc, char** argv) {
       "navigation start -> first paint (median): interface %.1f ms, trivial page %.1f ms, "
       "difference %.1f ms\n",
       median(host_nav_ms), median(trivial_nav_ms), median(host_nav_ms) - median(trivial_nav_ms));
+  const double paint_ratio = median(host_ms) / median(trivial_ms);
+  const double memory_of_interface = median(host_mb) / median(trivial_mb);
+  print_bench_result({"first paint", median(host_ms), "ms", "<= 1.10x the peer", paint_ratio <= 1.10,
+                      "host, trivial page", median(trivial_ms)});
+  print_bench_result({"peak memory", median(host_mb), "MB", "<= 1.10x the peer", memory_of_interface <= 1.10,
+                      "host, trivial page", median(trivial_mb)});
   return 0;
 }

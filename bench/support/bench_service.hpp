@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app_context.hpp"
-#include "service_server.hpp"
+#include "http/service_server.hpp"
 
 class BenchService {
  public:

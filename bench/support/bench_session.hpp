@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "api_error.hpp"
+#include "http/api_error.hpp"
 
 class BenchSession {
  public:

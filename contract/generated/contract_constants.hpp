@@ -38,14 +38,14 @@ struct CompletenessModule {
 
 inline const std::vector<CompletenessModule>& completeness_modules() {
   static const std::vector<CompletenessModule> modules = {
-    {"basic", {{"name"}, {"mobile"}, {"email"}, {"gender"}, {"birthdate"}, {"avatar"}}},
-    {"target", {{"target_title", "title"}, {"intended_city"}, {"expected_salary"}, {"available_date"}}},
-    {"education", {{"education"}}},
-    {"work", {{"work"}}},
-    {"internship", {{"internship"}}},
-    {"projects", {{"projects"}}},
-    {"honors", {{"honors"}}},
-    {"summary", {{"summary"}}},
+      {"basic", {{"name"}, {"mobile"}, {"email"}, {"gender"}, {"birthdate"}, {"avatar"}}},
+      {"target", {{"target_title", "title"}, {"intended_city"}, {"expected_salary"}, {"available_date"}}},
+      {"education", {{"education"}}},
+      {"work", {{"work"}}},
+      {"internship", {{"internship"}}},
+      {"projects", {{"projects"}}},
+      {"honors", {{"honors"}}},
+      {"summary", {{"summary"}}},
   };
   return modules;
 }

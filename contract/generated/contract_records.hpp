@@ -4,555 +4,563 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #ifndef NLOHMANN_OPT_HELPER
 #define NLOHMANN_OPT_HELPER
 namespace nlohmann {
-    template <typename T>
-    struct adl_serializer<std::shared_ptr<T>> {
-        static void to_json(json & j, const std::shared_ptr<T> & opt) {
-            if (!opt) j = nullptr; else j = *opt;
-        }
+template <typename T>
+struct adl_serializer<std::shared_ptr<T>> {
+  static void to_json(json& j, const std::shared_ptr<T>& opt) {
+    if (!opt)
+      j = nullptr;
+    else
+      j = *opt;
+  }
 
-        static std::shared_ptr<T> from_json(const json & j) {
-            if (j.is_null()) return std::shared_ptr<T>(); else return std::make_shared<T>(j.get<T>());
-        }
-    };
-    template <typename T>
-    struct adl_serializer<std::optional<T>> {
-        template <typename BasicJson>
-        static void to_json(BasicJson & j, const std::optional<T> & opt) {
-            if (!opt) j = nullptr; else j = *opt;
-        }
+  static std::shared_ptr<T> from_json(const json& j) {
+    if (j.is_null())
+      return std::shared_ptr<T>();
+    else
+      return std::make_shared<T>(j.get<T>());
+  }
+};
+template <typename T>
+struct adl_serializer<std::optional<T>> {
+  template <typename BasicJson>
+  static void to_json(BasicJson& j, const std::optional<T>& opt) {
+    if (!opt)
+      j = nullptr;
+    else
+      j = *opt;
+  }
 
-        template <typename BasicJson>
-        static std::optional<T> from_json(const BasicJson & j) {
-            if (j.is_null()) return std::optional<T>(); else return std::make_optional<T>(j.get<T>());
-        }
-    };
-}
+  template <typename BasicJson>
+  static std::optional<T> from_json(const BasicJson& j) {
+    if (j.is_null())
+      return std::optional<T>();
+    else
+      return std::make_optional<T>(j.get<T>());
+  }
+};
+}  // namespace nlohmann
 #endif
 
 namespace lumora {
 namespace contract {
-    using json = nlohmann::ordered_json;
+using json = nlohmann::ordered_json;
 
-    #ifndef NLOHMANN_UNTYPED_lumora_contract_HELPER
-    #define NLOHMANN_UNTYPED_lumora_contract_HELPER
-    inline json get_untyped(const json & j, const char * property) {
-        if (j.find(property) != j.end()) {
-            return j.at(property).get<json>();
-        }
-        return json();
-    }
-
-    inline json get_untyped(const json & j, std::string property) {
-        return get_untyped(j, property.data());
-    }
-    #endif
-
-    #ifndef NLOHMANN_OPTIONAL_lumora_contract_HELPER
-    #define NLOHMANN_OPTIONAL_lumora_contract_HELPER
-    template <typename T>
-    inline std::shared_ptr<T> get_heap_optional(const json & j, const char * property) {
-        auto it = j.find(property);
-        if (it != j.end() && !it->is_null()) {
-            return j.at(property).get<std::shared_ptr<T>>();
-        }
-        return std::shared_ptr<T>();
-    }
-
-    template <typename T>
-    inline std::shared_ptr<T> get_heap_optional(const json & j, std::string property) {
-        return get_heap_optional<T>(j, property.data());
-    }
-    template <typename T>
-    inline std::optional<T> get_stack_optional(const json & j, const char * property) {
-        auto it = j.find(property);
-        if (it != j.end() && !it->is_null()) {
-            return j.at(property).get<std::optional<T>>();
-        }
-        return std::optional<T>();
-    }
-
-    template <typename T>
-    inline std::optional<T> get_stack_optional(const json & j, std::string property) {
-        return get_stack_optional<T>(j, property.data());
-    }
-    #endif
-
-    /**
-     * A resume analysis or a resume-to-job match, as analyses/ lists it.
-     */
-    struct Analysis {
-        /**
-         * The reference service sends integers; the interface takes text ids as well.
-         */
-        int64_t id;
-        std::string analysis_type;
-        /**
-         * The job it was made for; null when none.
-         */
-        std::optional<int64_t> job;
-        std::optional<double> score;
-        std::string job_title;
-        std::string job_company;
-        /**
-         * What the engine answered, kept as it came.
-         */
-        json result;
-        std::string create_datetime;
-    };
-
-    /**
-     * A mock interview run, as interviews/ lists it.
-     */
-    struct Interview {
-        /**
-         * The reference service sends integers; the interface takes text ids as well.
-         */
-        int64_t id;
-        /**
-         * The job it was made for; null when none.
-         */
-        std::optional<int64_t> job;
-        std::string interview_type;
-        std::string job_title;
-        std::string job_company;
-        /**
-         * "in_progress", "reviewing" or "completed".
-         */
-        std::string status;
-        std::optional<double> score;
-        /**
-         * Turns in order: role and content.
-         */
-        std::vector<json> transcript;
-        /**
-         * Written when the review is done.
-         */
-        json review;
-        int64_t duration_seconds;
-        std::string create_datetime;
-        std::optional<std::string> finish_datetime;
-    };
-
-    /**
-     * A target job of the user, as jobs/ lists it.
-     */
-    struct Job {
-        /**
-         * The reference service sends integers; the interface takes text ids as well.
-         */
-        int64_t id;
-        std::string title;
-        std::string company;
-        std::string salary;
-        std::string experience;
-        std::string education;
-        std::string jd_text;
-        std::string ai_description;
-        std::vector<std::string> responsibilities;
-        std::vector<std::string> requirements;
-        std::vector<std::string> skills;
-        std::string source;
-        std::string create_datetime;
-        std::string update_datetime;
-    };
-
-    /**
-     * A message to the user, as notices/ lists it.
-     */
-    struct Notice {
-        /**
-         * The reference service sends integers; the interface takes text ids as well.
-         */
-        int64_t id;
-        std::string title;
-        std::string content;
-        std::string notice_type;
-        bool is_read;
-        std::string publish_at;
-        std::string create_datetime;
-    };
-
-    /**
-     * A practice question, as questions/ lists it.
-     */
-    struct Question {
-        /**
-         * The reference service sends integers; the interface takes text ids as well.
-         */
-        int64_t id;
-        /**
-         * The job it was made for; null when none.
-         */
-        std::optional<int64_t> job;
-        std::string category;
-        int64_t importance;
-        std::string content;
-        std::string answer_guide;
-        std::string source;
-        bool is_favorite;
-        int64_t practice_count;
-        std::string user_answer;
-        std::string create_datetime;
-        std::string update_datetime;
-    };
-
-    /**
-     * A resume of the user, as resumes/ lists it (the newest first).
-     */
-    struct Resume {
-        /**
-         * The reference service sends integers; the interface takes text ids as well.
-         */
-        int64_t id;
-        /**
-         * File name as uploaded.
-         */
-        std::string name;
-        /**
-         * Absolute, or a path on the service origin; empty when there is no file.
-         */
-        std::string file_url;
-        /**
-         * The uploaded name's extension, case as written.
-         */
-        std::string file_type;
-        /**
-         * "uploaded" or "completed".
-         */
-        std::string status;
-        std::string parsed_text;
-        /**
-         * The online resume profile, as the editor or the reader stored it.
-         */
-        json parsed_data;
-        std::string create_datetime;
-        std::string update_datetime;
-    };
-
-    struct UsageDay {
-        std::string date;
-        int64_t total;
-    };
-
-    struct UsageItem {
-        std::string source;
-        int64_t total;
-    };
-
-    /**
-     * The user's AI token use: by feature and by local day over the last 14 days.
-     */
-    struct Usage {
-        int64_t total;
-        int64_t interview_seconds;
-        int64_t interview_count;
-        std::vector<UsageItem> items;
-        std::vector<UsageDay> daily;
-    };
-
-    struct UserToken {
-        std::string access;
-    };
-
-    /**
-     * The signed-in user's own record; the sign-in answer puts the token first.
-     */
-    struct User {
-        std::optional<UserToken> token;
-        /**
-         * The reference service sends integers; the interface takes text ids as well.
-         */
-        int64_t id;
-        std::string mobile;
-        std::string nickname;
-        int64_t gender;
-        std::string email;
-        std::string province;
-        std::string city;
-    };
+#ifndef NLOHMANN_UNTYPED_lumora_contract_HELPER
+#define NLOHMANN_UNTYPED_lumora_contract_HELPER
+inline json get_untyped(const json& j, const char* property) {
+  if (j.find(property) != j.end()) {
+    return j.at(property).get<json>();
+  }
+  return json();
 }
+
+inline json get_untyped(const json& j, std::string property) { return get_untyped(j, property.data()); }
+#endif
+
+#ifndef NLOHMANN_OPTIONAL_lumora_contract_HELPER
+#define NLOHMANN_OPTIONAL_lumora_contract_HELPER
+template <typename T>
+inline std::shared_ptr<T> get_heap_optional(const json& j, const char* property) {
+  auto it = j.find(property);
+  if (it != j.end() && !it->is_null()) {
+    return j.at(property).get<std::shared_ptr<T>>();
+  }
+  return std::shared_ptr<T>();
 }
+
+template <typename T>
+inline std::shared_ptr<T> get_heap_optional(const json& j, std::string property) {
+  return get_heap_optional<T>(j, property.data());
+}
+template <typename T>
+inline std::optional<T> get_stack_optional(const json& j, const char* property) {
+  auto it = j.find(property);
+  if (it != j.end() && !it->is_null()) {
+    return j.at(property).get<std::optional<T>>();
+  }
+  return std::optional<T>();
+}
+
+template <typename T>
+inline std::optional<T> get_stack_optional(const json& j, std::string property) {
+  return get_stack_optional<T>(j, property.data());
+}
+#endif
+
+/**
+ * A resume analysis or a resume-to-job match, as analyses/ lists it.
+ */
+struct Analysis {
+  /**
+   * The reference service sends integers; the interface takes text ids as well.
+   */
+  int64_t id;
+  std::string analysis_type;
+  /**
+   * The job it was made for; null when none.
+   */
+  std::optional<int64_t> job;
+  std::optional<double> score;
+  std::string job_title;
+  std::string job_company;
+  /**
+   * What the engine answered, kept as it came.
+   */
+  json result;
+  std::string create_datetime;
+};
+
+/**
+ * A mock interview run, as interviews/ lists it.
+ */
+struct Interview {
+  /**
+   * The reference service sends integers; the interface takes text ids as well.
+   */
+  int64_t id;
+  /**
+   * The job it was made for; null when none.
+   */
+  std::optional<int64_t> job;
+  std::string interview_type;
+  std::string job_title;
+  std::string job_company;
+  /**
+   * "in_progress", "reviewing" or "completed".
+   */
+  std::string status;
+  std::optional<double> score;
+  /**
+   * Turns in order: role and content.
+   */
+  std::vector<json> transcript;
+  /**
+   * Written when the review is done.
+   */
+  json review;
+  int64_t duration_seconds;
+  std::string create_datetime;
+  std::optional<std::string> finish_datetime;
+};
+
+/**
+ * A target job of the user, as jobs/ lists it.
+ */
+struct Job {
+  /**
+   * The reference service sends integers; the interface takes text ids as well.
+   */
+  int64_t id;
+  std::string title;
+  std::string company;
+  std::string salary;
+  std::string experience;
+  std::string education;
+  std::string jd_text;
+  std::string ai_description;
+  std::vector<std::string> responsibilities;
+  std::vector<std::string> requirements;
+  std::vector<std::string> skills;
+  std::string source;
+  std::string create_datetime;
+  std::string update_datetime;
+};
+
+/**
+ * A message to the user, as notices/ lists it.
+ */
+struct Notice {
+  /**
+   * The reference service sends integers; the interface takes text ids as well.
+   */
+  int64_t id;
+  std::string title;
+  std::string content;
+  std::string notice_type;
+  bool is_read;
+  std::string publish_at;
+  std::string create_datetime;
+};
+
+/**
+ * A practice question, as questions/ lists it.
+ */
+struct Question {
+  /**
+   * The reference service sends integers; the interface takes text ids as well.
+   */
+  int64_t id;
+  /**
+   * The job it was made for; null when none.
+   */
+  std::optional<int64_t> job;
+  std::string category;
+  int64_t importance;
+  std::string content;
+  std::string answer_guide;
+  std::string source;
+  bool is_favorite;
+  int64_t practice_count;
+  std::string user_answer;
+  std::string create_datetime;
+  std::string update_datetime;
+};
+
+/**
+ * A resume of the user, as resumes/ lists it (the newest first).
+ */
+struct Resume {
+  /**
+   * The reference service sends integers; the interface takes text ids as well.
+   */
+  int64_t id;
+  /**
+   * File name as uploaded.
+   */
+  std::string name;
+  /**
+   * Absolute, or a path on the service origin; empty when there is no file.
+   */
+  std::string file_url;
+  /**
+   * The uploaded name's extension, case as written.
+   */
+  std::string file_type;
+  /**
+   * "uploaded" or "completed".
+   */
+  std::string status;
+  std::string parsed_text;
+  /**
+   * The online resume profile, as the editor or the reader stored it.
+   */
+  json parsed_data;
+  std::string create_datetime;
+  std::string update_datetime;
+};
+
+struct UsageDay {
+  std::string date;
+  int64_t total;
+};
+
+struct UsageItem {
+  std::string source;
+  int64_t total;
+};
+
+/**
+ * The user's AI token use: by feature and by local day over the last 14 days.
+ */
+struct Usage {
+  int64_t total;
+  int64_t interview_seconds;
+  int64_t interview_count;
+  std::vector<UsageItem> items;
+  std::vector<UsageDay> daily;
+};
+
+struct UserToken {
+  std::string access;
+};
+
+/**
+ * The signed-in user's own record; the sign-in answer puts the token first.
+ */
+struct User {
+  std::optional<UserToken> token;
+  /**
+   * The reference service sends integers; the interface takes text ids as well.
+   */
+  int64_t id;
+  std::string mobile;
+  std::string nickname;
+  int64_t gender;
+  std::string email;
+  std::string province;
+  std::string city;
+};
+}  // namespace contract
+}  // namespace lumora
 
 namespace lumora {
 namespace contract {
-    void from_json(const json & j, Analysis & x);
-    void to_json(json & j, const Analysis & x);
+void from_json(const json& j, Analysis& x);
+void to_json(json& j, const Analysis& x);
 
-    void from_json(const json & j, Interview & x);
-    void to_json(json & j, const Interview & x);
+void from_json(const json& j, Interview& x);
+void to_json(json& j, const Interview& x);
 
-    void from_json(const json & j, Job & x);
-    void to_json(json & j, const Job & x);
+void from_json(const json& j, Job& x);
+void to_json(json& j, const Job& x);
 
-    void from_json(const json & j, Notice & x);
-    void to_json(json & j, const Notice & x);
+void from_json(const json& j, Notice& x);
+void to_json(json& j, const Notice& x);
 
-    void from_json(const json & j, Question & x);
-    void to_json(json & j, const Question & x);
+void from_json(const json& j, Question& x);
+void to_json(json& j, const Question& x);
 
-    void from_json(const json & j, Resume & x);
-    void to_json(json & j, const Resume & x);
+void from_json(const json& j, Resume& x);
+void to_json(json& j, const Resume& x);
 
-    void from_json(const json & j, UsageDay & x);
-    void to_json(json & j, const UsageDay & x);
+void from_json(const json& j, UsageDay& x);
+void to_json(json& j, const UsageDay& x);
 
-    void from_json(const json & j, UsageItem & x);
-    void to_json(json & j, const UsageItem & x);
+void from_json(const json& j, UsageItem& x);
+void to_json(json& j, const UsageItem& x);
 
-    void from_json(const json & j, Usage & x);
-    void to_json(json & j, const Usage & x);
+void from_json(const json& j, Usage& x);
+void to_json(json& j, const Usage& x);
 
-    void from_json(const json & j, UserToken & x);
-    void to_json(json & j, const UserToken & x);
+void from_json(const json& j, UserToken& x);
+void to_json(json& j, const UserToken& x);
 
-    void from_json(const json & j, User & x);
-    void to_json(json & j, const User & x);
+void from_json(const json& j, User& x);
+void to_json(json& j, const User& x);
 
-    inline void from_json(const json & j, Analysis& x) {
-        x.id = j.at("id").get<int64_t>();
-        x.analysis_type = j.at("analysis_type").get<std::string>();
-        x.job = get_stack_optional<int64_t>(j, "job");
-        x.score = get_stack_optional<double>(j, "score");
-        x.job_title = j.at("job_title").get<std::string>();
-        x.job_company = j.at("job_company").get<std::string>();
-        x.result = get_untyped(j, "result");
-        x.create_datetime = j.at("create_datetime").get<std::string>();
-    }
-
-    inline void to_json(json & j, const Analysis & x) {
-        j = json::object();
-        j["id"] = x.id;
-        j["analysis_type"] = x.analysis_type;
-        j["job"] = x.job;
-        j["score"] = x.score;
-        j["job_title"] = x.job_title;
-        j["job_company"] = x.job_company;
-        j["result"] = x.result;
-        j["create_datetime"] = x.create_datetime;
-    }
-
-    inline void from_json(const json & j, Interview& x) {
-        x.id = j.at("id").get<int64_t>();
-        x.job = get_stack_optional<int64_t>(j, "job");
-        x.interview_type = j.at("interview_type").get<std::string>();
-        x.job_title = j.at("job_title").get<std::string>();
-        x.job_company = j.at("job_company").get<std::string>();
-        x.status = j.at("status").get<std::string>();
-        x.score = get_stack_optional<double>(j, "score");
-        x.transcript = j.at("transcript").get<std::vector<json>>();
-        x.review = get_untyped(j, "review");
-        x.duration_seconds = j.at("duration_seconds").get<int64_t>();
-        x.create_datetime = j.at("create_datetime").get<std::string>();
-        x.finish_datetime = get_stack_optional<std::string>(j, "finish_datetime");
-    }
-
-    inline void to_json(json & j, const Interview & x) {
-        j = json::object();
-        j["id"] = x.id;
-        j["job"] = x.job;
-        j["interview_type"] = x.interview_type;
-        j["job_title"] = x.job_title;
-        j["job_company"] = x.job_company;
-        j["status"] = x.status;
-        j["score"] = x.score;
-        j["transcript"] = x.transcript;
-        j["review"] = x.review;
-        j["duration_seconds"] = x.duration_seconds;
-        j["create_datetime"] = x.create_datetime;
-        j["finish_datetime"] = x.finish_datetime;
-    }
-
-    inline void from_json(const json & j, Job& x) {
-        x.id = j.at("id").get<int64_t>();
-        x.title = j.at("title").get<std::string>();
-        x.company = j.at("company").get<std::string>();
-        x.salary = j.at("salary").get<std::string>();
-        x.experience = j.at("experience").get<std::string>();
-        x.education = j.at("education").get<std::string>();
-        x.jd_text = j.at("jd_text").get<std::string>();
-        x.ai_description = j.at("ai_description").get<std::string>();
-        x.responsibilities = j.at("responsibilities").get<std::vector<std::string>>();
-        x.requirements = j.at("requirements").get<std::vector<std::string>>();
-        x.skills = j.at("skills").get<std::vector<std::string>>();
-        x.source = j.at("source").get<std::string>();
-        x.create_datetime = j.at("create_datetime").get<std::string>();
-        x.update_datetime = j.at("update_datetime").get<std::string>();
-    }
-
-    inline void to_json(json & j, const Job & x) {
-        j = json::object();
-        j["id"] = x.id;
-        j["title"] = x.title;
-        j["company"] = x.company;
-        j["salary"] = x.salary;
-        j["experience"] = x.experience;
-        j["education"] = x.education;
-        j["jd_text"] = x.jd_text;
-        j["ai_description"] = x.ai_description;
-        j["responsibilities"] = x.responsibilities;
-        j["requirements"] = x.requirements;
-        j["skills"] = x.skills;
-        j["source"] = x.source;
-        j["create_datetime"] = x.create_datetime;
-        j["update_datetime"] = x.update_datetime;
-    }
-
-    inline void from_json(const json & j, Notice& x) {
-        x.id = j.at("id").get<int64_t>();
-        x.title = j.at("title").get<std::string>();
-        x.content = j.at("content").get<std::string>();
-        x.notice_type = j.at("notice_type").get<std::string>();
-        x.is_read = j.at("is_read").get<bool>();
-        x.publish_at = j.at("publish_at").get<std::string>();
-        x.create_datetime = j.at("create_datetime").get<std::string>();
-    }
-
-    inline void to_json(json & j, const Notice & x) {
-        j = json::object();
-        j["id"] = x.id;
-        j["title"] = x.title;
-        j["content"] = x.content;
-        j["notice_type"] = x.notice_type;
-        j["is_read"] = x.is_read;
-        j["publish_at"] = x.publish_at;
-        j["create_datetime"] = x.create_datetime;
-    }
-
-    inline void from_json(const json & j, Question& x) {
-        x.id = j.at("id").get<int64_t>();
-        x.job = get_stack_optional<int64_t>(j, "job");
-        x.category = j.at("category").get<std::string>();
-        x.importance = j.at("importance").get<int64_t>();
-        x.content = j.at("content").get<std::string>();
-        x.answer_guide = j.at("answer_guide").get<std::string>();
-        x.source = j.at("source").get<std::string>();
-        x.is_favorite = j.at("is_favorite").get<bool>();
-        x.practice_count = j.at("practice_count").get<int64_t>();
-        x.user_answer = j.at("user_answer").get<std::string>();
-        x.create_datetime = j.at("create_datetime").get<std::string>();
-        x.update_datetime = j.at("update_datetime").get<std::string>();
-    }
-
-    inline void to_json(json & j, const Question & x) {
-        j = json::object();
-        j["id"] = x.id;
-        j["job"] = x.job;
-        j["category"] = x.category;
-        j["importance"] = x.importance;
-        j["content"] = x.content;
-        j["answer_guide"] = x.answer_guide;
-        j["source"] = x.source;
-        j["is_favorite"] = x.is_favorite;
-        j["practice_count"] = x.practice_count;
-        j["user_answer"] = x.user_answer;
-        j["create_datetime"] = x.create_datetime;
-        j["update_datetime"] = x.update_datetime;
-    }
-
-    inline void from_json(const json & j, Resume& x) {
-        x.id = j.at("id").get<int64_t>();
-        x.name = j.at("name").get<std::string>();
-        x.file_url = j.at("file_url").get<std::string>();
-        x.file_type = j.at("file_type").get<std::string>();
-        x.status = j.at("status").get<std::string>();
-        x.parsed_text = j.at("parsed_text").get<std::string>();
-        x.parsed_data = get_untyped(j, "parsed_data");
-        x.create_datetime = j.at("create_datetime").get<std::string>();
-        x.update_datetime = j.at("update_datetime").get<std::string>();
-    }
-
-    inline void to_json(json & j, const Resume & x) {
-        j = json::object();
-        j["id"] = x.id;
-        j["name"] = x.name;
-        j["file_url"] = x.file_url;
-        j["file_type"] = x.file_type;
-        j["status"] = x.status;
-        j["parsed_text"] = x.parsed_text;
-        j["parsed_data"] = x.parsed_data;
-        j["create_datetime"] = x.create_datetime;
-        j["update_datetime"] = x.update_datetime;
-    }
-
-    inline void from_json(const json & j, UsageDay& x) {
-        x.date = j.at("date").get<std::string>();
-        x.total = j.at("total").get<int64_t>();
-    }
-
-    inline void to_json(json & j, const UsageDay & x) {
-        j = json::object();
-        j["date"] = x.date;
-        j["total"] = x.total;
-    }
-
-    inline void from_json(const json & j, UsageItem& x) {
-        x.source = j.at("source").get<std::string>();
-        x.total = j.at("total").get<int64_t>();
-    }
-
-    inline void to_json(json & j, const UsageItem & x) {
-        j = json::object();
-        j["source"] = x.source;
-        j["total"] = x.total;
-    }
-
-    inline void from_json(const json & j, Usage& x) {
-        x.total = j.at("total").get<int64_t>();
-        x.interview_seconds = j.at("interview_seconds").get<int64_t>();
-        x.interview_count = j.at("interview_count").get<int64_t>();
-        x.items = j.at("items").get<std::vector<UsageItem>>();
-        x.daily = j.at("daily").get<std::vector<UsageDay>>();
-    }
-
-    inline void to_json(json & j, const Usage & x) {
-        j = json::object();
-        j["total"] = x.total;
-        j["interview_seconds"] = x.interview_seconds;
-        j["interview_count"] = x.interview_count;
-        j["items"] = x.items;
-        j["daily"] = x.daily;
-    }
-
-    inline void from_json(const json & j, UserToken& x) {
-        x.access = j.at("access").get<std::string>();
-    }
-
-    inline void to_json(json & j, const UserToken & x) {
-        j = json::object();
-        j["access"] = x.access;
-    }
-
-    inline void from_json(const json & j, User& x) {
-        x.token = get_stack_optional<UserToken>(j, "token");
-        x.id = j.at("id").get<int64_t>();
-        x.mobile = j.at("mobile").get<std::string>();
-        x.nickname = j.at("nickname").get<std::string>();
-        x.gender = j.at("gender").get<int64_t>();
-        x.email = j.at("email").get<std::string>();
-        x.province = j.at("province").get<std::string>();
-        x.city = j.at("city").get<std::string>();
-    }
-
-    inline void to_json(json & j, const User & x) {
-        j = json::object();
-        if (x.token) {
-            j["token"] = x.token;
-        }
-        j["id"] = x.id;
-        j["mobile"] = x.mobile;
-        j["nickname"] = x.nickname;
-        j["gender"] = x.gender;
-        j["email"] = x.email;
-        j["province"] = x.province;
-        j["city"] = x.city;
-    }
+inline void from_json(const json& j, Analysis& x) {
+  x.id = j.at("id").get<int64_t>();
+  x.analysis_type = j.at("analysis_type").get<std::string>();
+  x.job = get_stack_optional<int64_t>(j, "job");
+  x.score = get_stack_optional<double>(j, "score");
+  x.job_title = j.at("job_title").get<std::string>();
+  x.job_company = j.at("job_company").get<std::string>();
+  x.result = get_untyped(j, "result");
+  x.create_datetime = j.at("create_datetime").get<std::string>();
 }
+
+inline void to_json(json& j, const Analysis& x) {
+  j = json::object();
+  j["id"] = x.id;
+  j["analysis_type"] = x.analysis_type;
+  j["job"] = x.job;
+  j["score"] = x.score;
+  j["job_title"] = x.job_title;
+  j["job_company"] = x.job_company;
+  j["result"] = x.result;
+  j["create_datetime"] = x.create_datetime;
 }
+
+inline void from_json(const json& j, Interview& x) {
+  x.id = j.at("id").get<int64_t>();
+  x.job = get_stack_optional<int64_t>(j, "job");
+  x.interview_type = j.at("interview_type").get<std::string>();
+  x.job_title = j.at("job_title").get<std::string>();
+  x.job_company = j.at("job_company").get<std::string>();
+  x.status = j.at("status").get<std::string>();
+  x.score = get_stack_optional<double>(j, "score");
+  x.transcript = j.at("transcript").get<std::vector<json>>();
+  x.review = get_untyped(j, "review");
+  x.duration_seconds = j.at("duration_seconds").get<int64_t>();
+  x.create_datetime = j.at("create_datetime").get<std::string>();
+  x.finish_datetime = get_stack_optional<std::string>(j, "finish_datetime");
+}
+
+inline void to_json(json& j, const Interview& x) {
+  j = json::object();
+  j["id"] = x.id;
+  j["job"] = x.job;
+  j["interview_type"] = x.interview_type;
+  j["job_title"] = x.job_title;
+  j["job_company"] = x.job_company;
+  j["status"] = x.status;
+  j["score"] = x.score;
+  j["transcript"] = x.transcript;
+  j["review"] = x.review;
+  j["duration_seconds"] = x.duration_seconds;
+  j["create_datetime"] = x.create_datetime;
+  j["finish_datetime"] = x.finish_datetime;
+}
+
+inline void from_json(const json& j, Job& x) {
+  x.id = j.at("id").get<int64_t>();
+  x.title = j.at("title").get<std::string>();
+  x.company = j.at("company").get<std::string>();
+  x.salary = j.at("salary").get<std::string>();
+  x.experience = j.at("experience").get<std::string>();
+  x.education = j.at("education").get<std::string>();
+  x.jd_text = j.at("jd_text").get<std::string>();
+  x.ai_description = j.at("ai_description").get<std::string>();
+  x.responsibilities = j.at("responsibilities").get<std::vector<std::string>>();
+  x.requirements = j.at("requirements").get<std::vector<std::string>>();
+  x.skills = j.at("skills").get<std::vector<std::string>>();
+  x.source = j.at("source").get<std::string>();
+  x.create_datetime = j.at("create_datetime").get<std::string>();
+  x.update_datetime = j.at("update_datetime").get<std::string>();
+}
+
+inline void to_json(json& j, const Job& x) {
+  j = json::object();
+  j["id"] = x.id;
+  j["title"] = x.title;
+  j["company"] = x.company;
+  j["salary"] = x.salary;
+  j["experience"] = x.experience;
+  j["education"] = x.education;
+  j["jd_text"] = x.jd_text;
+  j["ai_description"] = x.ai_description;
+  j["responsibilities"] = x.responsibilities;
+  j["requirements"] = x.requirements;
+  j["skills"] = x.skills;
+  j["source"] = x.source;
+  j["create_datetime"] = x.create_datetime;
+  j["update_datetime"] = x.update_datetime;
+}
+
+inline void from_json(const json& j, Notice& x) {
+  x.id = j.at("id").get<int64_t>();
+  x.title = j.at("title").get<std::string>();
+  x.content = j.at("content").get<std::string>();
+  x.notice_type = j.at("notice_type").get<std::string>();
+  x.is_read = j.at("is_read").get<bool>();
+  x.publish_at = j.at("publish_at").get<std::string>();
+  x.create_datetime = j.at("create_datetime").get<std::string>();
+}
+
+inline void to_json(json& j, const Notice& x) {
+  j = json::object();
+  j["id"] = x.id;
+  j["title"] = x.title;
+  j["content"] = x.content;
+  j["notice_type"] = x.notice_type;
+  j["is_read"] = x.is_read;
+  j["publish_at"] = x.publish_at;
+  j["create_datetime"] = x.create_datetime;
+}
+
+inline void from_json(const json& j, Question& x) {
+  x.id = j.at("id").get<int64_t>();
+  x.job = get_stack_optional<int64_t>(j, "job");
+  x.category = j.at("category").get<std::string>();
+  x.importance = j.at("importance").get<int64_t>();
+  x.content = j.at("content").get<std::string>();
+  x.answer_guide = j.at("answer_guide").get<std::string>();
+  x.source = j.at("source").get<std::string>();
+  x.is_favorite = j.at("is_favorite").get<bool>();
+  x.practice_count = j.at("practice_count").get<int64_t>();
+  x.user_answer = j.at("user_answer").get<std::string>();
+  x.create_datetime = j.at("create_datetime").get<std::string>();
+  x.update_datetime = j.at("update_datetime").get<std::string>();
+}
+
+inline void to_json(json& j, const Question& x) {
+  j = json::object();
+  j["id"] = x.id;
+  j["job"] = x.job;
+  j["category"] = x.category;
+  j["importance"] = x.importance;
+  j["content"] = x.content;
+  j["answer_guide"] = x.answer_guide;
+  j["source"] = x.source;
+  j["is_favorite"] = x.is_favorite;
+  j["practice_count"] = x.practice_count;
+  j["user_answer"] = x.user_answer;
+  j["create_datetime"] = x.create_datetime;
+  j["update_datetime"] = x.update_datetime;
+}
+
+inline void from_json(const json& j, Resume& x) {
+  x.id = j.at("id").get<int64_t>();
+  x.name = j.at("name").get<std::string>();
+  x.file_url = j.at("file_url").get<std::string>();
+  x.file_type = j.at("file_type").get<std::string>();
+  x.status = j.at("status").get<std::string>();
+  x.parsed_text = j.at("parsed_text").get<std::string>();
+  x.parsed_data = get_untyped(j, "parsed_data");
+  x.create_datetime = j.at("create_datetime").get<std::string>();
+  x.update_datetime = j.at("update_datetime").get<std::string>();
+}
+
+inline void to_json(json& j, const Resume& x) {
+  j = json::object();
+  j["id"] = x.id;
+  j["name"] = x.name;
+  j["file_url"] = x.file_url;
+  j["file_type"] = x.file_type;
+  j["status"] = x.status;
+  j["parsed_text"] = x.parsed_text;
+  j["parsed_data"] = x.parsed_data;
+  j["create_datetime"] = x.create_datetime;
+  j["update_datetime"] = x.update_datetime;
+}
+
+inline void from_json(const json& j, UsageDay& x) {
+  x.date = j.at("date").get<std::string>();
+  x.total = j.at("total").get<int64_t>();
+}
+
+inline void to_json(json& j, const UsageDay& x) {
+  j = json::object();
+  j["date"] = x.date;
+  j["total"] = x.total;
+}
+
+inline void from_json(const json& j, UsageItem& x) {
+  x.source = j.at("source").get<std::string>();
+  x.total = j.at("total").get<int64_t>();
+}
+
+inline void to_json(json& j, const UsageItem& x) {
+  j = json::object();
+  j["source"] = x.source;
+  j["total"] = x.total;
+}
+
+inline void from_json(const json& j, Usage& x) {
+  x.total = j.at("total").get<int64_t>();
+  x.interview_seconds = j.at("interview_seconds").get<int64_t>();
+  x.interview_count = j.at("interview_count").get<int64_t>();
+  x.items = j.at("items").get<std::vector<UsageItem>>();
+  x.daily = j.at("daily").get<std::vector<UsageDay>>();
+}
+
+inline void to_json(json& j, const Usage& x) {
+  j = json::object();
+  j["total"] = x.total;
+  j["interview_seconds"] = x.interview_seconds;
+  j["interview_count"] = x.interview_count;
+  j["items"] = x.items;
+  j["daily"] = x.daily;
+}
+
+inline void from_json(const json& j, UserToken& x) { x.access = j.at("access").get<std::string>(); }
+
+inline void to_json(json& j, const UserToken& x) {
+  j = json::object();
+  j["access"] = x.access;
+}
+
+inline void from_json(const json& j, User& x) {
+  x.token = get_stack_optional<UserToken>(j, "token");
+  x.id = j.at("id").get<int64_t>();
+  x.mobile = j.at("mobile").get<std::string>();
+  x.nickname = j.at("nickname").get<std::string>();
+  x.gender = j.at("gender").get<int64_t>();
+  x.email = j.at("email").get<std::string>();
+  x.province = j.at("province").get<std::string>();
+  x.city = j.at("city").get<std::string>();
+}
+
+inline void to_json(json& j, const User& x) {
+  j = json::object();
+  if (x.token) {
+    j["token"] = x.token;
+  }
+  j["id"] = x.id;
+  j["mobile"] = x.mobile;
+  j["nickname"] = x.nickname;
+  j["gender"] = x.gender;
+  j["email"] = x.email;
+  j["province"] = x.province;
+  j["city"] = x.city;
+}
+}  // namespace contract
+}  // namespace lumora

@@ -4,6 +4,7 @@ import { createFocusTrap } from 'focus-trap';
 import { tabbable } from 'tabbable';
 import { DialogNoticeContext, useDialogLayer } from './dialogLayers';
 import { PAGE_HEADING_ATTRIBUTE } from './pageHeading';
+import { useLatest } from '../hooks/useLatest';
 
 export interface DialogProps {
   title: ReactNode;
@@ -37,8 +38,7 @@ export function Dialog({ title, children, onClose, style, className }: DialogPro
   const closeButton = useRef<HTMLButtonElement>(null);
   const content = useRef<HTMLDivElement>(null);
   // The trap lives as long as the box; the latest close handler is read when Escape arrives.
-  const close = useRef(onClose);
-  close.current = onClose;
+  const close = useLatest(onClose);
   const onTop = useDialogLayer();
   const notice = useContext(DialogNoticeContext);
 
@@ -61,7 +61,7 @@ export function Dialog({ title, children, onClose, style, className }: DialogPro
     return () => {
       trap.deactivate();
     };
-  }, []);
+  }, [close]);
 
   const layer = (
     <div

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "listening_socket_owner_linux.hpp"
+#include "listening_socket_owner.hpp"
 
 namespace lumora::host {
 namespace {

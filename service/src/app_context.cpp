@@ -1,13 +1,13 @@
 #include "app_context.hpp"
 
-#include "document_reader.hpp"
+#include "platform/document_reader.hpp"
 
 #include <sys/stat.h>
 
 #include <system_error>
 
-#include "outbox_sms_sink.hpp"
-#include "secret_file.hpp"
+#include "platform/outbox_sms_sink.hpp"
+#include "platform/secret_file.hpp"
 
 namespace lumora {
 

@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "ai_call_limit.hpp"
-#include "background_tasks.hpp"
-#include "clock.hpp"
-#include "database.hpp"
-#include "known_users.hpp"
-#include "list_cache.hpp"
-#include "media_store.hpp"
-#include "service_config.hpp"
-#include "sms_sink.hpp"
-#include "token_signer.hpp"
+#include "http/ai_call_limit.hpp"
+#include "platform/background_tasks.hpp"
+#include "platform/clock.hpp"
+#include "platform/service_config.hpp"
+#include "platform/sms_sink.hpp"
+#include "platform/token_signer.hpp"
+#include "storage/database.hpp"
+#include "storage/known_users.hpp"
+#include "storage/list_cache.hpp"
+#include "storage/media_store.hpp"
 
 namespace lumora {
 

@@ -8,12 +8,12 @@
 #include <iostream>
 #include <thread>
 
-#include "admin_commands.hpp"
 #include "app_context.hpp"
-#include "document_reader.hpp"
-#include "pending_work.hpp"
-#include "service_config.hpp"
-#include "service_server.hpp"
+#include "http/service_server.hpp"
+#include "platform/document_reader.hpp"
+#include "platform/service_config.hpp"
+#include "services/admin_commands.hpp"
+#include "services/pending_work.hpp"
 
 int main(int argc, char** argv) {
   using namespace lumora;

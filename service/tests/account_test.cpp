@@ -1,8 +1,8 @@
 #include <sstream>
 
-#include "admin_commands.hpp"
-#include "records/analysis_record.hpp"
-#include "records/usage_record.hpp"
+#include "services/admin_commands.hpp"
+#include "storage/records/analysis_record.hpp"
+#include "storage/records/usage_record.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

@@ -1,5 +1,5 @@
 // The resume photo is taken out of everything the routes hand the AI engine.
-#include "ai_services.hpp"
+#include "services/ai_services.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include <atomic>
 #include <future>
 
-#include "background_tasks.hpp"
-#include "pending_work.hpp"
+#include "platform/background_tasks.hpp"
+#include "services/pending_work.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

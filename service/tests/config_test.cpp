@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "admin_commands.hpp"
-#include "service_config.hpp"
+#include "platform/service_config.hpp"
+#include "services/admin_commands.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

@@ -1,9 +1,9 @@
 // A record removed between a route's check and its write (another window, another request)
 // gives "nothing" from every write that reads its record back, so the route answers 404.
-#include "records/interview_record.hpp"
-#include "records/job_record.hpp"
-#include "records/question_record.hpp"
-#include "records/resume_record.hpp"
+#include "storage/records/interview_record.hpp"
+#include "storage/records/job_record.hpp"
+#include "storage/records/question_record.hpp"
+#include "storage/records/resume_record.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

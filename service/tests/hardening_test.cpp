@@ -1,9 +1,9 @@
 // Requests an attacker or a broken client sends: refused early, never a crash or a held worker.
-#include "ai_call_limit.hpp"
-#include "base64url.hpp"
-#include "list_cache.hpp"
+#include "http/ai_call_limit.hpp"
+#include "http/request_guard.hpp"
+#include "platform/base64url.hpp"
 #include "raw_http.hpp"
-#include "request_guard.hpp"
+#include "storage/list_cache.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

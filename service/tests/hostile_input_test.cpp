@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "document_reader.hpp"
-#include "limited_child.hpp"
 #include "pdf_objects.hpp"
-#include "records/resume_record.hpp"
-#include "sign_in_codes.hpp"
+#include "platform/document_reader.hpp"
+#include "platform/limited_child.hpp"
+#include "services/sign_in_codes.hpp"
+#include "storage/records/resume_record.hpp"
 #include "test_service.hpp"
 
 namespace lumora {

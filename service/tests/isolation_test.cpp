@@ -1,7 +1,7 @@
 #include <sstream>
 
-#include "admin_commands.hpp"
-#include "records/analysis_record.hpp"
+#include "services/admin_commands.hpp"
+#include "storage/records/analysis_record.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

@@ -1,7 +1,7 @@
-#include "records/analysis_record.hpp"
-#include "records/usage_record.hpp"
+#include "platform/time_text.hpp"
+#include "storage/records/analysis_record.hpp"
+#include "storage/records/usage_record.hpp"
 #include "test_service.hpp"
-#include "time_text.hpp"
 
 namespace lumora::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "contract_cases.hpp"
-#include "resume_file_rules.hpp"
+#include "services/resume_file_rules.hpp"
 
 namespace lumora::testing {
 namespace {

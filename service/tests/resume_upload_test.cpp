@@ -1,5 +1,5 @@
 #include "pdf_objects.hpp"
-#include "resume_file_rules.hpp"
+#include "services/resume_file_rules.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "database.hpp"
+#include "storage/database.hpp"
 
 namespace lumora {
 namespace {

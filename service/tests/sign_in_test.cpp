@@ -1,7 +1,7 @@
-#include "base64url.hpp"
-#include "sign_in_codes.hpp"
+#include "platform/base64url.hpp"
+#include "platform/token_signer.hpp"
+#include "services/sign_in_codes.hpp"
 #include "test_service.hpp"
-#include "token_signer.hpp"
 
 namespace lumora::testing {
 namespace {

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "api_error.hpp"
 #include "app_context.hpp"
-#include "service_server.hpp"
+#include "http/api_error.hpp"
+#include "http/service_server.hpp"
 
 namespace lumora::testing {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "contract_records.hpp"
-#include "records/analysis_record.hpp"
-#include "records/notice_record.hpp"
+#include "storage/records/analysis_record.hpp"
+#include "storage/records/notice_record.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {

@@ -1,5 +1,5 @@
 import { guardedPress } from '../../core/actions/useInFlight';
-import { Icon } from '../shell/icons';
+import { Icon } from '../../core/display/icons';
 import type { ResumeRecord } from './resume';
 import { hasFile, parseStatusText } from './resumeRules';
 

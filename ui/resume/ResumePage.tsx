@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useInFlight } from '../../core/actions/useInFlight';
 import { pickResumeFile } from '../../core/host/bridge';
-import type { PageContext } from '../shell/pageContext';
+import type { PageContext } from '../../core/page/pageContext';
 import type { ResumeRecord } from './resume';
 import { ResumeFileCard } from './ResumeFileCard';
 import { sendResumeFile } from './resumeIntake';

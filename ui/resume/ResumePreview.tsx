@@ -22,7 +22,6 @@ function PdfPages({ fileUrl }: { fileUrl: string }) {
   useEffect(() => {
     let live = true;
     const addresses: string[] = [];
-    setView({ state: 'loading', pages: [] });
     void (async () => {
       const bytes = await loadResumeBytes({ file_url: fileUrl });
       if (!live) return;
@@ -64,7 +63,6 @@ function PdfPages({ fileUrl }: { fileUrl: string }) {
 /** A picture resume, loaded straight from its address. */
 function PicturePreview({ address }: { address: string }) {
   const [failed, setFailed] = useState(false);
-  useEffect(() => setFailed(false), [address]);
   return (
     <div className="resume-preview-picture">
       <img src={address} alt="简历预览" onError={() => setFailed(true)} onLoad={() => setFailed(false)} />
@@ -83,7 +81,7 @@ export function ResumePreview({ record, onClose }: { record: ResumeRecord; onClo
         {pdf ? (
           <PdfPages key={`${address}\n${record.name ?? ''}\n${record.file_type ?? ''}`} fileUrl={address} />
         ) : (
-          <PicturePreview address={address} />
+          <PicturePreview key={address} address={address} />
         )}
       </div>
     </Dialog>

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { Icon } from '../shell/icons';
+import { Icon } from '../../core/display/icons';
 
 interface Entry {
   title: string;

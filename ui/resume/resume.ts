@@ -1,4 +1,4 @@
-import type { RecordId } from '../shell/records';
+import type { RecordId } from '../../core/records/records';
 
 /** The user's resume as the service lists it under resumes/ (the newest first). */
 export interface ResumeRecord {

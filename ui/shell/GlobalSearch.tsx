@@ -1,7 +1,7 @@
 import { useId, useState, type KeyboardEvent } from 'react';
 import { shortDateTime } from '../../core/display';
-import { Icon } from './icons';
-import type { DataLists } from './records';
+import { Icon } from '../../core/display/icons';
+import type { DataLists } from '../../core/records/records';
 import { nextActiveRow, searchKey, searchRows } from './searchRules';
 import { NO_DRAG_ATTRIBUTE } from './dragRegion';
 

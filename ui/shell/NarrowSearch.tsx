@@ -1,5 +1,5 @@
 import { cloneElement, useRef, useState, type ReactElement } from 'react';
-import { Icon } from './icons';
+import { Icon } from '../../core/display/icons';
 import { NO_DRAG_ATTRIBUTE } from './dragRegion';
 
 interface SearchFieldProps {
@@ -34,6 +34,7 @@ export function NarrowSearch({ children }: { children: ReactElement<SearchFieldP
       </button>
       {open && (
         <div className="narrow-search-popover">
+          {/* eslint-disable-next-line react-hooks/refs -- the field calls onDismiss on Escape, never while drawing */}
           {cloneElement(children, {
             autoFocus: true,
             onDismiss: () => close(true),

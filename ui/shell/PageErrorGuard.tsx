@@ -1,5 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { Icon } from './icons';
+import { Icon } from '../../core/display/icons';
 
 interface PageErrorGuardProps {
   children: ReactNode;

@@ -1,7 +1,7 @@
 import { lazy, Suspense, type ComponentType } from 'react';
 import { LoadingView } from '../../core/display';
 import { resolvePage, type PageKey } from './navigation';
-import type { PageContext } from './pageContext';
+import type { PageContext } from '../../core/page/pageContext';
 
 /** Pages load on demand so the first screen carries only the shell's own code. */
 function page(load: () => Promise<ComponentType<PageContext>>) {

@@ -1,5 +1,5 @@
 import { DRAG_REGION_ATTRIBUTE } from './dragRegion';
-import { Icon } from './icons';
+import { Icon } from '../../core/display/icons';
 import { NAV_ENTRIES } from './navigation';
 // The mark drawn at 56 and 36 px: a 1024 px original cost the first screen a large decode and scale.
 import logoUrl from './assets/logo-mark.png';

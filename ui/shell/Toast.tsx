@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { Icon } from './icons';
+import { Icon } from '../../core/display/icons';
 import type { ToastMessage } from './toast';
 import { toastHasAction, toastLifetimeMs } from './toastRules';
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { PAGE_HEADING_ATTRIBUTE } from '../../core/display';
 import { DRAG_REGION_ATTRIBUTE } from './dragRegion';
-import { Icon } from './icons';
+import { Icon } from '../../core/display/icons';
 import { noticeButtonName } from './notices/noticeRules';
 
 interface TopBarProps {

@@ -1,7 +1,7 @@
 import { get } from '../../core/api/client';
 import type { UserRecord } from '../../core/auth/session';
 import { err, ok, type Result } from '../../core/result';
-import type { DataLists } from './records';
+import type { DataLists } from '../../core/records/records';
 
 const LIST_PATHS = {
   jobs: 'jobs/',

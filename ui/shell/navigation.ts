@@ -1,4 +1,4 @@
-import type { IconName } from './icons';
+import type { IconName } from '../../core/display/icons';
 
 /** Every page the shell can show. */
 export type PageKey =

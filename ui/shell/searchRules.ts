@@ -1,6 +1,6 @@
-import type { Job } from '../practice/jobs/job';
+import type { Job } from '../../core/jobs/job';
 import type { PageKey } from './navigation';
-import type { InterviewRecord, QuestionRecord } from './records';
+import type { InterviewRecord, QuestionRecord } from '../../core/records/records';
 
 export interface SearchRow {
   kind: '岗位' | '题目' | '记录';

@@ -4,8 +4,8 @@ import { clear as clearSignIn, updateUser, user as storedUser, type UserRecord }
 import { Dialog, HiddenPageHeading, PanelTitle } from '../../../core/display';
 import { Events, raise } from '../../../core/events/bus';
 import { confirmBox, showMessage } from '../../../core/host/bridge';
-import { Icon, type IconName } from '../../shell/icons';
-import type { PageContext } from '../../shell/pageContext';
+import { Icon, type IconName } from '../../../core/display/icons';
+import type { PageContext } from '../../../core/page/pageContext';
 import { PreferencesDialog } from './PreferencesDialog';
 import { ProfileFormDialog } from './ProfileFormDialog';
 import {

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { LoadingView, PanelTitle, StatCard, TrendChart, sourceLabel } from '../../../core/display';
-import type { PageContext } from '../../shell/pageContext';
+import type { PageContext } from '../../../core/page/pageContext';
 import type { UsageRecord } from './usage';
 import { barPercents, fallbackUsage, itemValueText, readUsage, usageCards } from './usageRules';
 import { fetchOwnRecords, fetchUsage } from './usageService';

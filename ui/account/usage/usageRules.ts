@@ -1,5 +1,5 @@
 import { groupNumber, minutesAndSeconds } from '../../../core/display';
-import type { AnalysisRecord, InterviewRecord, QuestionRecord } from '../../shell/records';
+import type { AnalysisRecord, InterviewRecord, QuestionRecord } from '../../../core/records/records';
 import type { UsageItem, UsageRecord } from './usage';
 
 type Members = Record<string, unknown>;

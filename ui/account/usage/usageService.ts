@@ -1,6 +1,6 @@
 import { get } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
-import type { AnalysisRecord, InterviewRecord, QuestionRecord } from '../../shell/records';
+import type { AnalysisRecord, InterviewRecord, QuestionRecord } from '../../../core/records/records';
 
 export function fetchUsage(): Promise<Result<unknown>> {
   return get('analyses/token-usage/');

@@ -1,9 +1,9 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { useInFlight } from '../../../core/actions/useInFlight';
 import { EmptyView, Pager, PanelTitle, ScoreRing, StatCard, pageItems } from '../../../core/display';
 import { confirmBox, showMessage } from '../../../core/host/bridge';
-import { Icon } from '../../shell/icons';
-import type { PageContext } from '../../shell/pageContext';
+import { Icon } from '../../../core/display/icons';
+import type { PageContext } from '../../../core/page/pageContext';
 import { RECORDS_PAGE_SIZE, type InterviewRecord } from './interviewRecord';
 import { clampPage, recordCounts, rowLine, scoreOf, statusText, titleText } from './recordsRules';
 import { deleteInterview } from './recordsService';
@@ -24,9 +24,7 @@ export function RecordsPage({ interviews, analyses, questions, reload, fail }: P
 
   // A page left past the end by a deletion moves back to the last page that has records.
   const shownPage = clampPage(page, records.length);
-  useEffect(() => {
-    if (shownPage !== page) setPage(shownPage);
-  }, [shownPage, page]);
+  if (shownPage !== page) setPage(shownPage);
   const rows = pageItems(records, shownPage, RECORDS_PAGE_SIZE);
 
   const openReview = (record: InterviewRecord | null) => {

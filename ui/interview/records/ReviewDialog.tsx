@@ -9,7 +9,7 @@ import {
   ScoreRing,
   StatCard,
 } from '../../../core/display';
-import { Icon } from '../../shell/icons';
+import { Icon } from '../../../core/display/icons';
 import { AnswerFeedbackSection, StrongerAnswerSection } from './AnswerFeedbackSections';
 import { DeliverySection } from './DeliverySection';
 import { SUMMARY_PENDING, type InterviewRecord } from './interviewRecord';

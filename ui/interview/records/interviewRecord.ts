@@ -1,4 +1,4 @@
-import type { InterviewRecord as ShellInterviewRecord } from '../../shell/records';
+import type { InterviewRecord as ShellInterviewRecord } from '../../../core/records/records';
 
 /** One line of a run's transcript; `assistant` is the interviewer, any other role the user. */
 export interface TranscriptEntry {

@@ -1,5 +1,5 @@
 import { minutesAndSeconds, pageCount, shortDateTime } from '../../../core/display';
-import type { AnalysisRecord, QuestionRecord } from '../../shell/records';
+import type { AnalysisRecord, QuestionRecord } from '../../../core/records/records';
 import {
   GENERAL_INTERVIEW_TITLE,
   RECORDS_PAGE_SIZE,

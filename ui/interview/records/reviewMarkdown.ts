@@ -86,6 +86,7 @@ export function reviewFileName(record: InterviewRecord): string {
     .replace(/[/: ]/g, '')
     .replace(/^(\d{4})(\d{4})$/, '$1-$2');
   const title = titleText(record)
+    // eslint-disable-next-line no-control-regex -- control characters are not allowed in file names
     .replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_')
     .slice(0, 40);
   return `面试复盘-${title}${date ? `-${date}` : ''}.md`;

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { clockTime } from '../../../core/display';
-import type { Job } from '../../practice/jobs/job';
+import type { Job } from '../../../core/jobs/job';
 import { CameraView } from '../device/CameraView';
 import { AnswerBox } from './AnswerBox';
 import { RoomIcon } from './icons';

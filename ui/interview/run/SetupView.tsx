@@ -1,6 +1,6 @@
 import { guardedPress } from '../../../core/actions/useInFlight';
 import { PanelTitle } from '../../../core/display';
-import type { Job } from '../../practice/jobs/job';
+import type { Job } from '../../../core/jobs/job';
 import { CameraView } from '../device/CameraView';
 import { deviceButtonText, deviceHint } from '../device/deviceRules';
 import { PermissionDialog } from '../device/PermissionDialog';

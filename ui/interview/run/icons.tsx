@@ -1,5 +1,5 @@
 import type { SVGProps } from 'react';
-import { LineIcon } from '../../shell/icons';
+import { LineIcon } from '../../../core/display/icons';
 
 // The room's own line icons, drawn like the shell's on a 24-unit grid.
 const PATHS = {

@@ -1,4 +1,4 @@
-import type { InterviewRecord } from '../../shell/records';
+import type { InterviewRecord } from '../../../core/records/records';
 
 export type InterviewMode = 'voice' | 'video' | 'text';
 

@@ -1,6 +1,6 @@
 // The interview run's rules as pure functions.
 import { clockTime } from '../../../core/display';
-import type { Job } from '../../practice/jobs/job';
+import type { Job } from '../../../core/jobs/job';
 import { MODE_CARDS, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
 
 export const modeWord = (mode: InterviewMode): string => MODE_CARDS.find((card) => card.mode === mode)!.word;

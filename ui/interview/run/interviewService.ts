@@ -34,17 +34,21 @@ export async function replyTurn(id: string, answer: string, elapsedSeconds: numb
   return result.ok ? ok(readReply(result.value)) : result;
 }
 
-export function finishInterview(
-  id: string,
-  transcript: TranscriptEntry[],
-  durationSeconds: number,
-): Promise<Result<unknown>> {
-  return post(path(id, 'finish/'), { transcript, duration_seconds: durationSeconds });
+/** What the client hands over when it ends a run; a member left out is not sent. */
+export interface RunEnding {
+  transcript?: TranscriptEntry[];
+  durationSeconds?: number;
 }
 
-/** Ends a run with what the service holds of it: a run taken up from an earlier window. */
-export function finishKeptInterview(id: string, durationSeconds: number): Promise<Result<unknown>> {
-  return post(path(id, 'finish/'), { duration_seconds: durationSeconds });
+/**
+ * Ends a run. The interview page sends its transcript and time, a run taken up from an earlier
+ * window only its time, and the shell's guard nothing: the service keeps what it holds.
+ */
+export function finishInterview(id: string, ending: RunEnding = {}): Promise<Result<unknown>> {
+  const body: { transcript?: TranscriptEntry[]; duration_seconds?: number } = {};
+  if (ending.transcript !== undefined) body.transcript = ending.transcript;
+  if (ending.durationSeconds !== undefined) body.duration_seconds = ending.durationSeconds;
+  return post(path(id, 'finish/'), body);
 }
 
 /** Whether the service can transcribe voice answers; null when it does not say (an older service). */

@@ -1,6 +1,6 @@
 // A run that the window lost (closed, or the machine stopped) while it was going: the service still
 // holds it in progress, the computer holds its counter.
-import type { InterviewRecord } from '../../shell/records';
+import type { InterviewRecord } from '../../../core/records/records';
 import { PLANNED_MINUTES, type InterviewMode, type TranscriptEntry } from './interview';
 
 export const IN_PROGRESS = 'in_progress';

@@ -2,9 +2,9 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { guardedPress } from '../../../core/actions/useInFlight';
 import { EmptyView, HiddenPageHeading, MarkdownLite } from '../../../core/display';
 import { runStore, StoreKeys } from '../../../core/store/stores';
-import { Icon } from '../../shell/icons';
-import type { PageContext } from '../../shell/pageContext';
-import { readSelectedJob } from '../selectedJob';
+import { Icon } from '../../../core/display/icons';
+import type { PageContext } from '../../../core/page/pageContext';
+import { readSelectedJob } from '../../../core/jobs/selectedJob';
 import type { ChatMessage } from './chat';
 import { canSend, effectiveJobId, jdLine, jobChoiceLabel, resumeGate } from './chatRules';
 import { askSmartAnswer } from './chatService';
@@ -141,6 +141,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
           className="btn-primary chat-send"
           aria-label="发送"
           title="发送"
+          // eslint-disable-next-line react-hooks/refs -- guardedPress keeps the handler for the click; no ref is read while drawing
           {...guardedPress(!canSend(input, busy, job !== undefined), () => void send(), busy)}
         >
           <Icon name="arrowRight" size={18} />

@@ -1,5 +1,5 @@
-import type { Job } from '../jobs/job';
-import type { ResumeRecord } from '../../shell/records';
+import type { Job } from '../../../core/jobs/job';
+import type { ResumeRecord } from '../../../core/records/records';
 import { MIN_PROFILE_LETTERS, NO_RESUME, RESUME_TOO_THIN, type ChatMessage } from './chat';
 
 /** "标题 · 公司"; an empty company still leaves the separator. */

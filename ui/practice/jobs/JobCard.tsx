@@ -1,5 +1,5 @@
-import { Icon } from '../../shell/icons';
-import type { Job } from './job';
+import { Icon } from '../../../core/display/icons';
+import type { Job } from '../../../core/jobs/job';
 import { companyLabel, jobTags } from './jobRules';
 
 /** One pressable job row; the jobs page opens the detail, the home dashboard its own action. */

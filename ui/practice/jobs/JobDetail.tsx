@@ -1,5 +1,5 @@
 import { BulletList, Dialog } from '../../../core/display';
-import type { Job } from './job';
+import type { Job } from '../../../core/jobs/job';
 import { detailLine, textList } from './jobRules';
 
 interface JobDetailProps {

@@ -2,8 +2,8 @@ import { useState, type KeyboardEvent, type ReactNode } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
-import { Icon } from '../../shell/icons';
-import { EXPERIENCE_OPTIONS, SALARY_OPTIONS, type Job } from './job';
+import { Icon } from '../../../core/display/icons';
+import { EXPERIENCE_OPTIONS, SALARY_OPTIONS, type Job } from '../../../core/jobs/job';
 import {
   EMPTY_FORM,
   formFromJob,

@@ -11,7 +11,7 @@ import {
   validateForSave,
   type JobForm,
 } from './jobRules';
-import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from './job';
+import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from '../../../core/jobs/job';
 
 describe('line splitting', () => {
   it.each([

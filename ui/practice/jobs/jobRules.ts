@@ -5,7 +5,7 @@ import {
   LIST_ITEM_CHARS_KEPT,
   LIST_ITEMS_KEPT,
   type Job,
-} from './job';
+} from '../../../core/jobs/job';
 
 /** The job form: every field is held as text. */
 export interface JobForm {

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog } from '../../../core/display';
-import type { Job } from '../jobs/job';
+import type { Job } from '../../../core/jobs/job';
 import { CATEGORIES, IMPORTANCE_CHOICES, type Importance } from './question';
 import { CONTENT_REQUIRED, type QuestionFormState } from './questionRules';
 import { createQuestion } from './questionsService';

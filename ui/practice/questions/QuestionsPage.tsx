@@ -1,9 +1,9 @@
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { EmptyView, PanelTitle, Pager, pageItems } from '../../../core/display';
-import { Icon } from '../../shell/icons';
-import type { PageContext } from '../../shell/pageContext';
-import { readSelectedJob } from '../selectedJob';
+import { Icon } from '../../../core/display/icons';
+import type { PageContext } from '../../../core/page/pageContext';
+import { readSelectedJob } from '../../../core/jobs/selectedJob';
 import {
   CATEGORIES,
   COUNT_CHOICES,
@@ -42,9 +42,7 @@ export function QuestionsPage({ jobs, questions, reload, fail }: PageContext) {
   const [formOpen, setFormOpen] = useState(false);
   const [practising, setPractising] = useState<Question | null>(null);
 
-  useEffect(() => {
-    if (!jobTouched && jobId === '' && jobs.length > 0) setJobId(String(jobs[0]!.id));
-  }, [jobs, jobId, jobTouched]);
+  if (!jobTouched && jobId === '' && jobs.length > 0) setJobId(String(jobs[0]!.id));
 
   const shown = useMemo(
     () => visibleQuestions(questions as Question[], jobId, filter, sort),

@@ -1,4 +1,4 @@
-import type { RecordId } from '../../shell/records';
+import type { RecordId } from '../../../core/records/records';
 
 /** A question as the service lists it under questions/. */
 export interface Question {

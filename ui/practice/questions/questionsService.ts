@@ -1,6 +1,6 @@
 import { patch, post } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
-import type { RecordId } from '../../shell/records';
+import type { RecordId } from '../../../core/records/records';
 import type { AnswerAnalysis, Importance } from './question';
 import { createBody, readAnalysis, type QuestionFormState } from './questionRules';
 

@@ -1,8 +1,9 @@
-import { useRef, useSyncExternalStore } from 'react';
+import { useSyncExternalStore } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { confirmBox } from '../../../core/host/bridge';
-import { Icon } from '../../shell/icons';
-import type { ResumeRecord } from '../../shell/records';
+import { useLatest } from '../../../core/hooks/useLatest';
+import { Icon } from '../../../core/display/icons';
+import type { ResumeRecord } from '../../../core/records/records';
 import {
   EMPTY_REPORT,
   entryCaption,
@@ -49,8 +50,7 @@ export function ResumeAnalysisEntry({
   const reading = guard.running === 'reading';
   const report = useSyncExternalStore(subscribeHeldReport, heldReport);
   // Gates read the lists of the latest reload even when a flow started before it.
-  const latestResumes = useRef(resumes);
-  latestResumes.current = resumes;
+  const latestResumes = useLatest(resumes);
 
   const analyseAnew = async () => {
     const gate = resumeAnalysisGate(storedCompleteness(latestResumes.current));

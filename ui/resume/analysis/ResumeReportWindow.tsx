@@ -1,6 +1,6 @@
 import { guardedPress } from '../../../core/actions/useInFlight';
 import { BulletList, DetailSection, Dialog, MarkdownLite, ScoreRing } from '../../../core/display';
-import { Icon } from '../../shell/icons';
+import { Icon } from '../../../core/display/icons';
 import type { ResumeReport } from './analysisRules';
 
 interface ResumeReportWindowProps {

@@ -1,6 +1,6 @@
 import { useRef } from 'react';
 import { confirmBox } from '../../../core/host/bridge';
-import { Icon } from '../../shell/icons';
+import { Icon } from '../../../core/display/icons';
 import { CUSTOM_FIELD_DELETE_PROMPT } from './editorRules';
 import { ChoiceField, DateField, TextField } from './fields';
 import { downscalePhoto, PHOTO_TYPES } from './photo';

@@ -1,7 +1,7 @@
 import { useRef, useState } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { showMessage } from '../../../core/host/bridge';
-import { Icon } from '../../shell/icons';
+import { Icon } from '../../../core/display/icons';
 import { textBoxRows } from './editorRules';
 import { optimizeText } from './editorService';
 

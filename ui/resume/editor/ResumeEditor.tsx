@@ -1,9 +1,10 @@
-import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { authenticated, user } from '../../../core/auth/session';
-import { Icon } from '../../shell/icons';
-import { addCloseTask } from '../../shell/closeTasks';
-import type { PageContext } from '../../shell/pageContext';
+import { Icon } from '../../../core/display/icons';
+import { useLatest } from '../../../core/hooks/useLatest';
+import { addCloseTask } from '../../../core/page/closeTasks';
+import type { PageContext } from '../../../core/page/pageContext';
 import type { ResumeRecord } from '../resume';
 import { isPdfResume } from '../resumeRules';
 import { BasicModule } from './BasicModule';
@@ -51,6 +52,10 @@ export interface ResumeEditorProps extends Pick<PageContext, 'resumes' | 'reload
 
 const owner = (): string => textOf(user()?.mobile);
 
+// The save status lives in the saver, which outlives the editor.
+const subscribeStatus = (changed: () => void) => profileSaver.onStatus(changed);
+const readStatus = () => profileSaver.status;
+
 /**
  * The text of the uploaded file: the PDF's own text first, the stored text when the PDF gives too
  * little. When the file cannot be fetched or read, the stored text still serves; only without
@@ -83,32 +88,33 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
   const [form, setForm] = useState<ResumeProfile>(
     () => profileSaver.startingForm(owner(), current?.parsed_data) ?? readProfile(current?.parsed_data, user()?.mobile),
   );
-  const [status, setStatus] = useState(() => profileSaver.status);
+  const status = useSyncExternalStore(subscribeStatus, readStatus);
   // The fill and the manual save: each refuses a second press, and neither starts while the other runs.
   const { running: pressed, run: runPressed } = useInFlight<'filling' | 'saving'>();
   const [tagInput, setTagInput] = useState('');
 
   const formRef = useRef(form);
   const generation = useRef(profileSaver.generation);
-  const resumeId = useRef('');
-  resumeId.current = current === undefined ? '' : String(current.id);
+  const resumeId = useLatest(current === undefined ? '' : String(current.id));
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const mounted = useRef(false);
-  const context = useRef({ reload, fail });
-  context.current = { reload, fail };
+  const context = useLatest({ reload, fail });
 
-  const save = useCallback(async (kind: SaveKind) => {
-    const shown = generation.current;
-    profileSaver.setStatus(shown, savingStatus(kind));
-    const result = await profileSaver.save(owner(), {
-      profile: formRef.current,
-      generation: generation.current,
-      resumeId: () => resumeId.current,
-      reload: () => context.current.reload(),
-    });
-    profileSaver.setStatus(shown, result.ok ? savedStatus(kind, new Date()) : SAVE_FAILED_STATUS);
-    if (!result.ok) context.current.fail(result.error);
-  }, []);
+  const save = useCallback(
+    async (kind: SaveKind) => {
+      const shown = generation.current;
+      profileSaver.setStatus(shown, savingStatus(kind));
+      const result = await profileSaver.save(owner(), {
+        profile: formRef.current,
+        generation: generation.current,
+        resumeId: () => resumeId.current,
+        reload: () => context.current.reload(),
+      });
+      profileSaver.setStatus(shown, result.ok ? savedStatus(kind, new Date()) : SAVE_FAILED_STATUS);
+      if (!result.ok) context.current.fail(result.error);
+    },
+    [resumeId, context],
+  );
 
   /** Sends a due autosave now instead of dropping it. */
   const flush = useCallback((): Promise<void> => {
@@ -146,10 +152,7 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
     document.addEventListener('visibilitychange', hidden);
     window.addEventListener('pagehide', leaving);
     const removeCloseTask = addCloseTask(flush);
-    const stopStatus = profileSaver.onStatus(setStatus);
-    setStatus(profileSaver.status);
     return () => {
-      stopStatus();
       mounted.current = false;
       document.removeEventListener('visibilitychange', hidden);
       window.removeEventListener('pagehide', leaving);
@@ -251,6 +254,7 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
           <button
             type="button"
             className="btn-secondary"
+            // eslint-disable-next-line react-hooks/refs -- guardedPress keeps the handler for the click; no ref is read while drawing
             {...guardedPress(pressed !== null, () => void fillFromResume(), pressed === 'filling')}
           >
             <Icon name="sparkle" size={15} />
@@ -259,6 +263,7 @@ export function ResumeEditor({ resumes, reload, fail, go, embedded }: ResumeEdit
           <button
             type="button"
             className="btn-primary"
+            // eslint-disable-next-line react-hooks/refs -- guardedPress keeps the handler for the click; no ref is read while drawing
             {...guardedPress(pressed !== null, () => void manualSave(), pressed === 'saving')}
           >
             {pressed === 'saving' ? (

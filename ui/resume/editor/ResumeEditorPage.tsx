@@ -1,5 +1,5 @@
 import { HiddenPageHeading } from '../../../core/display';
-import type { PageContext } from '../../shell/pageContext';
+import type { PageContext } from '../../../core/page/pageContext';
 import { ResumeEditor } from './ResumeEditor';
 
 /** The editor as a page of its own, with the way back to the resume page. */

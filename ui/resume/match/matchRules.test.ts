@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AnalysisRecord } from '../../shell/records';
+import type { AnalysisRecord } from '../../../core/records/records';
 import { readTextList } from '../analysis/textForms';
 import { effectiveSelection, initialSelection, readDimensions, readMatchReport, shownAnalysis } from './matchRules';
 

@@ -1,5 +1,5 @@
-import type { Job } from '../../practice/jobs/job';
-import type { AnalysisRecord } from '../../shell/records';
+import type { Job } from '../../../core/jobs/job';
+import type { AnalysisRecord } from '../../../core/records/records';
 import { isRecord, numberForm, readTextList, textForm } from '../analysis/textForms';
 
 export interface Dimension {

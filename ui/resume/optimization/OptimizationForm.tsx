@@ -1,5 +1,5 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
-import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
+import { useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog } from '../../../core/display';
 import { user } from '../../../core/auth/session';
 import {

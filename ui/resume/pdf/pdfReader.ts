@@ -48,12 +48,12 @@ export function readerFailure(reason: unknown): string {
 }
 
 /**
- * Opens the bytes, hands the document to `use` and always releases it. The caller's bytes stay
+ * Opens the bytes, hands the document to `read` and always releases it. The caller's bytes stay
  * intact (the reader takes ownership of what it is given, so it gets a copy).
  */
 export async function withPdfDocument<T>(
   bytes: Uint8Array,
-  use: (doc: PDFDocumentProxy) => Promise<T>,
+  read: (doc: PDFDocumentProxy) => Promise<T>,
 ): Promise<Result<T>> {
   let task: PDFDocumentLoadingTask | undefined;
   try {
@@ -71,7 +71,7 @@ export async function withPdfDocument<T>(
       isEvalSupported: false,
       ...BUNDLED_CMAP_OPTIONS,
     });
-    return ok(await use(await task.promise));
+    return ok(await read(await task.promise));
   } catch (reason) {
     return err(readerFailure(reason));
   } finally {

@@ -5,3 +5,5 @@
 export const PRERENDERED_ATTRIBUTE = 'data-prerendered';
 /** Set on <html> before the body is drawn when an access token is stored. */
 export const STORED_SESSION_ATTRIBUTE = 'data-stored-session';
+/** On the start script's tag: the address of the interface's module. */
+export const ENTRY_ATTRIBUTE = 'data-entry';

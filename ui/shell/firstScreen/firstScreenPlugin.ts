@@ -6,10 +6,11 @@ import { pathToFileURL } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { build, type Plugin, type ResolvedConfig } from 'vite';
 import { StoreKeys } from '../../../core/store/stores';
-import { PRERENDERED_ATTRIBUTE } from './firstScreenMarks';
-import { storedSessionCheck } from './storedSessionCheck';
+import { ENTRY_ATTRIBUTE, PRERENDERED_ATTRIBUTE } from './firstScreenMarks';
+import { pageStartScript } from './pageStartScript';
 
-const SESSION_CHECK_FILE = 'session-check.js';
+const START_FILE = 'start.js';
+const ENTRY_SCRIPT = /<script type="module" crossorigin src="([^"]+)"><\/script>/;
 const EMPTY_ROOT = '<div id="root"></div>';
 
 export function firstScreen(define: Record<string, string>): Plugin {
@@ -22,19 +23,23 @@ export function firstScreen(define: Record<string, string>): Plugin {
     },
     buildStart() {
       if (config.build.ssr) return;
-      this.emitFile({ type: 'asset', fileName: SESSION_CHECK_FILE, source: storedSessionCheck(StoreKeys.accessToken) });
+      this.emitFile({ type: 'asset', fileName: START_FILE, source: pageStartScript(StoreKeys.accessToken) });
     },
     transformIndexHtml: {
       order: 'post',
       async handler(html) {
         if (!html.includes(EMPTY_ROOT))
           throw new Error(`index.html has no ${EMPTY_ROOT} to draw the first screen into`);
+        const entry = ENTRY_SCRIPT.exec(html)?.[1];
+        if (!entry) throw new Error('index.html has no module script for the interface');
         const { hints, body } = splitResourceHints(await renderSignedOutScreen(config, define));
+        // The module is fetched and compiled at once but run by the start script (see there).
         return {
           html: html
+            .replace(ENTRY_SCRIPT, `<link rel="modulepreload" crossorigin href="${entry}">`)
             .replace(EMPTY_ROOT, `<div id="root" ${PRERENDERED_ATTRIBUTE}="">${body}</div>`)
             .replace('</head>', `${hints}</head>`),
-          tags: [{ tag: 'script', attrs: { src: `/${SESSION_CHECK_FILE}` }, injectTo: 'head' }],
+          tags: [{ tag: 'script', attrs: { src: `/${START_FILE}`, [ENTRY_ATTRIBUTE]: entry }, injectTo: 'head' }],
         };
       },
     },

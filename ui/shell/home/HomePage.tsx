@@ -1,7 +1,7 @@
 import { BarChart, EmptyView, PanelTitle, ScoreRing, StatCard, minutesAndSeconds } from '../../../core/display';
 import { JobCard } from '../../practice/jobs/JobCard';
-import { Icon } from '../icons';
-import type { PageContext } from '../pageContext';
+import { Icon } from '../../../core/display/icons';
+import type { PageContext } from '../../../core/page/pageContext';
 import {
   analysisMix,
   durationSeries,

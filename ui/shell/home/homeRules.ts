@@ -1,4 +1,4 @@
-import type { AnalysisRecord, InterviewRecord } from '../records';
+import type { AnalysisRecord, InterviewRecord } from '../../../core/records/records';
 
 // Everything the dashboard shows is derived from the shell's lists, in the order the service sent them.
 

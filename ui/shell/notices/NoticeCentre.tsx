@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { EmptyView } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
-import { Icon } from '../icons';
+import { Icon } from '../../../core/display/icons';
 import type { Notice } from './notice';
 import { noticeContent, noticeDate, noticeTitle, noticeType, unreadCount } from './noticeRules';
 import { deleteNotice, fetchNotice } from './noticesService';
@@ -26,9 +26,10 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   // not hold focus: the rest of the window stays usable while it is open.
   useEffect(() => {
     const opener = document.activeElement;
+    const panelElement = panel.current;
     heading.current?.focus();
     return () => {
-      const focusInside = panel.current?.contains(document.activeElement) || document.activeElement === document.body;
+      const focusInside = panelElement?.contains(document.activeElement) || document.activeElement === document.body;
       const bell =
         opener instanceof HTMLElement && opener.isConnected
           ? opener

@@ -1,4 +1,4 @@
-import type { NoticeRecord } from '../records';
+import type { NoticeRecord } from '../../../core/records/records';
 
 /** A notice as the service lists it under notices/ and answers it under notices/{id}/. */
 export interface Notice extends NoticeRecord {

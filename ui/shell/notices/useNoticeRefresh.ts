@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react';
+import { useLatest } from '../../../core/hooks/useLatest';
 
 /** How often the notices are fetched again while the window is shown. */
 export const NOTICE_REFRESH_MS = 3 * 60 * 1000;
@@ -14,14 +15,13 @@ const shown = () => typeof document === 'undefined' || document.visibilityState 
  */
 export function useNoticeRefresh(signedIn: boolean, panelOpen: boolean, refresh: () => Promise<void>): void {
   const last = useRef(0);
-  const latest = useRef(refresh);
-  latest.current = refresh;
+  const latest = useLatest(refresh);
 
   useEffect(() => {
     if (!signedIn || !panelOpen) return;
     last.current = Date.now();
     void latest.current();
-  }, [signedIn, panelOpen]);
+  }, [signedIn, panelOpen, latest]);
 
   useEffect(() => {
     if (!signedIn) return;
@@ -37,5 +37,5 @@ export function useNoticeRefresh(signedIn: boolean, panelOpen: boolean, refresh:
       window.clearInterval(timer);
       document.removeEventListener('visibilitychange', fetchIfDue);
     };
-  }, [signedIn]);
+  }, [signedIn, latest]);
 }

@@ -1,9 +1,0 @@
-#pragma once
-#include "database.hpp"
-
-namespace lumora {
-
-// Brings the file up to the newest schema version (PRAGMA user_version counts applied steps).
-void migrate_schema(const Database::Lease& db);
-
-}  // namespace lumora

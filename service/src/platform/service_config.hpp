@@ -1,0 +1,46 @@
+#pragma once
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/config_file.hpp"
+
+namespace lumora {
+
+struct ServiceConfig {
+  std::filesystem::path data_dir;
+  std::string listen_address = "127.0.0.1";
+  int port = 8765;
+  // Host names under which the service is reached when run for others (behind a proxy or on a
+  // network address); loopback names are always accepted.
+  std::vector<std::string> public_hosts;
+  // Web page origins (scheme://host[:port]) allowed to call the service besides the desktop
+  // window's own, such as a development server.
+  std::vector<std::string> allowed_origins;
+  // The configuration file that was read (empty: none), and its AI provider settings.
+  std::filesystem::path config_file;
+  nlohmann::ordered_json ai_settings = nlohmann::ordered_json::object();
+  // The program started to read uploaded files (this service's own executable unless a test
+  // names the built service).
+  std::filesystem::path document_reader;
+};
+
+// What the command line asked for: serve, or run an operator subcommand on the data directory.
+struct CommandLine {
+  ServiceConfig config;
+  bool show_help = false;
+  std::vector<std::string> admin_args;  // non-empty: `lumora-service admin …`
+  bool admin = false;
+};
+
+std::filesystem::path default_data_dir();
+std::optional<std::string> process_env(const char* name);
+// Settings come from, weakest first: defaults, the configuration file, the environment, the
+// command line.
+std::expected<CommandLine, std::string> parse_command_line(const std::vector<std::string>& args,
+                                                           const EnvLookup& env = process_env);
+std::string usage_text();
+
+}  // namespace lumora

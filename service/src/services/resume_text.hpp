@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "app_context.hpp"
+#include "storage/records/resume_record.hpp"
+
+namespace lumora {
+
+// Called after an uploaded resume file has been stored and its record committed (status
+// "uploaded", empty parsed_text). Fills parsed_text from the file's text: a text PDF at once
+// (read by a limited child process), pictures and scanned PDFs later in the background.
+void on_resume_stored(AppContext& ctx, const ResumeFileRef& ref, const std::filesystem::path& file,
+                      std::string_view file_type);
+
+// Recognises a picture's or a scanned PDF's text in the background (documents lane) and
+// replaces the placeholder with it; also used at start for readings that were cut short.
+void read_text_later(AppContext& ctx, const ResumeFileRef& ref, const std::filesystem::path& file,
+                     std::string_view file_type);
+// The text a resume holds until its text has been recognised.
+const char* picture_text_placeholder();
+
+}  // namespace lumora

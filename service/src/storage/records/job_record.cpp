@@ -1,0 +1,113 @@
+#include "storage/records/job_record.hpp"
+
+#include "http/envelope.hpp"
+
+namespace lumora {
+
+namespace {
+constexpr std::string_view kJobsList = "jobs";
+
+constexpr const char* kColumns =
+    "SELECT id, title, company, salary, experience, education, jd_text, ai_description, responsibilities, "
+    "requirements, skills, source, created_at, updated_at FROM jobs ";
+
+Json job_from_row(const Statement& row) {
+  Json job;
+  job["id"] = row.integer(0);
+  job["title"] = row.text(1);
+  job["company"] = row.text(2);
+  job["salary"] = row.text(3);
+  job["experience"] = row.text(4);
+  job["education"] = row.text(5);
+  job["jd_text"] = row.text(6);
+  job["ai_description"] = row.text(7);
+  job["responsibilities"] = stored_json(row.text(8), Json::array());
+  job["requirements"] = stored_json(row.text(9), Json::array());
+  job["skills"] = stored_json(row.text(10), Json::array());
+  job["source"] = row.text(11);
+  job["create_datetime"] = iso_datetime(row.integer(12));
+  job["update_datetime"] = iso_datetime(row.integer(13));
+  return job;
+}
+
+std::string list_text(const std::optional<std::vector<std::string>>& list, const Json& fallback) {
+  return list ? dump_json(Json(*list)) : dump_json(fallback);
+}
+
+std::string text_or(const std::optional<std::string>& value, const Json& current, const char* key) {
+  return value ? *value : current[key].get<std::string>();
+}
+}  // namespace
+
+std::optional<Json> find_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id) {
+  auto row = db.prepare(std::string(kColumns) + "WHERE id = ? AND user_id = ?");
+  row.bind_all(job_id, user_id);
+  if (!row.step()) return std::nullopt;
+  return job_from_row(row);
+}
+
+Json list_jobs(const Database::Lease& db, std::int64_t user_id) {
+  auto row = db.prepare(std::string(kColumns) + "WHERE user_id = ? ORDER BY created_at DESC, id DESC");
+  row.bind_all(user_id);
+  Json list = Json::array();
+  while (row.step()) list.push_back(job_from_row(row));
+  return list;
+}
+
+ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, std::int64_t user_id) {
+  auto cached = lists.get(kJobsList, user_id);
+  if (cached.text) return cached.text;
+  auto text = std::make_shared<const std::string>(ok_body_text(dump_json(list_jobs(db, user_id))));
+  lists.put(kJobsList, user_id, cached.generation, text);
+  return text;
+}
+
+std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, const JobFields& job,
+                               std::int64_t now) {
+  db.prepare(
+        "INSERT INTO jobs (user_id, title, company, salary, experience, education, jd_text, ai_description, "
+        "responsibilities, requirements, skills, source, created_at, updated_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+      .bind_all(user_id, job.title.value_or(""), job.company.value_or(""), job.salary.value_or(""),
+                job.experience.value_or(""), job.education.value_or(""), job.jd_text.value_or(""),
+                job.ai_description.value_or(""), list_text(job.responsibilities, Json::array()),
+                list_text(job.requirements, Json::array()), list_text(job.skills, Json::array()),
+                job.source.value_or(""), now, now)
+      .run();
+  const auto id = db.last_insert_id();
+  lists.invalidate(kJobsList, user_id);
+  return find_job(db, user_id, id);
+}
+
+std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id,
+                               const JobFields& job, std::int64_t now) {
+  {
+    Transaction tx(db);
+    auto current = find_job(db, user_id, job_id);
+    if (!current) return std::nullopt;
+    const Json& c = *current;
+    db.prepare(
+          "UPDATE jobs SET title = ?, company = ?, salary = ?, experience = ?, education = ?, jd_text = ?, "
+          "ai_description = ?, responsibilities = ?, requirements = ?, skills = ?, updated_at = ? "
+          "WHERE id = ? AND user_id = ?")
+        .bind_all(text_or(job.title, c, "title"), text_or(job.company, c, "company"), text_or(job.salary, c, "salary"),
+                  text_or(job.experience, c, "experience"), text_or(job.education, c, "education"),
+                  text_or(job.jd_text, c, "jd_text"), text_or(job.ai_description, c, "ai_description"),
+                  list_text(job.responsibilities, c["responsibilities"]),
+                  list_text(job.requirements, c["requirements"]), list_text(job.skills, c["skills"]), now, job_id,
+                  user_id)
+        .run();
+    tx.commit();
+  }
+  lists.invalidate(kJobsList, user_id);
+  return find_job(db, user_id, job_id);
+}
+
+bool remove_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id) {
+  db.prepare("DELETE FROM jobs WHERE id = ? AND user_id = ?").bind_all(job_id, user_id).run();
+  if (db.changes() == 0) return false;
+  lists.invalidate(kJobsList, user_id);
+  return true;
+}
+
+}  // namespace lumora
