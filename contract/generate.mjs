@@ -153,6 +153,7 @@ async function cppRecords(schemas) {
     'static std::optional<T> from_json(const json & j) {',
     'template <typename BasicJson>\n        static std::optional<T> from_json(const BasicJson & j) {',
   );
+  text = replaceOnce(text, 'std::make_optional<T>(j.get<T>())', 'std::make_optional<T>(j.template get<T>())');
   text = text.replace(
     '#include <optional>',
     '#include <cstdint>\n#include <map>\n#include <optional>\n#include <string>\n#include <vector>',

@@ -43,7 +43,7 @@ struct adl_serializer<std::optional<T>> {
     if (j.is_null())
       return std::optional<T>();
     else
-      return std::make_optional<T>(j.get<T>());
+      return std::make_optional<T>(j.template get<T>());
   }
 };
 }  // namespace nlohmann
