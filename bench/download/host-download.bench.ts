@@ -41,7 +41,8 @@ beforeAll(async () => {
     withOrigin.once('error', () => resolve(undefined));
     withOrigin.listen(8765, '127.0.0.1', () => resolve(withOrigin));
   });
-  host = await startHost();
+  // The host fetches from loopback only for its own service: the test build is told this server is it.
+  host = await startHost({ env: { LUMORA_TEST_SERVICE_BASE: `${new URL(url).origin}/api/app/` } });
   await host.navigate('/__test__/bridge.html');
 });
 

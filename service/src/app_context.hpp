@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "http/ai_call_limit.hpp"
@@ -32,8 +33,9 @@ struct AppContext {
   std::unique_ptr<KnownUsers> known_users = std::make_unique<KnownUsers>();
   // At most this many AI calls of one user run at once.
   std::unique_ptr<AiCallLimit> ai_calls = std::make_unique<AiCallLimit>(3);
-  // Set up on first use (ai_services()); outlives the background tasks that use it.
-  std::shared_ptr<AiServices> ai;
+  // Built once by ai_services(); outlives the background tasks that use it.
+  std::shared_ptr<const AiServices> ai{};
+  std::once_flag ai_built{};
   // Declared last so that it drains (and joins) before the storage above goes away.
   std::unique_ptr<BackgroundTasks> background = std::make_unique<BackgroundTasks>();
 

@@ -13,6 +13,7 @@
 #include "platform/document_reader.hpp"
 #include "platform/service_config.hpp"
 #include "services/admin_commands.hpp"
+#include "services/ai_services.hpp"
 #include "services/pending_work.hpp"
 
 int main(int argc, char** argv) {
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     }
   });
 
+  // The engines and the voice are made once, before the first request needs them.
+  ai_services(**ctx);
   // Reviews and picture text cut short by a crash or stop go back on their queues.
   requeue_pending_work(**ctx);
   std::cout << "Lumora service listening on " << server.base_url() << std::endl;

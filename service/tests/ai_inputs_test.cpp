@@ -1,9 +1,8 @@
 // The resume photo is taken out of everything the routes hand the AI engine.
-#include "services/ai_services.hpp"
+#include "services/ai_inputs.hpp"
 
 #include <gtest/gtest.h>
 
-#if LUMORA_HAVE_AI
 namespace lumora {
 namespace {
 
@@ -41,4 +40,3 @@ TEST(AiInputs, TextsLoseInlinePicturesAndProfileMembers) {
 
 }  // namespace
 }  // namespace lumora
-#endif

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/engine_factory.hpp"
 #include "pdf_objects.hpp"
 #include "platform/document_reader.hpp"
 #include "platform/limited_child.hpp"
@@ -71,8 +72,8 @@ TEST(LimitedChild, StopsAChildAtEachLimitAndPassesWhatAWellBehavedOneSays) {
   EXPECT_EQ(missing->exit_code, 127);
 }
 
-#if LUMORA_HAVE_AI
 TEST(HostileFiles, APdfOfNestedFormsKeepsAClearTextAndTheServiceServes) {
+  if (!ai::engines_built_in()) GTEST_SKIP() << "built without the AI engines";
   TestService s;
   const auto token = s.sign_in("13800138000");
   const auto pdf = nested_forms_pdf(40, 4);
@@ -84,6 +85,7 @@ TEST(HostileFiles, APdfOfNestedFormsKeepsAClearTextAndTheServiceServes) {
 }
 
 TEST(HostileInput, EveryEngineRouteAnswersTwoHundredThousandCharacters) {
+  if (!ai::engines_built_in()) GTEST_SKIP() << "built without the AI engines";
   TestService s;
   const auto token = s.sign_in("13800138000");
   const std::string letters(200000, 'a');
@@ -116,7 +118,6 @@ TEST(HostileInput, EveryEngineRouteAnswersTwoHundredThousandCharacters) {
   }
   EXPECT_EQ(s.call("GET", "health/").status, 200);
 }
-#endif
 
 TEST(BackgroundText, LandsOnlyInTheOwnersRecordOfThatFile) {
   TestService s;

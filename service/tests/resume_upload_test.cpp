@@ -1,3 +1,4 @@
+#include "ai/engine_factory.hpp"
 #include "pdf_objects.hpp"
 #include "services/resume_file_rules.hpp"
 #include "test_service.hpp"
@@ -131,9 +132,8 @@ TEST(ResumeUpload, TextFoundInTheFileLeavesItUploadedUntilASmartFill) {
   ASSERT_EQ(a.status, 200) << a.body.dump();
   auto record = s.call("GET", "resumes/", "", token).data()[0];
   EXPECT_EQ(record["status"], "uploaded");
-#if LUMORA_HAVE_AI
-  EXPECT_NE(record["parsed_text"].get<std::string>().find("Zhang Wei"), std::string::npos) << record.dump();
-#endif
+  if (ai::engines_built_in())
+    EXPECT_NE(record["parsed_text"].get<std::string>().find("Zhang Wei"), std::string::npos) << record.dump();
   auto filled = s.call("POST", "resumes/" + std::to_string(record["id"].get<int>()) + "/update-profile/",
                        Json{{"parsed_data", {{"name", "Zhang Wei"}}}, {"parsed_text", record["parsed_text"]}}, token);
   EXPECT_EQ(filled.data()["status"], "completed");

@@ -6,14 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "ai/engine_factory.hpp"
 #include "platform/limited_child.hpp"
 #include "services/resume_file_rules.hpp"
-
-#if LUMORA_HAVE_AI
-#include "ai/documents/image_ocr.hpp"
-#include "ai/documents/pdf_scan.hpp"
-#include "ai/documents/pdf_text.hpp"
-#endif
 
 namespace lumora {
 
@@ -50,6 +45,13 @@ ChildLimits limits_for(DocumentReading how) {
   return limits;
 }
 
+std::optional<ai::DocumentKind> document_kind(const std::string& name) {
+  if (name == "pdf-text") return ai::DocumentKind::pdf_text;
+  if (name == "pdf-scan") return ai::DocumentKind::pdf_scan;
+  if (name == "picture") return ai::DocumentKind::picture;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::filesystem::path own_executable() {
@@ -82,15 +84,12 @@ int run_document_reader(const std::vector<std::string>& args) {
   read << in.rdbuf();
   const std::string bytes = read.str();
   if (bytes.size() > kResumeMaxBytes) return fail("简历文件不能超过 20MB");
-#if LUMORA_HAVE_AI
-  std::expected<std::string, std::string> text(std::unexpect, "读取简历文件的方式不正确");
+  if (!ai::engines_built_in()) return fail("本服务未包含文档识别");
+  const auto kind = document_kind(args[0]);
+  if (!kind) return fail("读取简历文件的方式不正确");
+  std::expected<std::string, std::string> text;
   try {
-    if (args[0] == "pdf-text")
-      text = ai::pdfText(bytes);
-    else if (args[0] == "pdf-scan")
-      text = ai::pdfScanText(bytes);
-    else if (args[0] == "picture")
-      text = ai::imageText(bytes);
+    text = ai::document_text(*kind, bytes);
   } catch (const std::bad_alloc&) {
     return fail(kDocumentTooComplex);
   } catch (const std::exception& e) {
@@ -99,9 +98,6 @@ int run_document_reader(const std::vector<std::string>& args) {
   if (!text) return fail(text.error());
   std::cout << *text << std::flush;
   return 0;
-#else
-  return fail("本服务未包含文档识别");
-#endif
 }
 
 }  // namespace lumora

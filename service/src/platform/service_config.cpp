@@ -92,11 +92,9 @@ struct ArgumentSettings {
   std::vector<std::string> allowed_origins;
 };
 
-}  // namespace
-
-std::expected<CommandLine, std::string> parse_command_line(const std::vector<std::string>& args, const EnvLookup& env) {
-  CommandLine cl;
-  ArgumentSettings given;
+// The flags themselves: help, admin and the values the others name.
+std::expected<void, std::string> read_arguments(const std::vector<std::string>& args, CommandLine& cl,
+                                                ArgumentSettings& given) {
   std::size_t i = 0;
   if (!args.empty() && args[0] == "admin") {
     cl.admin = true;
@@ -145,9 +143,12 @@ std::expected<CommandLine, std::string> parse_command_line(const std::vector<std
       return std::unexpected("未知参数：" + a);
     }
   }
-  if (cl.show_help) return cl;
+  return {};
+}
 
-  // A file named on the command line or in the environment must exist; the default may not.
+// A file named on the command line or in the environment must exist; the default may not.
+std::expected<ConfigFile, std::string> read_settings_file(const ArgumentSettings& given, const EnvLookup& env,
+                                                          ServiceConfig& config) {
   ConfigFile file;
   std::filesystem::path file_path;
   if (given.config_file)
@@ -161,11 +162,15 @@ std::expected<CommandLine, std::string> parse_command_line(const std::vector<std
     auto read = read_config_file(file_path);
     if (!read) return std::unexpected(read.error());
     file = std::move(*read);
-    cl.config.config_file = file_path;
-    cl.config.ai_settings = file.ai;
+    config.config_file = file_path;
+    config.ai_settings = file.ai;
   }
+  return file;
+}
 
-  ServiceConfig& config = cl.config;
+// The file, then the environment, then the command line: each stronger than the one before.
+std::expected<void, std::string> settle_config(const ConfigFile& file, const EnvLookup& env,
+                                               const ArgumentSettings& given, ServiceConfig& config) {
   config.data_dir = file.data_dir.value_or(default_data_dir());
   if (file.listen_address) config.listen_address = *file.listen_address;
   if (file.port) config.port = *file.port;
@@ -187,6 +192,19 @@ std::expected<CommandLine, std::string> parse_command_line(const std::vector<std
   if (given.port) config.port = *given.port;
   if (!given.public_hosts.empty()) config.public_hosts = given.public_hosts;
   if (!given.allowed_origins.empty()) config.allowed_origins = given.allowed_origins;
+  return {};
+}
+
+}  // namespace
+
+std::expected<CommandLine, std::string> parse_command_line(const std::vector<std::string>& args, const EnvLookup& env) {
+  CommandLine cl;
+  ArgumentSettings given;
+  if (auto read = read_arguments(args, cl, given); !read) return std::unexpected(read.error());
+  if (cl.show_help) return cl;
+  auto file = read_settings_file(given, env, cl.config);
+  if (!file) return std::unexpected(file.error());
+  if (auto settled = settle_config(*file, env, given, cl.config); !settled) return std::unexpected(settled.error());
   return cl;
 }
 

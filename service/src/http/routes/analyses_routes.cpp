@@ -4,12 +4,8 @@
 #include "storage/records/analysis_record.hpp"
 #include "storage/records/usage_record.hpp"
 
-#if LUMORA_HAVE_AI
-#include "ai/feature_source.hpp"
-#include "services/ai_services.hpp"
-#include "storage/records/job_record.hpp"
-#include "storage/records/resume_record.hpp"
-#endif
+#include "ai/engine_factory.hpp"
+#include "services/job_match.hpp"
 
 namespace lumora {
 
@@ -34,7 +30,6 @@ std::expected<Json, ApiError> token_usage(AppContext& ctx, const httplib::Reques
   return usage_summary(ctx.db->connection(), user, ctx.now());
 }
 
-#if LUMORA_HAVE_AI
 std::expected<Json, ApiError> generate_match(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto body = parse_json_object(req);
   if (!body) return std::unexpected(body.error());
@@ -42,27 +37,8 @@ std::expected<Json, ApiError> generate_match(AppContext& ctx, const httplib::Req
   auto job_id = f.nullable_id("job", "岗位");
   if (!job_id || !*job_id) f.add_error("job", "请先选择目标岗位");
   if (!f.ok()) return std::unexpected(f.error());
-
-  std::optional<Json> job, resume;
-  {
-    auto db = ctx.db->connection();
-    job = find_job(db, user, **job_id);
-    if (!job) return std::unexpected(ApiError::not_found("岗位不存在"));
-    resume = photo_free_resume(latest_resume(db, user));
-    if (!resume) return std::unexpected(ApiError::bad_request("请先上传或在线创建简历"));
-  }
-  auto result = ai_services(ctx).engine->matchJob(*job, *resume);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-
-  const auto& data = result->data;
-  auto stored = store_charged_analysis(ctx.db->connection(), user, **job_id, kAnalysisMatch, data.value("score", 0),
-                                       (*job)["title"].get<std::string>(), (*job)["company"].get<std::string>(),
-                                       data.value("result", Json::object()), ai::feature_source::kJobMatch,
-                                       result->tokens, ctx.now());
-  if (!stored) return std::unexpected(ApiError::internal("分析结果保存失败，请重试"));
-  return *stored;
+  return analyze_job_match(ctx, user, **job_id);
 }
-#endif
 
 }  // namespace
 
@@ -70,9 +46,8 @@ void register_analyses_routes(httplib::Server& server, AppContext& ctx) {
   signed_in_route(server, ctx, Verb::get, "analyses/", list);
   signed_in_route(server, ctx, Verb::get, "analyses/latest-resume/", latest_resume_report);
   signed_in_route(server, ctx, Verb::get, "analyses/token-usage/", token_usage);
-#if LUMORA_HAVE_AI
+  if (!ai::engines_built_in()) return;
   signed_in_ai_route(server, ctx, Verb::post, "analyses/generate-match/", generate_match);
-#endif
 }
 
 }  // namespace lumora

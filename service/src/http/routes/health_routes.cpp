@@ -4,21 +4,16 @@
 #include "http/routes/route_helpers.hpp"
 #include "http/routes/routes.hpp"
 
-#if LUMORA_HAVE_AI
 #include "services/ai_services.hpp"
-#endif
 
 namespace lumora {
 
 namespace {
 
 // Whether voice answers can be transcribed: without it the client starts interviews in text.
-bool transcription_configured([[maybe_unused]] AppContext& ctx) {
-#if LUMORA_HAVE_AI
-  return ai_services(ctx).config.speech_recognition.configured();
-#else
-  return false;
-#endif
+bool transcription_configured(AppContext& ctx) {
+  const auto services = ai_services(ctx);
+  return services && services->config.speech_recognition.configured();
 }
 
 }  // namespace

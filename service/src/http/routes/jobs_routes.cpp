@@ -4,11 +4,10 @@
 #include "storage/records/job_record.hpp"
 #include "storage/records/resume_record.hpp"
 
-#if LUMORA_HAVE_AI
 #include "ai/feature_source.hpp"
 #include "ai/text/utf8.hpp"
+#include "services/ai_inputs.hpp"
 #include "services/ai_services.hpp"
-#endif
 
 namespace lumora {
 
@@ -78,7 +77,6 @@ std::expected<Json, ApiError> remove(AppContext& ctx, const httplib::Request& re
   return Json(nullptr);
 }
 
-#if LUMORA_HAVE_AI
 constexpr std::size_t kHistoryTurns = 20;  // earlier turns add cost, not much context
 
 // A recognition answer cut to what a job keeps, so that saving it as it stands is never refused:
@@ -118,7 +116,7 @@ std::expected<Json, ApiError> recognize_jd(AppContext& ctx, const httplib::Reque
   auto jd = f.required_text("jd_text", "岗位 JD", "请先粘贴岗位 JD", kRecognizableJdChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto recognized = ai_services(ctx).engine->recognizeJd(*jd);
+  auto recognized = ai_services(ctx)->engine->recognizeJd(*jd);
   if (recognized) keep_within_job_limits(recognized->data);
   return charged_answer(ctx, user, ai::feature_source::kJdOrganize, std::move(recognized));
 }
@@ -161,10 +159,10 @@ std::expected<Json, ApiError> smart_answer(AppContext& ctx, const httplib::Reque
   auto history = read_history(f, *body);
   if (!f.ok()) return std::unexpected(f.error());
 
-  return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx).engine->smartAnswer(*job, resume.value_or(Json()), trim(*question), *history));
+  return charged_answer(
+      ctx, user, ai::feature_source::kSmartAnswer,
+      ai_services(ctx)->engine->smartAnswer(*job, resume.value_or(Json()), trim(*question), *history));
 }
-#endif
 
 }  // namespace
 
@@ -173,10 +171,9 @@ void register_jobs_routes(httplib::Server& server, AppContext& ctx) {
   signed_in_route(server, ctx, Verb::post, "jobs/", create);
   signed_in_route(server, ctx, Verb::patch, R"(jobs/(\d+)/)", update);
   signed_in_route(server, ctx, Verb::del, R"(jobs/(\d+)/)", remove);
-#if LUMORA_HAVE_AI
+  if (!ai::engines_built_in()) return;
   signed_in_ai_route(server, ctx, Verb::post, "jobs/recognize-jd/", recognize_jd);
   signed_in_ai_route(server, ctx, Verb::post, R"(jobs/(\d+)/smart-answer/)", smart_answer);
-#endif
 }
 
 }  // namespace lumora

@@ -5,12 +5,10 @@
 #include "storage/records/question_record.hpp"
 #include "storage/records/resume_record.hpp"
 
-#include <algorithm>
-
-#if LUMORA_HAVE_AI
 #include "ai/feature_source.hpp"
+#include "services/ai_inputs.hpp"
 #include "services/ai_services.hpp"
-#endif
+#include "services/question_generation.hpp"
 
 namespace lumora {
 
@@ -82,7 +80,6 @@ std::expected<Json, ApiError> practice(AppContext& ctx, const httplib::Request& 
   return *changed;
 }
 
-#if LUMORA_HAVE_AI
 std::expected<Json, ApiError> generate(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto body = parse_json_object(req);
   if (!body) return std::unexpected(body.error());
@@ -94,40 +91,11 @@ std::expected<Json, ApiError> generate(AppContext& ctx, const httplib::Request& 
   auto count = f.integer("count", "题目数量", 1, 20);
   if (!f.ok()) return std::unexpected(f.error());
 
-  ai::QuestionRequest request;
-  request.category = category && !category->empty() ? *category : "predicted";
-  request.count = static_cast<int>(count.value_or(8));
-  {
-    auto db = ctx.db->connection();
-    auto job = find_job(db, user, **job_id);
-    if (!job) return std::unexpected(ApiError::not_found(kJobGone));
-    request.job = *job;
-    request.resume = photo_free_resume(latest_resume(db, user)).value_or(Json());
-    request.existing = question_texts_of_job(db, user, **job_id);
-  }
-  auto result = ai_services(ctx).engine->generateQuestions(request);
-  if (!result) return std::unexpected(ai_failure(result.error()));
-  const auto& generated = result->data["questions"];
-  if (generated.empty())
-    return std::unexpected(ApiError::conflict("这个岗位可生成的该类题目已全部加入题库，可以换一种题目类型或自己出题"));
-
-  std::vector<QuestionDraft> drafts;
-  for (const auto& q : generated) {
-    QuestionDraft d;
-    d.job_id = **job_id;
-    d.category = request.category;
-    d.importance = q.value("importance", 1);
-    d.content = q["content"].get<std::string>();
-    d.answer_guide = q.value("answer_guide", std::string());
-    d.source = "ai";
-    drafts.push_back(std::move(d));
-  }
-  // The list is newest first and a batch shares one time: stored last to first, it reads in the engine's order.
-  std::reverse(drafts.begin(), drafts.end());
-  Json created = create_generated_questions(ctx.db->connection(), user, drafts, ai::feature_source::kQuestionGenerate,
-                                            result->tokens, ctx.now());
-  if (created.empty()) return std::unexpected(ApiError::not_found(kJobGone));
-  return created;
+  QuestionsWanted wanted;
+  wanted.job_id = **job_id;
+  if (category && !category->empty()) wanted.category = *category;
+  wanted.count = static_cast<int>(count.value_or(8));
+  return generate_questions(ctx, user, wanted);
 }
 
 struct QuestionContext {
@@ -152,7 +120,7 @@ std::expected<Json, ApiError> ai_answer(AppContext& ctx, const httplib::Request&
   auto c = question_context(ctx, req, user);
   if (!c) return std::unexpected(c.error());
   return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx).engine->answerQuestion(c->question, c->job, c->resume));
+                        ai_services(ctx)->engine->answerQuestion(c->question, c->job, c->resume));
 }
 
 std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -164,9 +132,8 @@ std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Req
   auto text = f.required_text("answer", "回答", "请先填写你的回答", 10000);
   if (!f.ok()) return std::unexpected(f.error());
   return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx).engine->analyzeAnswer(c->question, c->job, c->resume, *text));
+                        ai_services(ctx)->engine->analyzeAnswer(c->question, c->job, c->resume, *text));
 }
-#endif
 
 }  // namespace
 
@@ -176,11 +143,10 @@ void register_questions_routes(httplib::Server& server, AppContext& ctx) {
   signed_in_route(server, ctx, Verb::patch, R"(questions/(\d+)/)", set_importance);
   signed_in_route(server, ctx, Verb::post, R"(questions/(\d+)/favorite/)", toggle_favorite);
   signed_in_route(server, ctx, Verb::post, R"(questions/(\d+)/practice/)", practice);
-#if LUMORA_HAVE_AI
+  if (!ai::engines_built_in()) return;
   signed_in_ai_route(server, ctx, Verb::post, "questions/generate/", generate);
   signed_in_ai_route(server, ctx, Verb::post, R"(questions/(\d+)/ai-answer/)", ai_answer);
   signed_in_ai_route(server, ctx, Verb::post, R"(questions/(\d+)/analyze-answer/)", analyze_answer);
-#endif
 }
 
 }  // namespace lumora

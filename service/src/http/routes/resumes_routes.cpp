@@ -1,18 +1,15 @@
 // The resume: upload, the online profile, smart fill, analysis and rewriting.
 #include "http/routes/route_helpers.hpp"
 #include "http/routes/routes.hpp"
-#include "platform/ascii_lower.hpp"
 #include "services/resume_file_rules.hpp"
-#include "services/resume_text.hpp"
+#include "services/resume_upload.hpp"
 #include "storage/records/resume_record.hpp"
 
-#if LUMORA_HAVE_AI
-#include "ai/documents/image_ocr.hpp"
 #include "ai/feature_source.hpp"
+#include "services/ai_inputs.hpp"
 #include "services/ai_services.hpp"
 #include "storage/records/analysis_record.hpp"
 #include "storage/records/usage_record.hpp"
-#endif
 
 namespace lumora {
 
@@ -34,49 +31,14 @@ std::expected<Json, ApiError> upload_resume(AppContext& ctx, const httplib::Requ
   if (!req.is_multipart_form_data() || !req.has_file("file")) {
     return std::unexpected(ApiError::field("file", "请选择要上传的简历文件"));
   }
-  const auto file = req.get_file_value("file");
-  std::string name = clean_file_name(form_value(req, "name"));
-  if (name.empty()) name = clean_file_name(file.filename);
-  if (name.empty()) name = "resume.pdf";
-
-  auto ext = check_resume_file(name, file.content);
-  if (!ext) {
-    int status = file.content.size() > kResumeMaxBytes ? 413 : 400;
-    return std::unexpected(
-        ApiError{status, status == 413 ? codes::too_large : codes::bad_request, ext.error(), {{"file", ext.error()}}});
-  }
-#if LUMORA_HAVE_AI
-  // Refused before storing: a picture this large would only fail (or exhaust memory) later.
-  if (*ext != "pdf") {
-    // (An unreadable header is left to the text reading, which then says so.)
-    const auto pixels = ai::picturePixels(file.content);
-    if (pixels && *pixels > ai::kMaxPicturePixels)
-      return std::unexpected(ApiError::field("file", "图片尺寸过大，请上传 4000 万像素以内的图片"));
-  }
-#endif
-  std::string file_type = clean_file_name(form_value(req, "file_type"));
-  if (file_type.empty()) file_type = file_extension(name);
-  if (ascii_lower(file_type) != *ext) {
-    return std::unexpected(ApiError::field("file_type", "文件类型与文件名不一致"));
-  }
-
-  auto stored = ctx.media.store_resume(file.content, *ext);
-  if (!stored) return std::unexpected(ApiError::internal(stored.error()));
-
-  StoredUpload upload;
-  try {
-    upload = store_uploaded_resume(ctx.db->connection(), user, name, file_type, *stored, ctx.now());
-  } catch (...) {
-    ctx.media.remove_resume(*stored);
-    throw;
-  }
-  for (const auto& old : upload.replaced_files) ctx.media.remove_resume(old);
-
-  on_resume_stored(ctx, {user, upload.resume_id, *stored}, *ctx.media.resume_path(*stored), file_type);
-  auto record = find_resume(ctx.db->connection(), user, upload.resume_id);
-  // Replaced by a newer upload meanwhile.
-  if (!record) return std::unexpected(ApiError::not_found(kResumeGone));
-  return *record;
+  auto file = req.get_file_value("file");
+  ResumeUpload upload;
+  upload.name = clean_file_name(form_value(req, "name"));
+  if (upload.name.empty()) upload.name = clean_file_name(file.filename);
+  if (upload.name.empty()) upload.name = "resume.pdf";
+  upload.file_type = clean_file_name(form_value(req, "file_type"));
+  upload.content = std::move(file.content);
+  return store_resume_upload(ctx, user, upload);
 }
 
 std::expected<Json, ApiError> update_profile(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -109,7 +71,6 @@ std::expected<Json, ApiError> create_online(AppContext& ctx, const httplib::Requ
   return *saved;
 }
 
-#if LUMORA_HAVE_AI
 // A profile as JSON text may carry a photo as a data URL.
 constexpr std::size_t kResumeTextBodyLimit = 12 * 1024 * 1024;
 constexpr std::size_t kResumeTextMaxChars = 200000;
@@ -122,7 +83,7 @@ std::expected<Json, ApiError> smart_fill(AppContext& ctx, const httplib::Request
   if (!f.ok()) return std::unexpected(f.error());
 
   return charged_answer(ctx, user, ai::feature_source::kSmartFill,
-                        ai_services(ctx).engine->smartFill(photo_free_text(*text)));
+                        ai_services(ctx)->engine->smartFill(photo_free_text(*text)));
 }
 
 // The report is also stored as the user's newest resume analysis (analyses/latest-resume/).
@@ -133,7 +94,7 @@ std::expected<Json, ApiError> analyze_text(AppContext& ctx, const httplib::Reque
   auto text = f.required_text("text", "简历内容", "在线简历尚未识别出有效内容，请先完善后再分析", kResumeTextMaxChars);
   if (!f.ok()) return std::unexpected(f.error());
 
-  auto result = ai_services(ctx).engine->analyzeResume(photo_free_text(*text));
+  auto result = ai_services(ctx)->engine->analyzeResume(photo_free_text(*text));
   if (!result) return std::unexpected(ai_failure(result.error()));
   const Json& report = result->data;
   store_charged_analysis(ctx.db->connection(), user, std::nullopt, kAnalysisResume, report.value("score", 0), "", "",
@@ -158,10 +119,8 @@ std::expected<Json, ApiError> optimize_profile(AppContext& ctx, const httplib::R
   if (!any_text) return std::unexpected(ApiError::field("profile", "请先填写需要优化的内容"));
 
   return charged_answer(ctx, user, ai::feature_source::kResumeOptimize,
-                        ai_services(ctx).engine->optimizeProfile(*profile));
+                        ai_services(ctx)->engine->optimizeProfile(*profile));
 }
-
-#endif
 
 }  // namespace
 
@@ -170,11 +129,10 @@ void register_resumes_routes(httplib::Server& server, AppContext& ctx) {
   signed_in_route(server, ctx, Verb::post, "resumes/", upload_resume);
   signed_in_route(server, ctx, Verb::post, R"(resumes/(\d+)/update-profile/)", update_profile);
   signed_in_route(server, ctx, Verb::post, "resumes/create-online/", create_online);
-#if LUMORA_HAVE_AI
+  if (!ai::engines_built_in()) return;
   signed_in_ai_route(server, ctx, Verb::post, "resumes/smart-fill/", smart_fill);
   signed_in_ai_route(server, ctx, Verb::post, "resumes/analyze-text/", analyze_text);
   signed_in_ai_route(server, ctx, Verb::post, "resumes/optimize-profile/", optimize_profile);
-#endif
 }
 
 }  // namespace lumora
