@@ -1,10 +1,11 @@
 import { defineConfig, type Plugin } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { DEFAULT_SERVICE_BASE } from './core/contract/constants';
 import { contentPolicy } from './core/host/contentPolicy';
 import { firstScreen } from './ui/shell/firstScreen/firstScreenPlugin';
 
 // The service base URL is fixed at build time; the default is the local reference service.
-const apiBase = process.env.LUMORA_API_BASE ?? 'http://127.0.0.1:8765/api/app/';
+const apiBase = process.env.LUMORA_API_BASE ?? DEFAULT_SERVICE_BASE;
 
 /** Writes the desktop host's content security policy for this build's service next to the files. */
 function hostContentPolicy(): Plugin {
@@ -15,7 +16,7 @@ function hostContentPolicy(): Plugin {
       this.emitFile({
         type: 'asset',
         fileName: 'content-policy.txt',
-        source: `${contentPolicy(apiBase.trim() || 'http://127.0.0.1:8765/api/app/')}\n`,
+        source: `${contentPolicy(apiBase.trim() || DEFAULT_SERVICE_BASE)}\n`,
       });
     },
   };

@@ -53,14 +53,21 @@ ensure_node_modules() {
   done
 }
 
+# The contract's generated TypeScript and C++ are kept in the repository (a C++-only build needs no
+# Node): the build rewrites them from contract/, the tests only check that they are current.
+contract_outputs() {
+  cd "$ROOT"
+  node contract/generate.mjs "$@"
+}
+
 build_web() {
   cd "$ROOT"
-  local base="${LUMORA_API_BASE:-http://127.0.0.1:8765/api/app/}"
+  local base="${LUMORA_API_BASE:-$(node contract/service-base.mjs)}"
   # A fresh dist/ would make CMake repack and relink the host: rebuild only when an input or the base URL changed.
   # dist/ is shared by both trees, so its stamp lives in one place.
   local stamp="$RUN_BUILD_DIR/web-build.stamp"
   if [ -f dist/index.html ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$base" ] &&
-     [ -z "$(find core ui index.html vite.config.ts tsconfig.json env.d.ts package-lock.json -newer "$stamp" -print -quit)" ]; then
+     [ -z "$(find contract core ui index.html vite.config.ts tsconfig.json env.d.ts package-lock.json -newer "$stamp" -print -quit)" ]; then
     return 0
   fi
   log "building the interface"

@@ -1,5 +1,6 @@
 // The one channel to the service: headers, token check, envelope unwrapping, one Chinese line per failure.
 import { err, ok, type Result } from '../result';
+import { DEFAULT_SERVICE_BASE } from '../contract/constants';
 import { clear, isTokenValid, token } from '../auth/session';
 import { Events, raise } from '../events/bus';
 
@@ -16,11 +17,9 @@ export interface ServiceClient {
   del<T = unknown>(path: string): Promise<Result<T>>;
 }
 
-const DEFAULT_BASE = 'http://127.0.0.1:8765/api/app/';
-
 /** Runs of slashes at the end become one; a base without one gets it, so paths never glue onto the last segment. */
 export function normalizeBaseUrl(configured: string): string {
-  const base = configured.trim() || DEFAULT_BASE;
+  const base = configured.trim() || DEFAULT_SERVICE_BASE;
   return base.replace(/\/*$/, '/');
 }
 

@@ -7,13 +7,11 @@
 //
 // Host presence is checked at each call, never cached: the bridge object comes and goes with
 // the page.
+import { RESUME_FILE_KINDS, RESUME_SIZE_LIMIT } from '../contract/constants';
 import { err, ok, type Result } from '../result';
 import { failureText, hostObject, type OpenDialogOptions } from './host-object';
 
 export const DRAG_REGION_ATTRIBUTE = 'data-drag-region';
-
-/** The resume size limit (20 MB), the same everywhere. */
-export const RESUME_SIZE_LIMIT = 20_971_520;
 
 export interface OpenFileOptions {
   title: string;
@@ -64,15 +62,14 @@ const RESUME_DIALOG: OpenFileOptions = {
   title: '选择简历文件',
   multiple: false,
   directory: false,
-  filters: [{ name: '简历文件（PDF、PNG、JPG）', extensions: ['pdf', 'png', 'jpg'] }],
+  filters: [{ name: '简历文件（PDF、PNG、JPG）', extensions: RESUME_FILE_KINDS.map((kind) => kind.extension) }],
 };
 
+/** The type of the kind the extension names; JPEG for any other (the service reads the bytes anyway). */
 function contentTypeFor(name: string): string {
   const dot = name.lastIndexOf('.');
   const extension = dot >= 0 ? name.slice(dot + 1).toLowerCase() : '';
-  if (extension === 'pdf') return 'application/pdf';
-  if (extension === 'png') return 'image/png';
-  return 'image/jpeg';
+  return RESUME_FILE_KINDS.find((kind) => kind.extension === extension)?.contentType ?? 'image/jpeg';
 }
 
 function fileNameOf(path: string): string {
@@ -100,7 +97,10 @@ function choosePlainFile(): Promise<File | null> {
   return new Promise((resolve) => {
     const input = document.createElement('input');
     input.type = 'file';
-    input.accept = '.pdf,.png,.jpg,application/pdf,image/png,image/jpeg';
+    input.accept = [
+      ...RESUME_FILE_KINDS.map((kind) => `.${kind.extension}`),
+      ...RESUME_FILE_KINDS.map((kind) => kind.contentType),
+    ].join(',');
     input.style.display = 'none';
     const finish = (file: File | null) => {
       input.remove();

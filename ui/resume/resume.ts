@@ -17,10 +17,6 @@ export interface ResumeRecord {
   [member: string]: unknown;
 }
 
-/** The three kinds a resume file may be, by lower-case extension. */
-export const RESUME_EXTENSIONS = ['pdf', 'png', 'jpg'] as const;
-export type ResumeExtension = (typeof RESUME_EXTENSIONS)[number];
-
 export const ResumeTexts = {
   tooLarge: '简历文件不能超过 20MB',
   badExtension: '文件格式不支持，只能上传 PDF、PNG、JPG',

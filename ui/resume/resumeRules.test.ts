@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import resumeFileCases from '../../contract/cases/resume_file.json';
 import { ResumeTexts } from './resume';
 import { isPdfResume, parseStatusText, resolveFileAddress, uploadFileType, validateResumeFile } from './resumeRules';
 
 const BASE = 'http://127.0.0.1:8765/api/app/';
-const LIMIT = 20_971_520;
 
 describe('file address', () => {
   it.each([
@@ -59,24 +59,16 @@ describe('parse status text', () => {
 });
 
 describe('file validation', () => {
-  const PDF = [0x25, 0x50, 0x44, 0x46, 0x2d, 0x31, 0x2e, 0x34];
-  const PNG = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-  const JPG = [0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 0x4a, 0x46];
-  it.each<[string, string, number, number[], string | null]>([
-    ['exactly 20 MB passes', 'cv.pdf', LIMIT, PDF, null],
-    ['one byte more fails on size before anything else', 'cv.jpeg', LIMIT + 1, [], ResumeTexts.tooLarge],
-    ['upper-case extension passes', 'CV.PDF', 10, PDF, null],
-    ['png', 'a.png', 10, PNG, null],
-    ['jpg', 'a.JPG', 10, JPG, null],
-    ['jpeg is not accepted', 'photo.jpeg', 10, JPG, ResumeTexts.badExtension],
-    ['a name without a dot', 'resume', 10, PDF, ResumeTexts.badExtension],
-    ['a JPEG named .png', 'a.png', 10, JPG, ResumeTexts.badContent],
-    ['a two-byte .pdf', 'a.pdf', 2, [0x25, 0x50], ResumeTexts.badContent],
-    ['three of four PDF bytes', 'a.pdf', 3, [0x25, 0x50, 0x44], ResumeTexts.badContent],
-    ['a PNG named .pdf', 'a.pdf', 10, PNG, ResumeTexts.badContent],
-    ['an empty file', 'a.jpg', 0, [], ResumeTexts.badContent],
-  ])('%s', (_case, name, size, head, expected) => {
-    expect(validateResumeFile({ name, size, head: Uint8Array.from(head) })).toBe(expected);
+  // The same table is run against the service's own check.
+  const OUTCOME_TEXTS: Record<string, string | null> = {
+    accepted: null,
+    too_large: ResumeTexts.tooLarge,
+    bad_extension: ResumeTexts.badExtension,
+    bad_content: ResumeTexts.badContent,
+  };
+  it.each(resumeFileCases.cases)('$case', ({ name, size, head_hex, outcome }) => {
+    const head = Uint8Array.from(head_hex.match(/../g) ?? [], (byte) => parseInt(byte, 16));
+    expect(validateResumeFile({ name, size, head })).toBe(OUTCOME_TEXTS[outcome]);
   });
 });
 

@@ -1,6 +1,9 @@
 import { API_BASE } from '../../core/api/client';
-import { RESUME_SIZE_LIMIT } from '../../core/host/bridge';
-import { RESUME_EXTENSIONS, ResumeTexts, type ResumeExtension, type ResumeRecord } from './resume';
+import { RESUME_FILE_KINDS, RESUME_SIZE_LIMIT, type ResumeFileKind } from '../../core/contract/constants';
+import { isResume } from '../../core/contract/generated/checks';
+import type { Resume } from '../../core/contract/generated/records';
+import { readRecord, type WireRecord } from '../../core/contract/readRecord';
+import { ResumeTexts, type ResumeRecord } from './resume';
 
 /** Text after the last "." of a name; the whole name when it has none. */
 function afterLastDot(name: string): string {
@@ -13,7 +16,8 @@ function extensionOf(name: string): string {
   return dot < 0 ? '' : name.slice(dot + 1);
 }
 
-const textOf = (value: unknown): string => (typeof value === 'string' ? value : '');
+/** The record's members as the service sends them; any other value (or no record) reads as absent. */
+const membersOf = (record: unknown): WireRecord<Resume> => readRecord(isResume, record) ?? {};
 
 /**
  * Where the record's file lives. Absolute http(s) addresses are kept; anything else is a path on
@@ -23,7 +27,7 @@ export function resolveFileAddress(
   record: Pick<ResumeRecord, 'file_url'> | null | undefined,
   baseUrl: string = API_BASE,
 ): string {
-  const text = textOf(record?.file_url);
+  const text = membersOf(record).file_url ?? '';
   if (/^https?:\/\//i.test(text)) return text;
   try {
     const origin = new URL(baseUrl).origin;
@@ -42,14 +46,14 @@ export function resolveFileAddress(
 
 /** A non-empty `file_type` decides alone; otherwise the name's extension. */
 export function isPdfResume(record: Pick<ResumeRecord, 'name' | 'file_type'> | null | undefined): boolean {
-  const fileType = textOf(record?.file_type);
-  const kind = fileType !== '' ? fileType : afterLastDot(textOf(record?.name));
+  const { file_type: fileType = '', name = '' } = membersOf(record);
+  const kind = fileType !== '' ? fileType : afterLastDot(name);
   return kind.toLowerCase() === 'pdf';
 }
 
 /** The card's text after "解析状态：". */
 export function parseStatusText(status: unknown): string {
-  const value = textOf(status);
+  const value = typeof status === 'string' ? status : '';
   if (value === 'uploaded') return '已上传，等待解析';
   if (value === 'completed') return '解析完成';
   return value === '' ? '待解析' : value;
@@ -57,15 +61,15 @@ export function parseStatusText(status: unknown): string {
 
 /** The service is still reading the file's text (a picture or a scan, recognised in the background). */
 export const textPending = (record: ResumeRecord | undefined): boolean =>
-  textOf(record?.parsed_text).includes('等待OCR');
+  (membersOf(record).parsed_text ?? '').includes('等待OCR');
 
 /** How often the page asks whether a pending reading has ended. */
 export const PENDING_TEXT_POLL_MS = 3000;
 
-export const hasFile = (record: ResumeRecord | undefined): boolean => textOf(record?.file_url) !== '';
+export const hasFile = (record: ResumeRecord | undefined): boolean => (membersOf(record).file_url ?? '') !== '';
 
 /** Title of the preview window. */
-export const previewTitle = (record: ResumeRecord): string => textOf(record.name) || ResumeTexts.previewTitle;
+export const previewTitle = (record: ResumeRecord): string => membersOf(record).name || ResumeTexts.previewTitle;
 
 /** What the page needs of a file before upload: its name, size and first bytes. */
 export interface FileFacts {
@@ -75,14 +79,9 @@ export interface FileFacts {
   head: Uint8Array;
 }
 
-const SIGNATURES: Record<ResumeExtension, readonly number[]> = {
-  pdf: [0x25, 0x50, 0x44, 0x46], // "%PDF"
-  png: [0x89, 0x50, 0x4e, 0x47],
-  jpg: [0xff, 0xd8, 0xff],
-};
-
-const isResumeExtension = (text: string): text is ResumeExtension =>
-  (RESUME_EXTENSIONS as readonly string[]).includes(text);
+/** The kind of resume file the name's lower-case extension says; undefined for any other. */
+const kindNamed = (name: string): ResumeFileKind | undefined =>
+  RESUME_FILE_KINDS.find((kind) => kind.extension === extensionOf(name).toLowerCase());
 
 /**
  * Size, extension, then content, stopping at the first failure; null when the file passes.
@@ -90,14 +89,14 @@ const isResumeExtension = (text: string): text is ResumeExtension =>
  */
 export function sizeAndNameProblem(facts: Pick<FileFacts, 'name' | 'size'>): string | null {
   if (facts.size > RESUME_SIZE_LIMIT) return ResumeTexts.tooLarge;
-  if (!isResumeExtension(extensionOf(facts.name).toLowerCase())) return ResumeTexts.badExtension;
+  if (kindNamed(facts.name) === undefined) return ResumeTexts.badExtension;
   return null;
 }
 
 export function validateResumeFile(facts: FileFacts): string | null {
   const early = sizeAndNameProblem(facts);
   if (early) return early;
-  const signature = SIGNATURES[extensionOf(facts.name).toLowerCase() as ResumeExtension];
+  const signature = kindNamed(facts.name)?.signature ?? [];
   const matches = facts.head.length >= signature.length && signature.every((byte, i) => facts.head[i] === byte);
   return matches ? null : ResumeTexts.badContent;
 }

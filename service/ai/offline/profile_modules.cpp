@@ -2,6 +2,7 @@
 
 #include "ai/offline/resume_reading.hpp"
 #include "ai/text/utf8.hpp"
+#include "contract_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,16 @@ bool entry_written(const Json& e) {
     if (filled(value)) return true;
   }
   return false;
+}
+
+// A completeness item's value: the first of its keys that is not absent, null or empty text, else
+// the last key's.
+Json item_value(const Json& p, const std::vector<std::string_view>& keys) {
+  for (const auto key : keys) {
+    Json value = at(p, std::string(key).c_str());
+    if (!value.is_null() && !(value.is_string() && value.get<std::string>().empty())) return value;
+  }
+  return keys.empty() ? Json() : at(p, std::string(keys.back()).c_str());
 }
 
 bool list_written(const Json* list) {
@@ -91,21 +102,11 @@ std::vector<ProfileModule> empty_modules(const Json& p) {
 
 int profile_completeness(const Json& p) {
   int items = 0, done = 0;
-  auto count = [&](const Json& v) {
-    ++items;
-    done += filled(v);
-  };
-  for (const auto& m : profile_modules()) {
-    if (!switched_on(p, m.key)) continue;
-    if (m.key == "basic") {
-      for (const char* key : {"name", "mobile", "email", "gender", "birthdate", "avatar"}) count(at(p, key));
-    } else if (m.key == "target") {
-      const auto title = at(p, "target_title");
-      const bool empty_title = title.is_null() || (title.is_string() && title.get<std::string>().empty());
-      count(empty_title ? at(p, "title") : title);
-      for (const char* key : {"intended_city", "expected_salary", "available_date"}) count(at(p, key));
-    } else {
-      count(at(p, m.key.c_str()));
+  for (const auto& module : contract::completeness_modules()) {
+    if (!switched_on(p, std::string(module.key))) continue;
+    for (const auto& keys : module.items) {
+      ++items;
+      done += filled(item_value(p, keys));
     }
   }
   if (items == 0) return 0;

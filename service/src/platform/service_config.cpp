@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "contract_constants.hpp"
+
 namespace lumora {
 
 std::filesystem::path default_data_dir() {
@@ -37,8 +39,12 @@ std::string usage_text() {
          "环境变量：\n"
          "  LUMORA_CONFIG            配置文件路径\n"
          "  LUMORA_DATA_DIR          数据目录（默认 ~/.local/share/lumora-service）\n"
-         "  LUMORA_LISTEN            监听地址（默认 127.0.0.1）\n"
-         "  LUMORA_PORT              端口（默认 8765）\n"
+         "  LUMORA_LISTEN            监听地址（默认 " +
+         std::string(contract::kDefaultServiceHost) +
+         "）\n"
+         "  LUMORA_PORT              端口（默认 " +
+         std::to_string(contract::kDefaultServicePort) +
+         "）\n"
          "  LUMORA_PUBLIC_HOSTS      为他人提供服务时接受的主机名，逗号分隔\n"
          "  LUMORA_ALLOWED_ORIGINS   允许调用本服务的网页来源（如开发服务器 http://localhost:5173），逗号分隔\n"
          "  LUMORA_AI_BASE_URL       OpenAI 兼容接口地址（含 /v1）；不设置则使用离线规则引擎\n"

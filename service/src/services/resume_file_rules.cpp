@@ -1,5 +1,7 @@
 #include "services/resume_file_rules.hpp"
 
+#include <algorithm>
+
 #include "platform/ascii_lower.hpp"
 
 namespace lumora {
@@ -13,13 +15,9 @@ std::string file_extension(std::string_view name) {
 std::expected<std::string, std::string> check_resume_file(std::string_view file_name, std::string_view bytes) {
   if (bytes.size() > kResumeMaxBytes) return std::unexpected("简历文件不能超过 20MB");
   const std::string ext = ascii_lower(file_extension(file_name));
-  if (file_name.find('.') == std::string_view::npos || (ext != "pdf" && ext != "png" && ext != "jpg")) {
-    return std::unexpected("文件格式不支持，只能上传 PDF、PNG、JPG");
-  }
-  std::string_view signature = ext == "pdf"   ? std::string_view("%PDF")
-                               : ext == "png" ? std::string_view("\x89PNG")
-                                              : std::string_view("\xFF\xD8\xFF");
-  if (bytes.substr(0, signature.size()) != signature) {
+  const auto kind = std::ranges::find(contract::kResumeFileKinds, ext, &contract::ResumeFileKind::extension);
+  if (kind == contract::kResumeFileKinds.end()) return std::unexpected("文件格式不支持，只能上传 PDF、PNG、JPG");
+  if (!bytes.starts_with(kind->signature)) {
     return std::unexpected("文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件");
   }
   return ext;

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "contract_constants.hpp"
+
 namespace lumora {
 
-inline constexpr std::size_t kResumeMaxBytes = 20971520;  // 20 MB; exactly this size is accepted
+// 20 MB, as the interface and the host count it; exactly this size is accepted.
+inline constexpr std::size_t kResumeMaxBytes = contract::kResumeSizeLimit;
 
 // The same checks the client makes before upload, in the same order and with the same texts:
 // size, extension (pdf/png/jpg, any case), then the file's signature. Gives the lower-case

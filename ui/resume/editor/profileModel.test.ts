@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import completenessCases from '../../../contract/cases/profile_completeness.json';
 import {
   DEFAULT_MODULE_ORDER,
   MODULE_KEYS,
@@ -147,46 +148,12 @@ describe('read profile', () => {
 });
 
 describe('completeness', () => {
-  const entry = { id: 'x', name: '', secondary: '', role: '', start_date: '', end_date: '', content: '' };
-  it.each([
-    ['an empty profile', {}, 0],
-    ['nothing at all', null, 0],
-    ['only a name (1 of 16)', { name: '张三' }, 6],
-    ['a blank-looking name', { name: '   ' }, 0],
-    ['every module off', { name: '张三', module_settings: Object.fromEntries(MODULE_KEYS.map((k) => [k, false])) }, 0],
-    ['honours off (1 of 15)', { name: '张三', module_settings: { honors: false } }, 7],
-    ['title standing in for target_title', { target_title: '', title: '运营' }, 6],
-    ['a list under an alternative key', { education_entries: [{ school: '北大' }] }, 0],
-    ['an editor entry with an id', { education: [entry] }, 6],
-    ['a list of empty tags', { honors: ['', ' '] }, 0],
-    ['a switched-off module ignores its filled items', { name: '张三', module_settings: { basic: false } }, 0],
-    [
-      'only the target module on (1 of 4)',
-      {
-        target_title: 'x',
-        module_settings: {
-          basic: false,
-          education: false,
-          work: false,
-          internship: false,
-          projects: false,
-          honors: false,
-          summary: false,
-        },
-      },
-      25,
-    ],
-  ])('%s', (_label, profile, expected) => {
-    expect(profileCompleteness(profile)).toBe(expected);
+  // The same table is run against the service's reader.
+  it.each(completenessCases.cases)('$case', ({ profile, percent }) => {
+    expect(profileCompleteness(profile)).toBe(percent);
   });
 
   it('reads 31 for a new user with a signed-in mobile', () => {
     expect(profileCompleteness(readProfile(undefined, '13800000000'))).toBe(31);
-  });
-
-  it('halves go up', () => {
-    // 1 of 8 is 12.5: target (4) + education, work, internship, projects.
-    const off = { basic: false, honors: false, summary: false };
-    expect(profileCompleteness({ intended_city: '杭州', module_settings: off })).toBe(13);
   });
 });

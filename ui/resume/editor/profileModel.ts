@@ -1,5 +1,6 @@
 // The online resume profile: its fields and modules, how a stored or AI-supplied record is read
 // into the editor's working form, and the completeness percentage.
+import { COMPLETENESS_MODULES } from '../../../core/contract/constants';
 
 export const MODULE_KEYS = [
   'basic',
@@ -264,18 +265,10 @@ function isFilled(value: unknown): boolean {
   return value === true || (typeof value === 'number' && value !== 0 && !Number.isNaN(value));
 }
 
-/** Items counted per module; `target_title` falls back to `title` when empty. */
-function moduleItems(p: Record<string, unknown>, key: ModuleKey): unknown[] {
-  switch (key) {
-    case 'basic':
-      return [p.name, p.mobile, p.email, p.gender, p.birthdate, p.avatar];
-    case 'target': {
-      const title = isEmptyText(p.target_title) ? p.title : p.target_title;
-      return [title, p.intended_city, p.expected_salary, p.available_date];
-    }
-    default:
-      return [p[key]];
-  }
+/** An item's value: the first of its keys that is not empty text, else the last key's value. */
+function itemValue(p: Record<string, unknown>, keys: readonly string[]): unknown {
+  const present = keys.find((key) => !isEmptyText(p[key]));
+  return p[present ?? keys[keys.length - 1] ?? ''];
 }
 
 function isEmptyText(value: unknown): boolean {
@@ -288,11 +281,11 @@ export function profileCompleteness(profile: ResumeProfile | unknown): number {
   const switches = isRecord(p.module_settings) ? p.module_settings : {};
   let total = 0;
   let filled = 0;
-  for (const key of MODULE_KEYS) {
+  for (const { key, items } of COMPLETENESS_MODULES) {
     if (switches[key] === false) continue;
-    for (const item of moduleItems(p, key)) {
+    for (const keys of items) {
       total += 1;
-      if (isFilled(item)) filled += 1;
+      if (isFilled(itemValue(p, keys))) filled += 1;
     }
   }
   return total === 0 ? 0 : Math.round((filled * 100) / total);

@@ -1,3 +1,4 @@
+#include "contract_records.hpp"
 #include "http/routes/route_helpers.hpp"
 #include "http/routes/routes.hpp"
 #include "services/sign_in_codes.hpp"
@@ -55,10 +56,9 @@ void register_auth_routes(httplib::Server& server, AppContext& ctx) {
     auto db = ctx.db->connection();
     auto user = find_user(db, *user_id);
     if (!user) return fail(res, ApiError::internal("登录失败，请稍后重试"));
-    Json answer;
+    auto answer = user->get<contract::User>();
     const auto generation = user_token_generation(db, *user_id).value_or(0);
-    answer["token"] = Json{{"access", ctx.tokens.issue(*user_id, ctx.now(), generation)}};
-    for (auto& [key, value] : user->items()) answer[key] = value;
+    answer.token = contract::UserToken{ctx.tokens.issue(*user_id, ctx.now(), generation)};
     ok(res, answer);
   });
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "contract_records.hpp"
 #include "platform/time_text.hpp"
 
 namespace lumora {
@@ -15,30 +16,26 @@ void record_ai_usage(const Database::Lease& db, std::int64_t user_id, std::strin
 
 Json usage_summary(const Database::Lease& db, std::int64_t user_id, std::int64_t now) {
   constexpr int kDays = 14;
-  Json usage;
-  std::int64_t total = 0;
-  Json items = Json::array();
+  contract::Usage usage{};
   {
     auto row = db.prepare(
         "SELECT source, SUM(tokens) AS total FROM ai_usage WHERE user_id = ? GROUP BY source "
         "ORDER BY total DESC, source");
     row.bind_all(user_id);
     while (row.step()) {
-      total += row.integer(1);
-      items.push_back(Json{{"source", row.text(0)}, {"total", row.integer(1)}});
+      usage.total += row.integer(1);
+      usage.items.push_back({row.text(0), row.integer(1)});
     }
   }
   // Finished runs only: an open run has no length yet.
-  std::int64_t seconds = 0;
-  std::int64_t count = 0;
   {
     auto row = db.prepare(
         "SELECT COALESCE(SUM(duration_seconds), 0), COUNT(*) FROM interviews "
         "WHERE user_id = ? AND finished_at IS NOT NULL");
     row.bind_all(user_id);
     if (row.step()) {
-      seconds = row.integer(0);
-      count = row.integer(1);
+      usage.interview_seconds = row.integer(0);
+      usage.interview_count = row.integer(1);
     }
   }
   // Local days: a little over 14×24 h is fetched, then bucketed by local date.
@@ -57,14 +54,7 @@ Json usage_summary(const Database::Lease& db, std::int64_t user_id, std::int64_t
       if (it != by_date.end()) it->second += row.integer(1);
     }
   }
-  Json daily = Json::array();
-  for (const auto& d : dates) daily.push_back(Json{{"date", d}, {"total", by_date[d]}});
-
-  usage["total"] = total;
-  usage["interview_seconds"] = seconds;
-  usage["interview_count"] = count;
-  usage["items"] = items;
-  usage["daily"] = daily;
+  for (const auto& d : dates) usage.daily.push_back({d, by_date[d]});
   return usage;
 }
 

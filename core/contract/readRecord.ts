@@ -1,0 +1,34 @@
+// Reads the service's records through the generated checks. A record that fails its check is
+// still read: only its members that are not what the service sends are left out, so the pages
+// meet each member either as sent or absent.
+import type { RecordCheck } from './generated/checks';
+
+/** A record as read: each member as the service sends it, or absent. */
+export type WireRecord<T> = Partial<T>;
+
+const isMembers = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+/** The top-level member a problem found at this JSON pointer belongs to; '' for the record itself. */
+function memberOf(instancePath: string): string {
+  const first = instancePath.split('/')[1] ?? '';
+  return first.replace(/~1/g, '/').replace(/~0/g, '~');
+}
+
+/** null when the value is not a record at all. */
+export function readRecord<T>(check: RecordCheck<T>, value: unknown): WireRecord<T> | null {
+  if (!isMembers(value)) return null;
+  if (check(value)) return value;
+  const wrong = new Set((check.errors ?? []).map((problem) => memberOf(problem.instancePath)));
+  const kept = Object.fromEntries(Object.entries(value).filter(([member]) => !wrong.has(member)));
+  return kept as WireRecord<T>;
+}
+
+/** The records of a list answer in the order sent; a payload that is not a list holds none. */
+export function readList<T>(check: RecordCheck<T>, value: unknown): WireRecord<T>[] {
+  if (!Array.isArray(value)) return [];
+  return value.flatMap((item) => {
+    const record = readRecord(check, item);
+    return record === null ? [] : [record];
+  });
+}
