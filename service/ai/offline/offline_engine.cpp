@@ -31,7 +31,7 @@ AiResult OfflineEngine::recognize_jd(std::string_view jd_text) const {
 }
 
 AiResult OfflineEngine::smart_answer(const Json& job, const Json& resume, std::string_view question,
-                                    const Json& history) const {
+                                     const Json& history) const {
   return estimated(offline::smart_answer_by_rules(job, resume, question, history),
                    std::string(question) + dump_json(history) + text_at(job, "jd_text"));
 }
@@ -66,7 +66,7 @@ AiResult OfflineEngine::answer_question(const Json& question, const Json& job, c
 }
 
 AiResult OfflineEngine::analyze_answer(const Json& question, const Json& job, const Json& resume,
-                                      std::string_view answer) const {
+                                       std::string_view answer) const {
   return estimated(offline::analyze_answer_by_rules(question, job, answer, resume),
                    std::string(answer) + text_at(question, "content"));
 }

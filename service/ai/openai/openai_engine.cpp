@@ -157,7 +157,7 @@ AiResult OpenAiEngine::recognize_jd(std::string_view jd_text) const {
 }
 
 AiResult OpenAiEngine::smart_answer(const Json& job, const Json& resume, std::string_view question,
-                                   const Json& history) const {
+                                    const Json& history) const {
   const auto p = prompts::smart_answer(job, resume, question);
   Json messages = Json::array();
   messages.push_back(message("system", p.system));
@@ -200,7 +200,7 @@ AiResult OpenAiEngine::answer_question(const Json& question, const Json& job, co
 }
 
 AiResult OpenAiEngine::analyze_answer(const Json& question, const Json& job, const Json& resume,
-                                     std::string_view answer) const {
+                                      std::string_view answer) const {
   return shaped(chat(messages_of(prompts::analyze_answer(question, job, resume, answer))), shape::answer_analysis);
 }
 
