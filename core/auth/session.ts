@@ -1,5 +1,6 @@
 // Sign-in state: the access token and the user record, kept in the persistent store.
 import { StoreKeys, persistentStore } from '../store/stores';
+import { scalarText } from '../contract/payload';
 
 export interface UserRecord {
   token?: { access?: string; [member: string]: unknown } | null;
@@ -58,16 +59,10 @@ export function user(): UserRecord | null {
   }
 }
 
-function asText(value: unknown): string {
-  if (typeof value === 'string') return value;
-  if (typeof value === 'number' || typeof value === 'boolean' || typeof value === 'bigint') return String(value);
-  return '';
-}
-
 /** The token inside `token` wins over a top-level `access`. */
 export function accessTokenOf(answer: UserRecord): string {
-  const nested = answer.token && typeof answer.token === 'object' ? asText(answer.token.access) : '';
-  return nested || asText(answer.access);
+  const nested = answer.token && typeof answer.token === 'object' ? scalarText(answer.token.access) : '';
+  return nested || scalarText(answer.access);
 }
 
 export function save(answer: UserRecord): void {
