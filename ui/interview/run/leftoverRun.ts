@@ -2,6 +2,7 @@
 // holds it in progress, the computer holds its counter.
 import type { InterviewRecord } from '../../../core/records/records';
 import { PLANNED_MINUTES, type InterviewMode, type TranscriptEntry } from './interview';
+import { stringOf } from '../../../core/contract/payload';
 
 export const IN_PROGRESS = 'in_progress';
 
@@ -47,9 +48,6 @@ export function readStoredRun(text: string | null): StoredRun | null {
   return { id, mode, elapsed: wholeSeconds(elapsed) };
 }
 
-const textOf = (value: unknown): string =>
-  typeof value === 'string' ? value : value === undefined || value === null ? '' : String(value);
-
 function transcriptOf(record: InterviewRecord): { entries: TranscriptEntry[]; lastAnswerAt: number } {
   const list = Array.isArray(record.transcript) ? record.transcript : [];
   let lastAnswerAt = 0;
@@ -57,7 +55,7 @@ function transcriptOf(record: InterviewRecord): { entries: TranscriptEntry[]; la
   for (const item of list) {
     if (typeof item !== 'object' || item === null) continue;
     const entry = item as Record<string, unknown>;
-    entries.push({ role: textOf(entry.role), content: textOf(entry.content) });
+    entries.push({ role: stringOf(entry.role), content: stringOf(entry.content) });
     lastAnswerAt = Math.max(lastAnswerAt, wholeSeconds(entry.elapsed_seconds));
   }
   return { entries, lastAnswerAt };
