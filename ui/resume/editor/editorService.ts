@@ -1,6 +1,7 @@
 import { get, post } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
-import { isRecord, type ResumeProfile } from './profileModel';
+import { isRecord } from '../../../core/contract/payload';
+import type { ResumeProfile } from './profileModel';
 
 // Every service call of the online resume editor.
 
