@@ -1,17 +1,20 @@
 // Sign-in state: the access token and the user record, kept in the persistent store.
 import { StoreKeys, persistentStore } from '../store/stores';
+import type { User, UserToken } from '../contract/generated/records';
 import { scalarText } from '../contract/payload';
+import type { UncheckedRecord } from '../contract/readRecord';
 
-export interface UserRecord {
-  token?: { access?: string; [member: string]: unknown } | null;
+/** The sign-in answer as stored; older answers put the token at the top or name the id user_id. */
+export interface UserRecord extends UncheckedRecord<User> {
+  token?: (Partial<UserToken> & { refresh?: unknown }) | null;
   access?: unknown;
+  user_id?: unknown;
   mobile?: string;
   nickname?: string;
   gender?: number;
   email?: string;
   province?: string;
   city?: string;
-  [member: string]: unknown;
 }
 
 /** Tokens that expire within this margin are already treated as expired. */

@@ -30,3 +30,9 @@ export function readList<T>(check: RecordCheck<T>, value: unknown): WireRecord<T
     return record === null ? [] : [record];
   });
 }
+
+/**
+ * A record passed on as the service sent it, before any check: the members the contract names,
+ * each of whatever value came. Readers of such a record pick their own tolerance per member.
+ */
+export type UncheckedRecord<T> = { [K in keyof T]?: unknown };
