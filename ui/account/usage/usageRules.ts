@@ -3,7 +3,10 @@ import type { AnalysisRecord, InterviewRecord, QuestionRecord } from '../../../c
 import type { UsageItem, UsageRecord } from './usage';
 import { isRecord, numberOf, textOnly } from '../../../core/contract/payload';
 
-/** The payload of analyses/token-usage/, with absent or null members as 0 or empty lists. */
+/**
+ * The payload of analyses/token-usage/, with absent or null members as 0 or empty lists. Read member
+ * by member rather than through isUsage: counts sent as text still count, and one bad item keeps the rest.
+ */
 export function readUsage(payload: unknown): UsageRecord {
   const raw = isRecord(payload) ? payload : {};
   const items = Array.isArray(raw.items)
