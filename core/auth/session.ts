@@ -1,7 +1,7 @@
 // Sign-in state: the access token and the user record, kept in the persistent store.
 import { StoreKeys, persistentStore } from '../store/stores';
 import type { User, UserToken } from '../contract/generated/records';
-import { scalarText } from '../contract/payload';
+import { isRecord, scalarText } from '../contract/payload';
 import type { UncheckedRecord } from '../contract/readRecord';
 
 /** The sign-in answer as stored; older answers put the token at the top or name the id user_id. */
@@ -56,7 +56,7 @@ export function user(): UserRecord | null {
   if (stored === null) return null;
   try {
     const parsed: unknown = JSON.parse(stored);
-    return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as UserRecord) : null;
+    return isRecord(parsed) ? (parsed as UserRecord) : null;
   } catch {
     return null;
   }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { isRecord, numberOf, scalarText, stringOf, textOnly, textOrJson, textOrNumber } from './payload';
+import { hasMembers, isRecord, numberOf, scalarText, stringOf, textOnly, textOrJson, textOrNumber } from './payload';
 
 const circular: Record<string, unknown> = {};
 circular.self = circular;
@@ -40,12 +40,13 @@ describe('reading one member of a payload', () => {
     expect(numberOf(value)).toBe(expected);
   });
 
-  it.each<[unknown, boolean]>([
-    [{}, true],
-    [[], false],
-    [null, false],
-    ['{}', false],
-  ])('%j is a record: %s', (value, expected) => {
-    expect(isRecord(value)).toBe(expected);
+  // value, isRecord, hasMembers
+  it.each<[unknown, boolean, boolean]>([
+    [{}, true, true],
+    [[], false, true],
+    [null, false, false],
+    ['{}', false, false],
+  ])('%j is a record: %s, has members: %s', (value, record, members) => {
+    expect([isRecord(value), hasMembers(value)]).toEqual([record, members]);
   });
 });

@@ -6,6 +6,11 @@ export function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+/** A JSON object or list: anything whose members can be read by name, not null. */
+export function hasMembers(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null;
+}
+
 /** Texts only; anything else reads as empty. */
 export function textOnly(value: unknown): string {
   return typeof value === 'string' ? value : '';

@@ -1,6 +1,6 @@
 import type { UserRecord } from '../../../core/auth/session';
 import { StoreKeys, type PreferenceKey } from '../../../core/store/stores';
-import { scalarText } from '../../../core/contract/payload';
+import { hasMembers, scalarText } from '../../../core/contract/payload';
 
 /** The profile form: every field held as text, gender as "0", "1" or "2". */
 export interface ProfileForm {
@@ -83,7 +83,7 @@ export interface Agreement {
 }
 
 export function readAgreement(payload: unknown): Agreement {
-  const raw = typeof payload === 'object' && payload !== null ? (payload as Record<string, unknown>) : {};
+  const raw = hasMembers(payload) ? payload : {};
   return { title: scalarText(raw.title) || '协议内容', content: scalarText(raw.content) || '暂无内容' };
 }
 

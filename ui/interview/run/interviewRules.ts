@@ -2,7 +2,7 @@
 import { clockTime } from '../../../core/display';
 import type { Job } from '../../../core/jobs/job';
 import { MODE_CARDS, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
-import { stringOf } from '../../../core/contract/payload';
+import { hasMembers, stringOf } from '../../../core/contract/payload';
 
 export const modeWord = (mode: InterviewMode): string => MODE_CARDS.find((card) => card.mode === mode)!.word;
 
@@ -44,14 +44,12 @@ export const speakerLabel = (role: string): string => (role === 'assistant' ? 'A
 
 function readTranscript(value: unknown): TranscriptEntry[] | null {
   if (!Array.isArray(value)) return null;
-  return value
-    .filter((entry): entry is Record<string, unknown> => typeof entry === 'object' && entry !== null)
-    .map((entry) => ({ role: stringOf(entry.role), content: stringOf(entry.content) }));
+  return value.filter(hasMembers).map((entry) => ({ role: stringOf(entry.role), content: stringOf(entry.content) }));
 }
 
 /** A reply answer without a transcript list leaves the one on screen as it is (transcript null). */
 export function readReply(data: unknown): ReplyAnswer {
-  const answer = typeof data === 'object' && data !== null ? (data as Record<string, unknown>) : {};
+  const answer = hasMembers(data) ? data : {};
   return {
     transcript: readTranscript(answer.transcript),
     audioBase64: stringOf(answer.audio_base64),

@@ -2,7 +2,7 @@
 // holds it in progress, the computer holds its counter.
 import type { InterviewRecord } from '../../../core/records/records';
 import { PLANNED_MINUTES, type InterviewMode, type TranscriptEntry } from './interview';
-import { stringOf } from '../../../core/contract/payload';
+import { hasMembers, stringOf } from '../../../core/contract/payload';
 
 export const IN_PROGRESS = 'in_progress';
 
@@ -53,10 +53,9 @@ function transcriptOf(record: InterviewRecord): { entries: TranscriptEntry[]; la
   let lastAnswerAt = 0;
   const entries: TranscriptEntry[] = [];
   for (const item of list) {
-    if (typeof item !== 'object' || item === null) continue;
-    const entry = item as Record<string, unknown>;
-    entries.push({ role: stringOf(entry.role), content: stringOf(entry.content) });
-    lastAnswerAt = Math.max(lastAnswerAt, wholeSeconds(entry.elapsed_seconds));
+    if (!hasMembers(item)) continue;
+    entries.push({ role: stringOf(item.role), content: stringOf(item.content) });
+    lastAnswerAt = Math.max(lastAnswerAt, wholeSeconds(item.elapsed_seconds));
   }
   return { entries, lastAnswerAt };
 }
