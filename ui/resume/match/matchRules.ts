@@ -1,6 +1,6 @@
 import type { Job } from '../../../core/jobs/job';
 import type { AnalysisRecord } from '../../../core/records/records';
-import { isRecord, numberOf, textOrJson } from '../../../core/contract/payload';
+import { isRecord, numberOf, stringOf, textOrJson } from '../../../core/contract/payload';
 import { readTextList } from '../analysis/textForms';
 
 export interface Dimension {
@@ -84,21 +84,19 @@ export function readMatchReport(record: AnalysisRecord): MatchReport {
   };
 }
 
-const idText = (id: unknown): string => (id === undefined || id === null ? '' : String(id));
-
-const inList = (id: string, jobs: readonly Job[]): boolean => jobs.some((job) => idText(job.id) === id);
+const inList = (id: string, jobs: readonly Job[]): boolean => jobs.some((job) => stringOf(job.id) === id);
 
 /**
  * The job the page starts with: the run store's choice while it still names a job of the list,
  * else the first job, else none (''). A deleted job is no selection, as on the practice pages.
  */
 export function initialSelection(stored: string | null, jobs: readonly Job[]): string {
-  return stored && inList(stored, jobs) ? stored : idText(jobs[0]?.id);
+  return stored && inList(stored, jobs) ? stored : stringOf(jobs[0]?.id);
 }
 
 /** While none is selected, or the selected job has been deleted since, the first job of the list is. */
 export function effectiveSelection(selected: string, jobs: readonly Job[]): string {
-  return selected && inList(selected, jobs) ? selected : idText(jobs[0]?.id);
+  return selected && inList(selected, jobs) ? selected : stringOf(jobs[0]?.id);
 }
 
 export function jobOptionLabel(job: Job): string {
@@ -108,6 +106,6 @@ export function jobOptionLabel(job: Job): string {
 /** The newest match of the selected job (the list is newest first), else the first match of any job. */
 export function shownAnalysis(analyses: readonly AnalysisRecord[], selectedJob: string): AnalysisRecord | null {
   const matches = analyses.filter((record) => record.analysis_type === 'match');
-  const ofJob = selectedJob === '' ? undefined : matches.find((record) => idText(record.job) === selectedJob);
+  const ofJob = selectedJob === '' ? undefined : matches.find((record) => stringOf(record.job) === selectedJob);
   return ofJob ?? matches[0] ?? null;
 }
