@@ -3,6 +3,7 @@ import { err, ok, type Result } from '../result';
 import { DEFAULT_SERVICE_BASE } from '../contract/constants';
 import { clear, isTokenValid, token } from '../auth/session';
 import { Events, raise } from '../events/bus';
+import { isRecord } from '../contract/payload';
 
 export interface CallOptions {
   /** Send the sign-in token (default true; only get and post may turn it off). */
@@ -31,10 +32,6 @@ export const SESSION_EXPIRED = '登录状态已过期，请重新登录';
 function expireSession(): void {
   clear();
   raise(Events.authExpired);
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 function isBlank(value: unknown): boolean {

@@ -1,16 +1,20 @@
 // Sign-in state: the access token and the user record, kept in the persistent store.
 import { StoreKeys, persistentStore } from '../store/stores';
+import type { User, UserToken } from '../contract/generated/records';
+import { isRecord, scalarText } from '../contract/payload';
+import type { UncheckedRecord } from '../contract/readRecord';
 
-export interface UserRecord {
-  token?: { access?: string; [member: string]: unknown } | null;
+/** The sign-in answer as stored; older answers put the token at the top or name the id user_id. */
+export interface UserRecord extends UncheckedRecord<User> {
+  token?: (Partial<UserToken> & { refresh?: unknown }) | null;
   access?: unknown;
+  user_id?: unknown;
   mobile?: string;
   nickname?: string;
   gender?: number;
   email?: string;
   province?: string;
   city?: string;
-  [member: string]: unknown;
 }
 
 /** Tokens that expire within this margin are already treated as expired. */
@@ -52,22 +56,16 @@ export function user(): UserRecord | null {
   if (stored === null) return null;
   try {
     const parsed: unknown = JSON.parse(stored);
-    return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as UserRecord) : null;
+    return isRecord(parsed) ? (parsed as UserRecord) : null;
   } catch {
     return null;
   }
 }
 
-function asText(value: unknown): string {
-  if (typeof value === 'string') return value;
-  if (typeof value === 'number' || typeof value === 'boolean' || typeof value === 'bigint') return String(value);
-  return '';
-}
-
 /** The token inside `token` wins over a top-level `access`. */
 export function accessTokenOf(answer: UserRecord): string {
-  const nested = answer.token && typeof answer.token === 'object' ? asText(answer.token.access) : '';
-  return nested || asText(answer.access);
+  const nested = answer.token && typeof answer.token === 'object' ? scalarText(answer.token.access) : '';
+  return nested || scalarText(answer.access);
 }
 
 export function save(answer: UserRecord): void {

@@ -1,5 +1,8 @@
-/** A target job as the service lists it under jobs/. */
-export interface Job {
+import type { Job as ListedJob } from '../contract/generated/records';
+import type { UncheckedRecord } from '../contract/readRecord';
+
+/** A target job as the service lists it under jobs/, passed on unchecked. */
+export interface Job extends UncheckedRecord<ListedJob> {
   id: string | number;
   title?: string;
   company?: string;
@@ -11,7 +14,6 @@ export interface Job {
   responsibilities?: unknown[];
   requirements?: unknown[];
   skills?: unknown[];
-  [member: string]: unknown;
 }
 
 // The dash inside the ranges is U+2013 EN DASH.

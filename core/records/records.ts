@@ -1,33 +1,36 @@
+import type { Analysis, Interview, Notice, Question, Resume } from '../contract/generated/records';
+import type { UncheckedRecord } from '../contract/readRecord';
 import type { Job } from '../jobs/job';
 
-// The record members the shell itself reads; each owning page widens its own type.
+// The record members the shell itself reads; each owning page widens its own type. The lists are
+// passed on unchecked, as sent, since their readers accept more than the contract (counts as text).
 export type RecordId = string | number;
 
-export interface QuestionRecord {
+export interface QuestionRecord extends UncheckedRecord<Question> {
   id: RecordId;
   content?: string;
   answer_guide?: string;
-  [member: string]: unknown;
 }
-export interface InterviewRecord {
+export interface InterviewRecord extends UncheckedRecord<Interview> {
   id: RecordId;
   job_title?: string;
   job_company?: string;
   create_datetime?: string;
-  [member: string]: unknown;
 }
-export interface NoticeRecord {
+export interface NoticeRecord extends UncheckedRecord<Notice> {
   id: RecordId;
   is_read?: boolean;
-  [member: string]: unknown;
+  title?: string | null;
+  content?: string | null;
+  notice_type?: string | null;
+  publish_at?: string | null;
+  create_datetime?: string | null;
 }
-export interface ResumeRecord {
+export interface ResumeRecord extends UncheckedRecord<Resume> {
   id: RecordId;
-  [member: string]: unknown;
 }
-export interface AnalysisRecord {
+export interface AnalysisRecord extends UncheckedRecord<Analysis> {
   id: RecordId;
-  [member: string]: unknown;
 }
 
 /** The six lists of the data reload, each in the order the service returned it. */

@@ -1,7 +1,9 @@
+import type { Resume } from '../../core/contract/generated/records';
+import type { UncheckedRecord } from '../../core/contract/readRecord';
 import type { RecordId } from '../../core/records/records';
 
-/** The user's resume as the service lists it under resumes/ (the newest first). */
-export interface ResumeRecord {
+/** The user's resume as the service lists it under resumes/ (the newest first), passed on unchecked. */
+export interface ResumeRecord extends UncheckedRecord<Resume> {
   id: RecordId;
   /** File name: card heading, preview title, fallback of the is-PDF rule. */
   name?: string;
@@ -14,7 +16,6 @@ export interface ResumeRecord {
   parsed_text?: string;
   /** The online resume profile. */
   parsed_data?: unknown;
-  [member: string]: unknown;
 }
 
 export const ResumeTexts = {

@@ -2,6 +2,7 @@ import { API_BASE } from '../../core/api/client';
 import { RESUME_FILE_KINDS, RESUME_SIZE_LIMIT, type ResumeFileKind } from '../../core/contract/constants';
 import { isResume } from '../../core/contract/generated/checks';
 import type { Resume } from '../../core/contract/generated/records';
+import { textOnly } from '../../core/contract/payload';
 import { readRecord, type WireRecord } from '../../core/contract/readRecord';
 import { ResumeTexts, type ResumeRecord } from './resume';
 
@@ -53,7 +54,7 @@ export function isPdfResume(record: Pick<ResumeRecord, 'name' | 'file_type'> | n
 
 /** The card's text after "解析状态：". */
 export function parseStatusText(status: unknown): string {
-  const value = typeof status === 'string' ? status : '';
+  const value = textOnly(status);
   if (value === 'uploaded') return '已上传，等待解析';
   if (value === 'completed') return '解析完成';
   return value === '' ? '待解析' : value;

@@ -1,5 +1,7 @@
 import { get, post } from '../../core/api/client';
 import type { Result } from '../../core/result';
+import { isResume } from '../../core/contract/generated/checks';
+import { readRecord } from '../../core/contract/readRecord';
 import { uploadFileType } from './resumeRules';
 
 // The resume page's own service call. The list itself comes with the shell's data reload; the
@@ -18,7 +20,5 @@ export async function fetchNewestResumeText(): Promise<Result<string>> {
   const list = await get<unknown>('resumes/');
   if (!list.ok) return list;
   const first: unknown = Array.isArray(list.value) ? list.value[0] : undefined;
-  const text =
-    typeof first === 'object' && first !== null ? (first as { parsed_text?: unknown }).parsed_text : undefined;
-  return { ok: true, value: typeof text === 'string' ? text : '' };
+  return { ok: true, value: readRecord(isResume, first)?.parsed_text ?? '' };
 }

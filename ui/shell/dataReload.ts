@@ -25,7 +25,8 @@ export async function fetchAllLists(): Promise<Result<DataLists>> {
   for (const [index, name] of names.entries()) {
     const result = results[index]!;
     if (!result.ok) return err(result.error);
-    // A payload that is not a list holds no records.
+    // A payload that is not a list holds no records. The items go on unchecked: the pages' readers
+    // accept more than the contract (counts as text), which a check here would strip.
     lists[name] = Array.isArray(result.value) ? result.value : [];
   }
   return ok(lists as unknown as DataLists);

@@ -1,4 +1,5 @@
 import type { Job } from '../../core/jobs/job';
+import { stringOf } from '../../core/contract/payload';
 import type { PageKey } from './navigation';
 import type { InterviewRecord, QuestionRecord } from '../../core/records/records';
 
@@ -16,8 +17,6 @@ export function searchKey(text: string): string {
   return text.trim().toLowerCase();
 }
 
-const text = (value: unknown): string => (value === undefined || value === null ? '' : String(value));
-
 /** Jobs, then questions, then interviews, each in loaded order; only the first ten. */
 export function searchRows(
   key: string,
@@ -27,20 +26,25 @@ export function searchRows(
   if (key === '') return [];
   const rows: SearchRow[] = [];
   for (const job of lists.jobs) {
-    if ([text(job.title), text(job.company), text(job.jd_text)].join(' ').toLowerCase().includes(key)) {
-      rows.push({ kind: '岗位', title: text(job.title), detail: text(job.company) || '目标岗位', target: 'jobs' });
+    if ([stringOf(job.title), stringOf(job.company), stringOf(job.jd_text)].join(' ').toLowerCase().includes(key)) {
+      rows.push({
+        kind: '岗位',
+        title: stringOf(job.title),
+        detail: stringOf(job.company) || '目标岗位',
+        target: 'jobs',
+      });
     }
   }
   for (const question of lists.questions) {
-    if ([text(question.content), text(question.answer_guide)].join(' ').toLowerCase().includes(key)) {
-      rows.push({ kind: '题目', title: text(question.content), detail: 'AI 面试题', target: 'questions' });
+    if ([stringOf(question.content), stringOf(question.answer_guide)].join(' ').toLowerCase().includes(key)) {
+      rows.push({ kind: '题目', title: stringOf(question.content), detail: 'AI 面试题', target: 'questions' });
     }
   }
   for (const interview of lists.interviews) {
-    if ([text(interview.job_title), text(interview.job_company)].join(' ').toLowerCase().includes(key)) {
+    if ([stringOf(interview.job_title), stringOf(interview.job_company)].join(' ').toLowerCase().includes(key)) {
       rows.push({
         kind: '记录',
-        title: text(interview.job_title) || '综合面试',
+        title: stringOf(interview.job_title) || '综合面试',
         detail: formatDate(interview.create_datetime),
         target: 'records',
       });

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { clear as clearSignIn, updateUser, user as storedUser, type UserRecord } from '../../../core/auth/session';
+import { textOnly } from '../../../core/contract/payload';
 import { Dialog, HiddenPageHeading, PanelTitle } from '../../../core/display';
 import { Events, raise } from '../../../core/events/bus';
 import { confirmBox, showMessage } from '../../../core/host/bridge';
@@ -146,7 +147,7 @@ export function ProfilePage({ reload }: PageContext) {
       </div>
       {dialog.kind === 'form' && (
         <ProfileFormDialog
-          mobile={typeof shownUser.mobile === 'string' ? shownUser.mobile : ''}
+          mobile={textOnly(shownUser.mobile)}
           form={form}
           saving={saving}
           onChange={setForm}

@@ -1,5 +1,6 @@
 import type { UserRecord } from '../../../core/auth/session';
 import { StoreKeys, type PreferenceKey } from '../../../core/store/stores';
+import { hasMembers, scalarText } from '../../../core/contract/payload';
 
 /** The profile form: every field held as text, gender as "0", "1" or "2". */
 export interface ProfileForm {
@@ -16,18 +17,15 @@ export const GENDER_OPTIONS: readonly { value: string; label: string }[] = [
   { value: '2', label: '女' },
 ];
 
-const asText = (value: unknown): string =>
-  typeof value === 'string' ? value : typeof value === 'number' || typeof value === 'boolean' ? String(value) : '';
-
 export function formFromUser(user: UserRecord | null): ProfileForm {
   const u = user ?? {};
-  const gender = asText(u.gender);
+  const gender = scalarText(u.gender);
   return {
-    nickname: asText(u.nickname),
+    nickname: scalarText(u.nickname),
     gender: gender === '' ? '0' : gender,
-    email: asText(u.email),
-    province: asText(u.province),
-    city: asText(u.city),
+    email: scalarText(u.email),
+    province: scalarText(u.province),
+    city: scalarText(u.city),
   };
 }
 
@@ -52,7 +50,7 @@ export function saveBody(form: ProfileForm): {
 export const canSaveProfile = (form: ProfileForm, saving: boolean) => !saving && form.nickname.trim() !== '';
 
 export function displayName(user: UserRecord | null): string {
-  return asText(user?.nickname) || 'Lumora用户';
+  return scalarText(user?.nickname) || 'Lumora用户';
 }
 
 /** The first character of the display name, a whole character even outside the basic plane. */
@@ -61,7 +59,7 @@ export function avatarCharacter(user: UserRecord | null): string {
 }
 
 export function mobileLine(user: UserRecord | null): string {
-  return asText(user?.mobile) || '手机号已绑定';
+  return scalarText(user?.mobile) || '手机号已绑定';
 }
 
 /** At least five characters (UTF-16 units) once trimmed. */
@@ -85,8 +83,8 @@ export interface Agreement {
 }
 
 export function readAgreement(payload: unknown): Agreement {
-  const raw = typeof payload === 'object' && payload !== null ? (payload as Record<string, unknown>) : {};
-  return { title: asText(raw.title) || '协议内容', content: asText(raw.content) || '暂无内容' };
+  const raw = hasMembers(payload) ? payload : {};
+  return { title: scalarText(raw.title) || '协议内容', content: scalarText(raw.content) || '暂无内容' };
 }
 
 export type AgreementKind = 'privacy' | 'terms';

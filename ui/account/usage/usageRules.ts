@@ -1,31 +1,24 @@
 import { groupNumber, minutesAndSeconds } from '../../../core/display';
 import type { AnalysisRecord, InterviewRecord, QuestionRecord } from '../../../core/records/records';
 import type { UsageItem, UsageRecord } from './usage';
+import { isRecord, numberOf, textOnly } from '../../../core/contract/payload';
 
-type Members = Record<string, unknown>;
-const isMembers = (value: unknown): value is Members =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
-function asNumber(value: unknown): number {
-  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : 0;
-  return Number.isFinite(n) ? n : 0;
-}
-
-const asText = (value: unknown) => (typeof value === 'string' ? value : '');
-
-/** The payload of analyses/token-usage/, with absent or null members as 0 or empty lists. */
+/**
+ * The payload of analyses/token-usage/, with absent or null members as 0 or empty lists. Read member
+ * by member rather than through isUsage: counts sent as text still count, and one bad item keeps the rest.
+ */
 export function readUsage(payload: unknown): UsageRecord {
-  const raw = isMembers(payload) ? payload : {};
+  const raw = isRecord(payload) ? payload : {};
   const items = Array.isArray(raw.items)
-    ? raw.items.filter(isMembers).map((item) => ({ source: asText(item.source), total: asNumber(item.total) }))
+    ? raw.items.filter(isRecord).map((item) => ({ source: textOnly(item.source), total: numberOf(item.total) }))
     : [];
   const daily = Array.isArray(raw.daily)
-    ? raw.daily.filter(isMembers).map((day) => ({ date: asText(day.date), total: asNumber(day.total) }))
+    ? raw.daily.filter(isRecord).map((day) => ({ date: textOnly(day.date), total: numberOf(day.total) }))
     : [];
   return {
-    total: asNumber(raw.total),
-    interview_seconds: asNumber(raw.interview_seconds),
-    interview_count: asNumber(raw.interview_count),
+    total: numberOf(raw.total),
+    interview_seconds: numberOf(raw.interview_seconds),
+    interview_count: numberOf(raw.interview_count),
     items,
     daily,
   };
@@ -46,7 +39,7 @@ export function fallbackUsage(
   ];
   return {
     total: 0,
-    interview_seconds: completed.reduce((sum, interview) => sum + asNumber(interview.duration_seconds), 0),
+    interview_seconds: completed.reduce((sum, interview) => sum + numberOf(interview.duration_seconds), 0),
     interview_count: completed.length,
     items: candidates.filter((item) => item.total !== 0),
     daily: null,

@@ -12,31 +12,19 @@ import {
   type StrongerAnswer,
   type TranscriptEntry,
 } from './interviewRecord';
+import { isRecord, numberOf, textOrNumber } from '../../../core/contract/payload';
 
 // The service sends null for members it has not written yet; everything here reads null as absent.
 
-type Members = Record<string, unknown>;
-
-const isMembers = (value: unknown): value is Members =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
-const asText = (value: unknown): string =>
-  typeof value === 'string' ? value : typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
-
-/** A number member: absent, null, or not a number counts as 0. */
-export function asNumber(value: unknown): number {
-  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : 0;
-  return Number.isFinite(n) ? n : 0;
-}
-
-const texts = (value: unknown): string[] => (Array.isArray(value) ? value.map(asText).filter((t) => t !== '') : []);
+const texts = (value: unknown): string[] =>
+  Array.isArray(value) ? value.map(textOrNumber).filter((t) => t !== '') : [];
 
 export function titleText(record: Pick<InterviewRecord, 'job_title'>): string {
-  return asText(record.job_title) || GENERAL_INTERVIEW_TITLE;
+  return textOrNumber(record.job_title) || GENERAL_INTERVIEW_TITLE;
 }
 
 export function durationText(record: Pick<InterviewRecord, 'duration_seconds'>): string {
-  return minutesAndSeconds(asNumber(record.duration_seconds));
+  return minutesAndSeconds(numberOf(record.duration_seconds));
 }
 
 export function statusText(record: Pick<InterviewRecord, 'status'>): string {
@@ -44,14 +32,14 @@ export function statusText(record: Pick<InterviewRecord, 'status'>): string {
 }
 
 export function rowLine(record: InterviewRecord): string {
-  return `${shortDateTime(asText(record.create_datetime))} · ${durationText(record)}`;
+  return `${shortDateTime(textOrNumber(record.create_datetime))} · ${durationText(record)}`;
 }
 
 export function transcriptOf(record: Pick<InterviewRecord, 'transcript'>): TranscriptEntry[] {
   if (!Array.isArray(record.transcript)) return [];
   return record.transcript
-    .filter(isMembers)
-    .map((entry) => ({ role: asText(entry.role), content: asText(entry.content) }));
+    .filter(isRecord)
+    .map((entry) => ({ role: textOrNumber(entry.role), content: textOrNumber(entry.content) }));
 }
 
 export function speakerLabel(entry: TranscriptEntry): string {
@@ -70,29 +58,29 @@ export function headLine(record: InterviewRecord): string {
 }
 
 function readDelivery(value: unknown): Delivery | null {
-  if (!isMembers(value)) return null;
+  if (!isRecord(value)) return null;
   const answers: AnswerDelivery[] = Array.isArray(value.answers)
-    ? value.answers.filter(isMembers).map((a, i) => ({
-        index: asNumber(a.index) || i + 1,
-        characters: asNumber(a.characters),
-        seconds: asNumber(a.seconds),
-        chars_per_minute: asNumber(a.chars_per_minute),
-        fillers: asNumber(a.fillers),
-        length: asText(a.length) || 'normal',
+    ? value.answers.filter(isRecord).map((a, i) => ({
+        index: numberOf(a.index) || i + 1,
+        characters: numberOf(a.characters),
+        seconds: numberOf(a.seconds),
+        chars_per_minute: numberOf(a.chars_per_minute),
+        fillers: numberOf(a.fillers),
+        length: textOrNumber(a.length) || 'normal',
       }))
     : [];
   const fillers = Array.isArray(value.fillers)
     ? value.fillers
-        .filter(isMembers)
-        .map((f) => ({ word: asText(f.word), count: asNumber(f.count) }))
+        .filter(isRecord)
+        .map((f) => ({ word: textOrNumber(f.word), count: numberOf(f.count) }))
         .filter((f) => f.word !== '')
     : [];
   return {
-    chars_per_minute: asNumber(value.chars_per_minute),
-    filler_count: asNumber(value.filler_count),
+    chars_per_minute: numberOf(value.chars_per_minute),
+    filler_count: numberOf(value.filler_count),
     fillers,
-    short_answers: asNumber(value.short_answers),
-    long_answers: asNumber(value.long_answers),
+    short_answers: numberOf(value.short_answers),
+    long_answers: numberOf(value.long_answers),
     answers,
     tips: texts(value.tips),
   };
@@ -109,13 +97,13 @@ function givenScore(value: unknown): number | null {
 export function readAnswerFeedback(value: unknown): AnswerFeedback[] {
   if (!Array.isArray(value)) return [];
   return value
-    .filter(isMembers)
+    .filter(isRecord)
     .map((f) => ({
-      question: asText(f.question).trim(),
-      quote: asText(f.quote).trim(),
+      question: textOrNumber(f.question).trim(),
+      quote: textOrNumber(f.quote).trim(),
       score: givenScore(f.score),
-      strength: asText(f.strength).trim(),
-      fix: asText(f.fix).trim(),
+      strength: textOrNumber(f.strength).trim(),
+      fix: textOrNumber(f.fix).trim(),
     }))
     .filter((f) => f.quote !== '' || f.strength !== '' || f.fix !== '');
 }
@@ -124,23 +112,23 @@ export function readAnswerFeedback(value: unknown): AnswerFeedback[] {
 export function readStrongerAnswer(value: unknown): StrongerAnswer | null {
   if (typeof value === 'string')
     return value.trim() === '' ? null : { question: '', original: '', rewrite: value.trim() };
-  if (!isMembers(value)) return null;
-  const rewrite = asText(value.improved).trim();
+  if (!isRecord(value)) return null;
+  const rewrite = textOrNumber(value.improved).trim();
   if (rewrite === '') return null;
-  return { question: asText(value.question).trim(), original: asText(value.original).trim(), rewrite };
+  return { question: textOrNumber(value.question).trim(), original: textOrNumber(value.original).trim(), rewrite };
 }
 
 /** The record's review with every member in place; an absent or null review is an empty one. */
 export function readReview(record: Pick<InterviewRecord, 'review'>): Review {
-  const raw = isMembers(record.review) ? record.review : {};
+  const raw = isRecord(record.review) ? record.review : {};
   const dimensions: ReviewDimension[] = Array.isArray(raw.dimensions)
     ? raw.dimensions
-        .filter(isMembers)
-        .map((d) => ({ title: asText(d.title), score: asNumber(d.score), analysis: asText(d.analysis) }))
+        .filter(isRecord)
+        .map((d) => ({ title: textOrNumber(d.title), score: numberOf(d.score), analysis: textOrNumber(d.analysis) }))
     : [];
   return {
     dimensions,
-    summary: asText(raw.summary),
+    summary: textOrNumber(raw.summary),
     highlights: texts(raw.highlights),
     improvements: texts(raw.improvements),
     delivery: readDelivery(raw.delivery),
@@ -177,11 +165,11 @@ export function recordCounts(
   return {
     interviews: interviews.length,
     analyses: analyses.length,
-    practised: questions.filter((q) => asNumber(q.practice_count) > 0).length,
+    practised: questions.filter((q) => numberOf(q.practice_count) > 0).length,
     favourites: questions.filter((q) => q.is_favorite === true).length,
   };
 }
 
 export function scoreOf(record: Pick<InterviewRecord, 'score'>): number {
-  return asNumber(record.score);
+  return numberOf(record.score);
 }

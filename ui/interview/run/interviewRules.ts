@@ -2,6 +2,7 @@
 import { clockTime } from '../../../core/display';
 import type { Job } from '../../../core/jobs/job';
 import { MODE_CARDS, type InterviewMode, type ReplyAnswer, type TranscriptEntry } from './interview';
+import { hasMembers, stringOf } from '../../../core/contract/payload';
 
 export const modeWord = (mode: InterviewMode): string => MODE_CARDS.find((card) => card.mode === mode)!.word;
 
@@ -41,23 +42,18 @@ export function pushToTalkText(recording: boolean, busy: boolean): string {
 
 export const speakerLabel = (role: string): string => (role === 'assistant' ? 'AI 面试官' : '我的回答');
 
-const textOf = (value: unknown): string =>
-  typeof value === 'string' ? value : value === undefined || value === null ? '' : String(value);
-
 function readTranscript(value: unknown): TranscriptEntry[] | null {
   if (!Array.isArray(value)) return null;
-  return value
-    .filter((entry): entry is Record<string, unknown> => typeof entry === 'object' && entry !== null)
-    .map((entry) => ({ role: textOf(entry.role), content: textOf(entry.content) }));
+  return value.filter(hasMembers).map((entry) => ({ role: stringOf(entry.role), content: stringOf(entry.content) }));
 }
 
 /** A reply answer without a transcript list leaves the one on screen as it is (transcript null). */
 export function readReply(data: unknown): ReplyAnswer {
-  const answer = typeof data === 'object' && data !== null ? (data as Record<string, unknown>) : {};
+  const answer = hasMembers(data) ? data : {};
   return {
     transcript: readTranscript(answer.transcript),
-    audioBase64: textOf(answer.audio_base64),
-    audioMime: textOf(answer.audio_mime),
+    audioBase64: stringOf(answer.audio_base64),
+    audioMime: stringOf(answer.audio_mime),
   };
 }
 

@@ -1,4 +1,5 @@
 import { del, get, post } from '../../../core/api/client';
+import { textOnly } from '../../../core/contract/payload';
 import { err, ok, type Result } from '../../../core/result';
 import {
   ANSWER_DETAIL,
@@ -66,6 +67,5 @@ export function deleteInterview(id: string): Promise<Result<unknown>> {
 export async function transcribeAnswer(id: string, audioBase64: string): Promise<Result<string>> {
   const result = await post<{ text?: unknown }>(path(id, 'transcribe/'), { audio_base64: audioBase64 });
   if (!result.ok) return result;
-  const text = result.value?.text;
-  return ok(typeof text === 'string' ? text : '');
+  return ok(textOnly(result.value?.text));
 }

@@ -2,6 +2,7 @@
 // holds it in progress, the computer holds its counter.
 import type { InterviewRecord } from '../../../core/records/records';
 import { PLANNED_MINUTES, type InterviewMode, type TranscriptEntry } from './interview';
+import { hasMembers, stringOf } from '../../../core/contract/payload';
 
 export const IN_PROGRESS = 'in_progress';
 
@@ -47,18 +48,14 @@ export function readStoredRun(text: string | null): StoredRun | null {
   return { id, mode, elapsed: wholeSeconds(elapsed) };
 }
 
-const textOf = (value: unknown): string =>
-  typeof value === 'string' ? value : value === undefined || value === null ? '' : String(value);
-
 function transcriptOf(record: InterviewRecord): { entries: TranscriptEntry[]; lastAnswerAt: number } {
   const list = Array.isArray(record.transcript) ? record.transcript : [];
   let lastAnswerAt = 0;
   const entries: TranscriptEntry[] = [];
   for (const item of list) {
-    if (typeof item !== 'object' || item === null) continue;
-    const entry = item as Record<string, unknown>;
-    entries.push({ role: textOf(entry.role), content: textOf(entry.content) });
-    lastAnswerAt = Math.max(lastAnswerAt, wholeSeconds(entry.elapsed_seconds));
+    if (!hasMembers(item)) continue;
+    entries.push({ role: stringOf(item.role), content: stringOf(item.content) });
+    lastAnswerAt = Math.max(lastAnswerAt, wholeSeconds(item.elapsed_seconds));
   }
   return { entries, lastAnswerAt };
 }

@@ -6,6 +6,7 @@ import {
   LIST_ITEMS_KEPT,
   type Job,
 } from '../../../core/jobs/job';
+import { stringOf } from '../../../core/contract/payload';
 
 /** The job form: every field is held as text. */
 export interface JobForm {
@@ -44,8 +45,7 @@ export const EMPTY_FORM: JobForm = {
   skills: '',
 };
 
-const asText = (value: unknown): string => (value === undefined || value === null ? '' : String(value));
-const asList = (value: unknown): string[] => (Array.isArray(value) ? value.map(asText) : []);
+const asList = (value: unknown): string[] => (Array.isArray(value) ? value.map(stringOf) : []);
 
 /** Characters as the service counts them: code points, so one astral character is one. */
 export function characterCount(text: string): number {
@@ -87,13 +87,13 @@ export function splitSkills(text: string): string[] {
 
 export function formFromJob(job: Job): JobForm {
   return {
-    title: asText(job.title),
-    company: asText(job.company),
-    salary: asText(job.salary),
-    experience: asText(job.experience),
-    education: asText(job.education),
-    jd_text: asText(job.jd_text),
-    ai_description: asText(job.ai_description),
+    title: stringOf(job.title),
+    company: stringOf(job.company),
+    salary: stringOf(job.salary),
+    experience: stringOf(job.experience),
+    education: stringOf(job.education),
+    jd_text: stringOf(job.jd_text),
+    ai_description: stringOf(job.ai_description),
     responsibilities: asList(job.responsibilities).join('\n'),
     requirements: asList(job.requirements).join('\n'),
     skills: asList(job.skills).join('\u3001'),
@@ -135,7 +135,7 @@ export function recognitionBlocker(jd: string): string | null {
 }
 
 const filled = (value: unknown): string | null => {
-  const text = asText(value);
+  const text = stringOf(value);
   return text === '' ? null : text;
 };
 
@@ -154,19 +154,19 @@ export function mergeRecognition(form: JobForm, answer: unknown): JobForm {
     description === null ? form.ai_description : cutToCharacters(description, DESCRIPTION_CHARS_KEPT);
   for (const field of ['responsibilities', 'requirements'] as const) {
     const list = source[field];
-    if (Array.isArray(list)) merged[field] = list.map(asText).join('\n');
+    if (Array.isArray(list)) merged[field] = list.map(stringOf).join('\n');
   }
-  if (Array.isArray(source.skills)) merged.skills = source.skills.map(asText).join('\u3001');
+  if (Array.isArray(source.skills)) merged.skills = source.skills.map(stringOf).join('\u3001');
   return merged;
 }
 
 export function companyLabel(job: Pick<Job, 'company'>): string {
-  return asText(job.company) || COMPANY_PENDING;
+  return stringOf(job.company) || COMPANY_PENDING;
 }
 
 /** The non-empty ones of salary, experience and education, in that order. */
 export function jobTags(job: Pick<Job, 'salary' | 'experience' | 'education'>): string[] {
-  return [job.salary, job.experience, job.education].map(asText).filter((tag) => tag !== '');
+  return [job.salary, job.experience, job.education].map(stringOf).filter((tag) => tag !== '');
 }
 
 /** "公司 · 薪资 · 经验 · 学历"; with no tags the line still ends in " · ". */
@@ -179,5 +179,5 @@ export function textList(value: unknown): string[] {
 }
 
 export function deletePrompt(job: Job): string {
-  return `确定删除\u201C${asText(job.title)}\u201D吗？`;
+  return `确定删除\u201C${stringOf(job.title)}\u201D吗？`;
 }

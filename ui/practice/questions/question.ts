@@ -1,7 +1,9 @@
+import type { Question as ListedQuestion } from '../../../core/contract/generated/records';
+import type { UncheckedRecord } from '../../../core/contract/readRecord';
 import type { RecordId } from '../../../core/records/records';
 
-/** A question as the service lists it under questions/. */
-export interface Question {
+/** A question as the service lists it under questions/, passed on unchecked. */
+export interface Question extends UncheckedRecord<ListedQuestion> {
   id: RecordId;
   job?: RecordId | null;
   content?: string;
@@ -12,7 +14,6 @@ export interface Question {
   practice_count?: number;
   user_answer?: string;
   create_datetime?: string;
-  [member: string]: unknown;
 }
 
 /** The answer of questions/{id}/analyze-answer/, also what the store keeps per question. */

@@ -1,3 +1,4 @@
+import { isRecord, stringOf, textOnly } from '../../../core/contract/payload';
 import { pageCount, parseDateTime } from '../../../core/display';
 import {
   CATEGORIES,
@@ -136,20 +137,19 @@ export function withOwnAnswerBack(draft: AnswerDraft): AnswerDraft {
   return draft.replaced === null ? draft : { answer: draft.replaced, replaced: null };
 }
 
-const texts = (value: unknown): string[] | undefined =>
-  Array.isArray(value) ? value.map((item) => String(item ?? '')) : undefined;
+const texts = (value: unknown): string[] | undefined => (Array.isArray(value) ? value.map(stringOf) : undefined);
 
 /** Reads an analysis answer or stored text into the shape the dialog shows; null when unusable. */
 export function readAnalysis(value: unknown): AnswerAnalysis | null {
-  if (value === null || typeof value !== 'object' || Array.isArray(value)) return null;
-  const source = value as Record<string, unknown>;
-  const score = Number(source.score);
+  if (!isRecord(value)) return null;
+  // Number(), not numberOf: this reader has always read true as 1 and [7] as 7.
+  const score = Number(value.score);
   return {
     score: Number.isFinite(score) ? score : 0,
-    summary: typeof source.summary === 'string' ? source.summary : '',
-    strengths: texts(source.strengths),
-    suggestions: texts(source.suggestions),
-    improved_answer: typeof source.improved_answer === 'string' ? source.improved_answer : '',
+    summary: textOnly(value.summary),
+    strengths: texts(value.strengths),
+    suggestions: texts(value.suggestions),
+    improved_answer: textOnly(value.improved_answer),
   };
 }
 

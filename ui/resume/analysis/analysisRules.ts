@@ -1,4 +1,4 @@
-import { isRecord, numberForm, textForm } from './textForms';
+import { isRecord, numberOf, textOrJson } from '../../../core/contract/payload';
 
 /** The resume analysis report as the window shows it. */
 export interface ResumeReport {
@@ -26,11 +26,11 @@ const ITEM_TEXT_KEYS = ['content', 'text', 'title', 'description', 'suggestion']
 function itemText(item: unknown): string {
   if (isRecord(item)) {
     for (const key of ITEM_TEXT_KEYS) {
-      const text = textForm(item[key]).trim();
+      const text = textOrJson(item[key]).trim();
       if (text !== '') return text;
     }
   }
-  return textForm(item).trim();
+  return textOrJson(item).trim();
 }
 
 /** A report list: list items in text form, a single text one item per line; blanks dropped. */
@@ -50,8 +50,8 @@ export const EMPTY_REPORT: ResumeReport = { score: 0, summary: '', highlights: [
 export function readResumeReport(answer: unknown): ResumeReport | null {
   if (!isRecord(answer) || Object.keys(answer).length === 0) return null;
   return {
-    score: numberForm(answer.score),
-    summary: textForm(answer.summary),
+    score: numberOf(answer.score),
+    summary: textOrJson(answer.summary),
     highlights: readReportList(answer.highlights),
     issues: readReportList(answer.issues),
     suggestions: readReportList(answer.suggestions),

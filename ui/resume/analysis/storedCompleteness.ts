@@ -1,3 +1,4 @@
+import type { ResumeRecord } from '../../../core/records/records';
 import { profileCompleteness } from '../editor/profileModel';
 
 /**
@@ -5,6 +6,6 @@ import { profileCompleteness } from '../editor/profileModel';
  * The stored record is measured as it is: reading it into the editor's form first would count the blank
  * entries that form adds and lift an empty profile over the gates.
  */
-export function storedCompleteness(resumes: readonly Readonly<Record<string, unknown>>[]): number {
+export function storedCompleteness(resumes: readonly Pick<ResumeRecord, 'parsed_data'>[]): number {
   return resumes.length === 0 ? 0 : profileCompleteness(resumes[0]!.parsed_data);
 }

@@ -1,6 +1,7 @@
 import { get, post } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
-import { isRecord, type ResumeProfile } from './profileModel';
+import { isRecord, stringOf } from '../../../core/contract/payload';
+import type { ResumeProfile } from './profileModel';
 
 // Every service call of the online resume editor.
 
@@ -13,8 +14,7 @@ export function updateProfile(resumeId: string, profile: ResumeProfile): Promise
 export async function createOnline(profile: ResumeProfile): Promise<Result<string>> {
   const result = await post<unknown>('resumes/create-online/', { parsed_data: profile });
   if (!result.ok) return result;
-  const id = isRecord(result.value) ? result.value.id : undefined;
-  return ok(id === undefined || id === null ? '' : String(id));
+  return ok(stringOf(isRecord(result.value) ? result.value.id : undefined));
 }
 
 export const NO_OPTIMIZED_TEXT = 'AI 未返回有效的优化内容';
@@ -28,7 +28,7 @@ export async function optimizeText(text: string): Promise<Result<string>> {
   const sections = isRecord(result.value) ? result.value.sections : undefined;
   const first: unknown = Array.isArray(sections) ? sections[0] : undefined;
   const content = isRecord(first) ? first.content : undefined;
-  const suggestion = content === undefined || content === null ? '' : String(content).trim();
+  const suggestion = stringOf(content).trim();
   return suggestion === '' ? err(NO_OPTIMIZED_TEXT) : ok(suggestion);
 }
 

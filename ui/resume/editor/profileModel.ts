@@ -1,6 +1,7 @@
 // The online resume profile: its fields and modules, how a stored or AI-supplied record is read
 // into the editor's working form, and the completeness percentage.
 import { COMPLETENESS_MODULES } from '../../../core/contract/constants';
+import { isRecord } from '../../../core/contract/payload';
 
 export const MODULE_KEYS = [
   'basic',
@@ -107,10 +108,6 @@ const ENTRY_SOURCE_KEYS: Readonly<Record<Exclude<keyof ResumeEntry, 'id' | 'cont
   end_date: ['end_date', 'endDate'],
 };
 const CONTENT_SOURCE_KEYS = ['content', 'detail', 'description', 'responsibilities'] as const;
-
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** A version-4 UUID text; falls back to the random source where randomUUID is missing (insecure origins). */
 export function newId(): string {

@@ -1,9 +1,9 @@
+import { isRecord } from '../../../core/contract/payload';
 import {
   ALTERNATIVE_KEYS,
   ENTRY_LIST_KEYS,
   firstPresent,
   isEmptyValue,
-  isRecord,
   normalizeEntries,
   normalizeTags,
   textOf,

@@ -1,6 +1,7 @@
 import type { Job } from '../../../core/jobs/job';
 import type { AnalysisRecord } from '../../../core/records/records';
-import { isRecord, numberForm, readTextList, textForm } from '../analysis/textForms';
+import { isRecord, numberOf, stringOf, textOrJson } from '../../../core/contract/payload';
+import { readTextList } from '../analysis/textForms';
 
 export interface Dimension {
   title: string;
@@ -32,14 +33,14 @@ export function readDimensions(value: unknown): Dimension[] {
   if (Array.isArray(value)) {
     return value.map((item) =>
       isRecord(item)
-        ? { title: textForm(item.title), score: numberForm(item.score) }
-        : { title: textForm(item), score: 0 },
+        ? { title: textOrJson(item.title), score: numberOf(item.score) }
+        : { title: textOrJson(item), score: 0 },
     );
   }
   if (isRecord(value)) {
     return Object.entries(value).map(([title, entry]) => ({
       title,
-      score: numberForm(isRecord(entry) ? entry.score : entry),
+      score: numberOf(isRecord(entry) ? entry.score : entry),
     }));
   }
   return [];
@@ -48,12 +49,12 @@ export function readDimensions(value: unknown): Dimension[] {
 /** An insight record; a value that is not a record counts as absent. */
 export function readInsight(value: unknown): Insight {
   if (!isRecord(value)) return { score: 0, analysis: '' };
-  return { score: numberForm(value.score), analysis: textForm(value.analysis) };
+  return { score: numberOf(value.score), analysis: textOrJson(value.analysis) };
 }
 
 function firstText(...values: unknown[]): string {
   for (const value of values) {
-    const text = textForm(value);
+    const text = textOrJson(value);
     if (text.trim() !== '') return text;
   }
   return '';
@@ -68,10 +69,10 @@ export function readSuggestions(result: Record<string, unknown>): string[] {
 export function readMatchReport(record: AnalysisRecord): MatchReport {
   const result = isRecord(record.result) ? record.result : {};
   return {
-    score: numberForm(record.score),
+    score: numberOf(record.score),
     jobTitle: firstText(record.job_title) || '目标岗位',
-    jobCompany: textForm(record.job_company),
-    coverage: numberForm(result.jd_coverage),
+    jobCompany: textOrJson(record.job_company),
+    coverage: numberOf(result.jd_coverage),
     dimensions: readDimensions(result.dimensions),
     competitiveness: readInsight(result.competitiveness),
     interviewRisk: readInsight(result.interview_risk),
@@ -83,30 +84,28 @@ export function readMatchReport(record: AnalysisRecord): MatchReport {
   };
 }
 
-const idText = (id: unknown): string => (id === undefined || id === null ? '' : String(id));
-
-const inList = (id: string, jobs: readonly Job[]): boolean => jobs.some((job) => idText(job.id) === id);
+const inList = (id: string, jobs: readonly Job[]): boolean => jobs.some((job) => stringOf(job.id) === id);
 
 /**
  * The job the page starts with: the run store's choice while it still names a job of the list,
  * else the first job, else none (''). A deleted job is no selection, as on the practice pages.
  */
 export function initialSelection(stored: string | null, jobs: readonly Job[]): string {
-  return stored && inList(stored, jobs) ? stored : idText(jobs[0]?.id);
+  return stored && inList(stored, jobs) ? stored : stringOf(jobs[0]?.id);
 }
 
 /** While none is selected, or the selected job has been deleted since, the first job of the list is. */
 export function effectiveSelection(selected: string, jobs: readonly Job[]): string {
-  return selected && inList(selected, jobs) ? selected : idText(jobs[0]?.id);
+  return selected && inList(selected, jobs) ? selected : stringOf(jobs[0]?.id);
 }
 
 export function jobOptionLabel(job: Job): string {
-  return `${textForm(job.title)} · ${textForm(job.company)}`;
+  return `${textOrJson(job.title)} · ${textOrJson(job.company)}`;
 }
 
 /** The newest match of the selected job (the list is newest first), else the first match of any job. */
 export function shownAnalysis(analyses: readonly AnalysisRecord[], selectedJob: string): AnalysisRecord | null {
   const matches = analyses.filter((record) => record.analysis_type === 'match');
-  const ofJob = selectedJob === '' ? undefined : matches.find((record) => idText(record.job) === selectedJob);
+  const ofJob = selectedJob === '' ? undefined : matches.find((record) => stringOf(record.job) === selectedJob);
   return ofJob ?? matches[0] ?? null;
 }

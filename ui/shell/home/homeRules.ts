@@ -1,16 +1,11 @@
 import type { AnalysisRecord, InterviewRecord } from '../../../core/records/records';
+import { numberOf } from '../../../core/contract/payload';
 
 // Everything the dashboard shows is derived from the shell's lists, in the order the service sent them.
 
 type HomeInterview = InterviewRecord & { score?: unknown; status?: unknown; duration_seconds?: unknown };
 
 const SERIES_LENGTH = 10;
-
-/** Absent, null or non-numeric counts as 0. */
-function asNumber(value: unknown): number {
-  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : 0;
-  return Number.isFinite(n) ? n : 0;
-}
 
 export const isCompleted = (interview: HomeInterview) => interview.status === 'completed';
 
@@ -24,12 +19,12 @@ export function scoreSeries(interviews: readonly HomeInterview[]): number[] {
     .filter(isCompleted)
     .slice(0, SERIES_LENGTH)
     .reverse()
-    .map((i) => asNumber(i.score));
+    .map((i) => numberOf(i.score));
 }
 
 /** Whole minutes, an exact half going up: 90 s → 2, 89 s → 1. */
 export function wholeMinutes(seconds: unknown): number {
-  return Math.floor(asNumber(seconds) / 60 + 0.5);
+  return Math.floor(numberOf(seconds) / 60 + 0.5);
 }
 
 /** The first ten interviews of any status, oldest of them first, in whole minutes. */
@@ -42,7 +37,7 @@ export function durationSeries(interviews: readonly HomeInterview[]): number[] {
 
 export function latestScore(interviews: readonly HomeInterview[]): number {
   const latest = latestInterview(interviews);
-  return latest ? asNumber(latest.score) : 0;
+  return latest ? numberOf(latest.score) : 0;
 }
 
 export interface AnalysisMix {
@@ -61,7 +56,7 @@ export function resumeState(resumeCount: number): string {
 }
 
 export function interviewDurationSeconds(interview: HomeInterview): number {
-  return asNumber(interview.duration_seconds);
+  return numberOf(interview.duration_seconds);
 }
 
 export function interviewState(interview: HomeInterview): string {

@@ -11,7 +11,10 @@ export function deleteNotice(id: string): Promise<Result<unknown>> {
   return del(`notices/${encodeURIComponent(id)}/`);
 }
 
-/** The notice list alone, for refreshing it between data reloads; a payload that is not a list holds none. */
+/**
+ * The notice list alone, for refreshing it between data reloads; a payload that is not a list holds none.
+ * Unchecked like the data reload's lists, so that both give the notice centre the same records.
+ */
 export async function fetchNotices(): Promise<Result<Notice[]>> {
   const result = await get<unknown>('notices/');
   if (!result.ok) return result;
