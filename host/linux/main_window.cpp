@@ -33,7 +33,7 @@ void install_interface_font(WebKitUserContentManager* content) {
 
 GdkPixbuf* window_icon() {
   constexpr int kSide = 32;
-  const std::string_view rgba = icons::window_icon_rgba;
+  const std::string_view rgba = icons::kWindowIconRgba;
   if (rgba.size() != kSide * kSide * 4) return nullptr;
   // The embedded bytes live for the whole process, so the pixbuf may borrow them.
   return gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8, kSide,

@@ -5,9 +5,9 @@
 // The page scripts, embedded at build time from host/page/*.js.
 namespace lumora::host::page {
 
-extern const std::string_view command_js;
-extern const std::string_view dialog_js;
-extern const std::string_view shell_js;
-extern const std::string_view drag_js;
+extern const std::string_view kCommandJs;
+extern const std::string_view kDialogJs;
+extern const std::string_view kShellJs;
+extern const std::string_view kDragJs;
 
 }  // namespace lumora::host::page

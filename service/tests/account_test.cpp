@@ -8,9 +8,9 @@
 namespace lumora::testing {
 namespace {
 
-const char* kUserTables[] = {"jobs",     "resumes", "questions", "interviews",
-                             "analyses", "notices", "feedbacks", "resume_optimizations",
-                             "ai_usage"};
+const char* const kUserTables[] = {"jobs",     "resumes", "questions", "interviews",
+                                   "analyses", "notices", "feedbacks", "resume_optimizations",
+                                   "ai_usage"};
 
 std::int64_t user_id(TestService& s, const std::string& token) { return *s.ctx().tokens.verify(token, s.now()); }
 

@@ -47,10 +47,10 @@ class LoopbackFileServer {
     server_.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(kHugeSize, "application/pdf",
                                [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                 static const std::string block(1 << 16, 'z');
-                                 const auto n = std::min(length, block.size());
+                                 static const std::string kBlock(1 << 16, 'z');
+                                 const auto n = std::min(length, kBlock.size());
                                  huge_sent_ = offset + n;
-                                 return sink.write(block.data(), n);
+                                 return sink.write(kBlock.data(), n);
                                });
     });
     // Promises 1000 bytes, sends 10 and hangs up.

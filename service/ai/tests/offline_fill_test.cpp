@@ -124,6 +124,7 @@ const char* const kSparse =
     "我是一名热爱学习的应届毕业生，希望找到一份有挑战的工作。\n"
     "联系电话：13912345678\n";
 
+// NOLINTNEXTLINE(readability-function-size): a table of test resumes, not logic.
 const std::vector<Layout>& layouts() {
   static const std::vector<Layout> kAll = {
       {"classic",
