@@ -75,6 +75,8 @@ export async function startStack(options: StackOptions = {}): Promise<Stack> {
       await page.goto(site.url);
       await page.evaluate(() => localStorage.clear());
       await page.reload();
+      // The page's own copy of the sign-in screen shows a frame before the interface takes it over.
+      await page.waitForFunction(() => !document.getElementById('root')?.hasAttribute('data-prerendered'));
       return page;
     },
     async signIn(page, mobile) {
