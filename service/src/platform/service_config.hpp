@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "contract_constants.hpp"
 #include "platform/config_file.hpp"
 
 namespace lumora {
 
 struct ServiceConfig {
   std::filesystem::path data_dir;
-  std::string listen_address = "127.0.0.1";
-  int port = 8765;
+  std::string listen_address = std::string(contract::kDefaultServiceHost);
+  int port = contract::kDefaultServicePort;
   // Host names under which the service is reached when run for others (behind a proxy or on a
   // network address); loopback names are always accepted.
   std::vector<std::string> public_hosts;
