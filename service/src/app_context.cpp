@@ -8,6 +8,7 @@
 
 #include "platform/outbox_sms_sink.hpp"
 #include "platform/secret_file.hpp"
+#include "services/background_work.hpp"
 
 namespace lumora {
 
@@ -19,12 +20,12 @@ std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const S
 
   auto secret = load_or_create_secret(config.data_dir / "token-secret");
   if (!secret) return std::unexpected(secret.error());
-  auto db = Database::open(config.data_dir / "lumora.db");
+  auto db = open_database(config);
   if (!db) return std::unexpected(db.error());
 
   ServiceConfig settled = config;
   if (settled.document_reader.empty()) settled.document_reader = own_executable();
-  return std::unique_ptr<AppContext>(new AppContext{
+  std::unique_ptr<AppContext> ctx(new AppContext{
       std::move(settled),
       std::move(*db),
       TokenSigner(*secret),
@@ -32,6 +33,14 @@ std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const S
       MediaStore(config.data_dir / "media"),
       std::move(clock),
   });
+  ctx->ai_calls = std::make_unique<AiCallLimit>(*ctx->db, ctx->clock, 3);
+  ctx->background = start_background_work(*ctx);
+  return ctx;
+}
+
+std::expected<std::unique_ptr<Database>, std::string> open_database(const ServiceConfig& config) {
+  if (!config.database_url.empty()) return Database::open_postgres(config.database_url);
+  return Database::open(config.data_dir / "lumora.db");
 }
 
 }  // namespace lumora

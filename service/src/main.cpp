@@ -14,6 +14,7 @@
 #include "platform/service_config.hpp"
 #include "services/admin_commands.hpp"
 #include "services/ai_services.hpp"
+#include "services/background_work.hpp"
 #include "services/pending_work.hpp"
 
 int main(int argc, char** argv) {
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 50 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!stopped) {
       std::cerr << "停止超时，未完成的工作将在下次启动时继续" << std::endl;
+      give_back_held_work(**ctx);
+      (*ctx)->ai_calls->release_all();
       std::_Exit(0);
     }
   });
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
   // task cut off here is found again at the next start.
   if (!(*ctx)->background->stop(std::chrono::seconds(3))) {
     std::cerr << "后台任务未在停止时限内结束，将在下次启动时继续" << std::endl;
+    give_back_held_work(**ctx);
+    (*ctx)->ai_calls->release_all();
     std::_Exit(clean ? 0 : 1);
   }
   stopped = true;

@@ -1,6 +1,8 @@
 // Background work: separate lanes, a prompt stop, and work cut short picked up again at start.
 #include <atomic>
+#include <deque>
 #include <future>
+#include <mutex>
 
 #include "platform/background_tasks.hpp"
 #include "services/pending_work.hpp"
@@ -9,30 +11,69 @@
 namespace lumora::testing {
 namespace {
 
-using Lane = BackgroundTasks::Lane;
+// Lanes over in-memory queues stand for the database's: each takes its own queue's next task.
+class Lanes {
+ public:
+  explicit Lanes(std::size_t count) : queues_(count) {}
+  BackgroundTasks::TakeOne lane(std::size_t index) {
+    return [this, index] {
+      std::function<void()> task;
+      {
+        std::lock_guard lock(mutex_);
+        if (queues_[index].empty()) return false;
+        task = std::move(queues_[index].front());
+        queues_[index].pop_front();
+      }
+      task();
+      return true;
+    };
+  }
+  void post(std::size_t index, std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    queues_[index].push_back(std::move(task));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::deque<std::function<void()>>> queues_;
+};
+
+constexpr std::size_t kReviews = 0, kDocuments = 1;
 
 TEST(Background, ALongPictureDoesNotHoldBackReviews) {
-  BackgroundTasks tasks;
+  Lanes queues(2);
+  BackgroundTasks tasks({queues.lane(kReviews), queues.lane(kDocuments)}, std::chrono::seconds(60));
   std::promise<void> release;
   auto released = release.get_future().share();
-  tasks.post(Lane::documents, [released] { released.wait(); });
+  queues.post(kDocuments, [released] { released.wait(); });
   std::promise<void> reviewed;
-  tasks.post(Lane::reviews, [&] { reviewed.set_value(); });
+  queues.post(kReviews, [&] { reviewed.set_value(); });
+  tasks.nudge();
   EXPECT_EQ(reviewed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
   release.set_value();
   tasks.wait_idle();
 }
 
-TEST(Background, StopEndsAfterTheRunningTaskAndDropsTheQueue) {
-  BackgroundTasks tasks;
+TEST(Background, WorkQueuedWithoutANudgeIsFoundAtTheNextPoll) {
+  Lanes queues(1);
+  BackgroundTasks tasks({queues.lane(0)}, std::chrono::milliseconds(20));
+  std::promise<void> ran;
+  queues.post(0, [&] { ran.set_value(); });  // as another instance queues it
+  EXPECT_EQ(ran.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}
+
+TEST(Background, StopEndsAfterTheRunningTaskAndTakesNoMore) {
+  Lanes queues(1);
+  BackgroundTasks tasks({queues.lane(0)}, std::chrono::seconds(60));
   std::promise<void> release;
   auto released = release.get_future().share();
   std::atomic<bool> started{false}, queued_ran{false};
-  tasks.post(Lane::reviews, [&, released] {
+  queues.post(0, [&, released] {
     started = true;
     released.wait();
   });
-  tasks.post(Lane::reviews, [&] { queued_ran = true; });
+  queues.post(0, [&] { queued_ran = true; });
+  tasks.nudge();
   while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_FALSE(tasks.stop(std::chrono::milliseconds(50)));  // still running
   release.set_value();
@@ -41,12 +82,14 @@ TEST(Background, StopEndsAfterTheRunningTaskAndDropsTheQueue) {
 }
 
 TEST(Background, AnyThrownValueLeavesTheWorkerRunning) {
-  BackgroundTasks tasks;
+  Lanes queues(1);
+  BackgroundTasks tasks({queues.lane(0)}, std::chrono::seconds(60));
   std::atomic<int> ran{0};
-  tasks.post(Lane::reviews, [] { throw 42; });
-  tasks.post(Lane::reviews, [] { throw std::runtime_error("失败"); });
-  tasks.post(Lane::reviews, [&] { ++ran; });
-  tasks.wait_idle();
+  queues.post(0, [] { throw 42; });
+  queues.post(0, [] { throw std::runtime_error("失败"); });
+  queues.post(0, [&] { ++ran; });
+  // A throw counts as "nothing found" for that look; the next looks take the rest.
+  for (int i = 0; i < 3 && ran == 0; ++i) tasks.wait_idle();
   EXPECT_EQ(ran, 1);
 }
 

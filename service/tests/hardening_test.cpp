@@ -4,6 +4,7 @@
 #include "platform/base64url.hpp"
 #include "raw_http.hpp"
 #include "storage/list_cache.hpp"
+#include "storage/records/ai_call_record.hpp"
 #include "test_service.hpp"
 
 namespace lumora::testing {
@@ -114,33 +115,43 @@ TEST(BodyNumbers, OutOfRangeNumbersAreFieldErrors) {
 
 TEST(ListCacheBound, KeepsAtMostItsLimitAndNeverAStaleList) {
   ListCache cache(3);
-  for (std::int64_t user = 1; user <= 10; ++user) {
-    auto look = cache.get("jobs", user);
-    cache.put("jobs", user, look.generation, std::make_shared<const std::string>("[]"));
-  }
+  for (std::int64_t user = 1; user <= 10; ++user) cache.put("jobs", user, 0, std::make_shared<const std::string>("[]"));
   EXPECT_LE(cache.size(), 3u);
 
-  // A reader that started before a write must not store what it read, even when the entry
-  // was dropped and made again meanwhile.
-  auto slow = cache.get("jobs", 42);
-  cache.invalidate("jobs", 42);
-  for (std::int64_t user = 100; user < 110; ++user) cache.get("jobs", user);
-  cache.put("jobs", 42, slow.generation, std::make_shared<const std::string>("stale"));
-  EXPECT_FALSE(cache.get("jobs", 42).text);
+  // A reader that saw version 4 before a write stores its text late, after a reader of version 5
+  // did: the older text must neither replace the newer one nor be given out for version 5.
+  cache.put("jobs", 42, 5, std::make_shared<const std::string>("fresh"));
+  cache.put("jobs", 42, 4, std::make_shared<const std::string>("stale"));
+  ASSERT_TRUE(cache.get("jobs", 42, 5));
+  EXPECT_EQ(*cache.get("jobs", 42, 5), "fresh");
+  EXPECT_FALSE(cache.get("jobs", 42, 4));
+  EXPECT_FALSE(cache.get("jobs", 42, 6));  // another instance changed the list since
 }
 
-TEST(AiCalls, LimitedPerUserOnly) {
-  AiCallLimit limit(3);
+TEST(AiCalls, LimitedPerUserAcrossInstancesUntilTheLeaseRunsOut) {
+  TestService s;
+  const auto first = *s.ctx().tokens.verify(s.sign_in("13800000031"), s.now());
+  const auto second = *s.ctx().tokens.verify(s.sign_in("13800000032"), s.now());
+  auto clock = [&s] { return s.now(); };
+  // Two limits on one database stand for two instances of the service.
+  AiCallLimit here(*s.ctx().db, clock, 3, 600);
+  AiCallLimit there(*s.ctx().db, clock, 3, 600);
   std::vector<AiCallLimit::Slot> held;
-  for (int i = 0; i < 3; ++i) {
-    auto slot = limit.try_acquire(1);
+  for (auto* limit : {&here, &there, &here}) {
+    auto slot = limit->try_acquire(first);
     ASSERT_TRUE(slot);
     held.push_back(std::move(*slot));
   }
-  EXPECT_FALSE(limit.try_acquire(1));
-  EXPECT_TRUE(limit.try_acquire(2));  // another user is not held back
+  EXPECT_FALSE(there.try_acquire(first));
+  EXPECT_TRUE(there.try_acquire(second));  // another user is not held back
   held.pop_back();
-  EXPECT_TRUE(limit.try_acquire(1));
+  EXPECT_TRUE(there.try_acquire(first));
+
+  // Calls of an instance killed mid-call are never released; they stop counting at their lease.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(start_ai_call(s.ctx().db->connection(), second, 3, s.now(), s.now() + 600));
+  EXPECT_FALSE(here.try_acquire(second));
+  s.advance(601);
+  EXPECT_TRUE(here.try_acquire(second));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ std::string one_text(sqlite3* db, const std::string& sql) {
 }
 
 // The schema as the second version left it: today's tables without AUTOINCREMENT on the user
-// records, without the token generation and without the index of codes by time.
+// records, without the token generation, the index of codes by time, and what several instances
+// share (the work queue, AI calls in flight, the jobs list version).
 void write_second_version(const std::filesystem::path& file) {
   const auto fresh_dir = file.parent_path() / "fresh";
   std::filesystem::create_directories(fresh_dir);
@@ -37,10 +38,11 @@ void write_second_version(const std::filesystem::path& file) {
   ASSERT_EQ(sqlite3_open((fresh_dir / "lumora.db").c_str(), &fresh), SQLITE_OK);
   ASSERT_EQ(sqlite3_open(file.c_str(), &old), SQLITE_OK);
   sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(fresh,
-                     "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
-                     "AND name != 'sms_codes_by_time' ORDER BY type = 'index'",
-                     -1, &stmt, nullptr);
+  sqlite3_prepare_v2(
+      fresh,
+      "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+      "AND name != 'sms_codes_by_time' AND tbl_name NOT IN ('work_items', 'ai_calls') ORDER BY type = 'index'",
+      -1, &stmt, nullptr);
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     if (sql.find("TABLE \"users\"") == std::string::npos && sql.find("TABLE users") == std::string::npos) {
@@ -50,7 +52,9 @@ void write_second_version(const std::filesystem::path& file) {
     run(old, sql);
   }
   sqlite3_finalize(stmt);
-  run(old, "ALTER TABLE users DROP COLUMN token_generation; PRAGMA user_version = 2;");
+  run(old,
+      "ALTER TABLE users DROP COLUMN token_generation; ALTER TABLE users DROP COLUMN jobs_version; "
+      "PRAGMA user_version = 2;");
   run(old,
       "INSERT INTO users (id, mobile, created_at) VALUES (1, '13800138000', 0);"
       "INSERT INTO jobs (id, user_id, title, jd_text, created_at, updated_at) VALUES (5, 1, '数据分析师', 'jd', 0, 0),"

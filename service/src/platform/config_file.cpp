@@ -23,6 +23,32 @@ std::filesystem::path default_config_file(const EnvLookup& env) {
   return {};
 }
 
+namespace {
+
+enum class StorageMember { read, invalid, unknown };
+
+// The settings of a service run as several instances over one database.
+StorageMember read_storage_member(const std::string& key, const OrderedJson& value, ConfigFile& config) {
+  if (key == "database_url") {
+    if (!value.is_string()) return StorageMember::invalid;
+    config.database_url = value.get<std::string>();
+    return StorageMember::read;
+  }
+  if (key == "work_lease_seconds") {
+    if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > 3600)
+      return StorageMember::invalid;
+    config.work_lease_seconds = value.get<int>();
+    return StorageMember::read;
+  }
+  return StorageMember::unknown;
+}
+
+const char* storage_member_rule(const std::string& key) {
+  return key == "database_url" ? " 应为数据库连接地址（空为内置 SQLite）" : " 应为 1–3600 的秒数";
+}
+
+}  // namespace
+
 std::expected<ConfigFile, std::string> read_config_file(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) return std::unexpected("无法读取配置文件：" + file.string());
@@ -67,6 +93,8 @@ std::expected<ConfigFile, std::string> read_config_file(const std::filesystem::p
     } else if (key == "ai") {
       if (!value.is_object()) return std::unexpected(where(file, key) + " 应为对象");
       config.ai = value;
+    } else if (auto storage = read_storage_member(key, value, config); storage != StorageMember::unknown) {
+      if (storage == StorageMember::invalid) return std::unexpected(where(file, key) + storage_member_rule(key));
     } else {
       // A misspelt member would otherwise be ignored without a word.
       return std::unexpected(where(file, key) + " 不是已知的配置项");

@@ -17,6 +17,8 @@ struct ConfigFile {
   std::optional<int> port;
   std::optional<std::vector<std::string>> public_hosts;
   std::optional<std::vector<std::string>> allowed_origins;
+  std::optional<std::string> database_url;
+  std::optional<int> work_lease_seconds;
   // The "ai" member, handed to the AI engine's settings as it is.
   nlohmann::ordered_json ai = nlohmann::ordered_json::object();
 };

@@ -24,15 +24,15 @@ std::optional<std::string> process_env(const char* name) {
 
 std::string usage_text() {
   return "用法：lumora-service [--config 文件] [--data-dir 目录] [--port 端口] [--listen 地址] [--public-host 主机名]… "
-         "[--allowed-origin 来源]…\n"
+         "[--allowed-origin 来源]… [--database-url 地址]\n"
          "      lumora-service admin [--data-dir 目录] code --mobile 手机号     "
          "最近一次发往该号码的验证码（本地发件箱）\n"
-         "      lumora-service admin [--data-dir 目录] feedbacks | optimizations\n"
+         "      lumora-service admin [--data-dir 目录] [--database-url 地址] feedbacks | optimizations\n"
          "      lumora-service admin [--data-dir 目录] notify (--user 编号|--mobile 手机号|--all)\n"
          "                           --title 标题 --content 内容 [--type 类型]\n"
          "\n"
          "配置文件（JSON，默认 ~/.config/lumora/service.json；环境变量优先于它，命令行参数优先于环境变量）：\n"
-         "  data_dir, listen, port, public_hosts, allowed_origins,\n"
+         "  data_dir, listen, port, public_hosts, allowed_origins, database_url, work_lease_seconds,\n"
          "  ai: base_url, api_key, model, asr_base_url, asr_api_key, asr_model,\n"
          "      timeout_seconds, connect_timeout_seconds, speech\n"
          "\n"
@@ -47,6 +47,7 @@ std::string usage_text() {
          "）\n"
          "  LUMORA_PUBLIC_HOSTS      为他人提供服务时接受的主机名，逗号分隔\n"
          "  LUMORA_ALLOWED_ORIGINS   允许调用本服务的网页来源（如开发服务器 http://localhost:5173），逗号分隔\n"
+         "  LUMORA_DATABASE_URL      PostgreSQL 连接地址（多个实例共用）；不设置则使用数据目录中的 SQLite\n"
          "  LUMORA_AI_BASE_URL       OpenAI 兼容接口地址（含 /v1）；不设置则使用离线规则引擎\n"
          "  LUMORA_AI_API_KEY        接口密钥\n"
          "  LUMORA_AI_MODEL          对话模型\n"
@@ -90,6 +91,7 @@ struct ArgumentSettings {
   std::optional<int> port;
   std::vector<std::string> public_hosts;
   std::vector<std::string> allowed_origins;
+  std::optional<std::string> database_url;
 };
 
 // The flags themselves: help, admin and the values the others name.
@@ -116,6 +118,10 @@ std::expected<void, std::string> read_arguments(const std::vector<std::string>& 
       auto v = value();
       if (!v) return std::unexpected(v.error());
       given.data_dir = *v;
+    } else if (a == "--database-url") {
+      auto v = value();
+      if (!v) return std::unexpected(v.error());
+      given.database_url = *v;
     } else if (a == "--port" && !cl.admin) {
       auto v = value();
       if (!v) return std::unexpected(v.error());
@@ -176,6 +182,8 @@ std::expected<void, std::string> settle_config(const ConfigFile& file, const Env
   if (file.port) config.port = *file.port;
   if (file.public_hosts) config.public_hosts = *file.public_hosts;
   if (file.allowed_origins) config.allowed_origins = *file.allowed_origins;
+  if (file.database_url) config.database_url = *file.database_url;
+  if (file.work_lease_seconds) config.work_lease_seconds = *file.work_lease_seconds;
 
   if (auto v = env("LUMORA_DATA_DIR")) config.data_dir = *v;
   if (auto v = env("LUMORA_LISTEN")) config.listen_address = *v;
@@ -186,12 +194,14 @@ std::expected<void, std::string> settle_config(const ConfigFile& file, const Env
   }
   if (auto v = env("LUMORA_PUBLIC_HOSTS")) config.public_hosts = split_hosts(*v);
   if (auto v = env("LUMORA_ALLOWED_ORIGINS")) config.allowed_origins = split_hosts(*v);
+  if (auto v = env("LUMORA_DATABASE_URL")) config.database_url = *v;
 
   if (given.data_dir) config.data_dir = *given.data_dir;
   if (given.listen_address) config.listen_address = *given.listen_address;
   if (given.port) config.port = *given.port;
   if (!given.public_hosts.empty()) config.public_hosts = given.public_hosts;
   if (!given.allowed_origins.empty()) config.allowed_origins = given.allowed_origins;
+  if (given.database_url) config.database_url = *given.database_url;
   return {};
 }
 

@@ -23,6 +23,12 @@ struct ServiceConfig {
   // The configuration file that was read (empty: none), and its AI provider settings.
   std::filesystem::path config_file;
   nlohmann::ordered_json ai_settings = nlohmann::ordered_json::object();
+  // PostgreSQL connection string or URL shared by every instance of the service; empty: the
+  // SQLite file in the data directory (one instance).
+  std::string database_url;
+  // How long an instance holds a piece of background work without saying it is still on it;
+  // work held by an instance that was killed is taken up by another after this.
+  int work_lease_seconds = 30;
   // The program started to read uploaded files (this service's own executable unless a test
   // names the built service).
   std::filesystem::path document_reader;

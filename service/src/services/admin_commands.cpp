@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app_context.hpp"
 #include "http/envelope.hpp"
 #include "http/json_body.hpp"
 #include "platform/clock.hpp"
@@ -92,11 +93,11 @@ int run_admin_command(const ServiceConfig& config, const std::vector<std::string
   }
   if (args[0] == "code") return latest_code(config, args, out, err);
   const auto file = config.data_dir / "lumora.db";
-  if (!std::filesystem::exists(file)) {
+  if (config.database_url.empty() && !std::filesystem::exists(file)) {
     err << "数据目录中没有数据库：" << file.string() << "\n";
     return 1;
   }
-  auto db = Database::open(file);
+  auto db = open_database(config);
   if (!db) {
     err << db.error() << "\n";
     return 1;

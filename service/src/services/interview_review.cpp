@@ -6,6 +6,7 @@
 #include "ai/engine_factory.hpp"
 #include "ai/feature_source.hpp"
 #include "services/ai_services.hpp"
+#include "services/background_work.hpp"
 #include "storage/records/interview_record.hpp"
 #include "storage/records/job_record.hpp"
 
@@ -60,13 +61,15 @@ void write_review(AppContext& ctx, const AiServices& services, std::int64_t user
 }  // namespace
 
 void on_interview_finished(AppContext& ctx, std::int64_t user_id, std::int64_t interview_id) {
-  // Without the AI engines the interview stays "reviewing".
+  // Without the AI engines the interview stays "reviewing" (queued again at the next start).
+  if (!ai_services(ctx)) return;
+  queue_background_work(ctx, kInterviewReviewWork, interview_id, user_id, Json::object(), false);
+}
+
+void review_interview_now(AppContext& ctx, std::int64_t user_id, std::int64_t interview_id) {
+  // The services are held for the whole review whatever the context does meanwhile.
   auto services = ai_services(ctx);
-  if (!services) return;
-  // The services are shared with the task so they outlive it whatever the context does.
-  ctx.background->post(BackgroundTasks::Lane::reviews, [&ctx, user_id, interview_id, services] {
-    write_review(ctx, *services, user_id, interview_id);
-  });
+  if (services) write_review(ctx, *services, user_id, interview_id);
 }
 
 }  // namespace lumora

@@ -2,7 +2,8 @@
 
 #include <iostream>
 
-#include "services/interview_review.hpp"
+#include "services/ai_services.hpp"
+#include "services/background_work.hpp"
 #include "services/resume_text.hpp"
 #include "storage/records/interview_record.hpp"
 #include "storage/records/resume_record.hpp"
@@ -17,10 +18,13 @@ void requeue_pending_work(AppContext& ctx) {
     reviews = interviews_awaiting_review(db);
     pictures = resumes_with_text(db, picture_text_placeholder());
   }
-  for (const auto& r : reviews) on_interview_finished(ctx, r.user_id, r.interview_id);
-  for (const auto& p : pictures) {
-    if (auto file = ctx.media.resume_path(p.ref.stored_name)) read_text_later(ctx, p.ref, *file, p.file_type);
-  }
+  // Work another instance holds, or that is queued already, stays as it is.
+  if (ai_services(ctx))
+    for (const auto& r : reviews)
+      queue_background_work(ctx, kInterviewReviewWork, r.interview_id, r.user_id, Json::object(), false);
+  for (const auto& p : pictures)
+    queue_background_work(ctx, kResumeTextWork, p.ref.resume_id, p.ref.user_id,
+                          Json{{"stored_name", p.ref.stored_name}, {"file_type", p.file_type}}, false);
   if (!reviews.empty() || !pictures.empty())
     std::cout << "继续未完成的后台任务：复盘 " << reviews.size() << " 个，图片简历 " << pictures.size() << " 份"
               << std::endl;

@@ -4,6 +4,7 @@
 
 #include "platform/ascii_lower.hpp"
 #include "platform/document_reader.hpp"
+#include "services/background_work.hpp"
 #include "storage/records/resume_record.hpp"
 
 namespace lumora {
@@ -42,22 +43,26 @@ void on_resume_stored(AppContext& ctx, const ResumeFileRef& ref, const std::file
     // No text layer: a scan, recognised like a picture.
   }
   set_text(ctx, ref, kOcrPlaceholder, false);
-  read_text_later(ctx, ref, file, file_type);
+  read_text_later(ctx, ref, file_type);
 }
 
-void read_text_later(AppContext& ctx, const ResumeFileRef& ref, const std::filesystem::path& file,
-                     std::string_view file_type) {
+void read_text_later(AppContext& ctx, const ResumeFileRef& ref, std::string_view file_type) {
+  // A newer file of the same resume replaces the request for the older one.
+  queue_background_work(ctx, kResumeTextWork, ref.resume_id, ref.user_id,
+                        Json{{"stored_name", ref.stored_name}, {"file_type", std::string(file_type)}}, true);
+}
+
+void read_text_now(AppContext& ctx, const ResumeFileRef& ref, std::string_view file_type) {
   const auto how = ascii_lower(file_type) == "pdf" ? DocumentReading::pdf_scan : DocumentReading::picture;
-  ctx.background->post(BackgroundTasks::Lane::documents, [&ctx, ref, file, how] {
-    // The file is gone when a newer upload replaced this resume; nothing is left to update.
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    auto text = read_document(ctx.config.document_reader, how, file);
-    if (!text) std::cerr << "简历 " << ref.resume_id << " 图片识别失败：" << text.error() << std::endl;
-    // Without text the placeholder goes, so nobody waits for a result that will not come.
-    const std::string found = text ? *text : text.error() == kDocumentTooComplex ? kDocumentTooComplex : "";
-    set_text(ctx, ref, found, true);
-  });
+  // The file is gone when a newer upload replaced this resume; nothing is left to update.
+  auto file = ctx.media.resume_path(ref.stored_name);
+  std::error_code ec;
+  if (!file || !std::filesystem::exists(*file, ec)) return;
+  auto text = read_document(ctx.config.document_reader, how, *file);
+  if (!text) std::cerr << "简历 " << ref.resume_id << " 图片识别失败：" << text.error() << std::endl;
+  // Without text the placeholder goes, so nobody waits for a result that will not come.
+  const std::string found = text ? *text : text.error() == kDocumentTooComplex ? kDocumentTooComplex : "";
+  set_text(ctx, ref, found, true);
 }
 
 const char* picture_text_placeholder() { return kOcrPlaceholder; }

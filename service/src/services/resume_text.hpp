@@ -14,10 +14,11 @@ namespace lumora {
 void on_resume_stored(AppContext& ctx, const ResumeFileRef& ref, const std::filesystem::path& file,
                       std::string_view file_type);
 
-// Recognises a picture's or a scanned PDF's text in the background (documents lane) and
-// replaces the placeholder with it; also used at start for readings that were cut short.
-void read_text_later(AppContext& ctx, const ResumeFileRef& ref, const std::filesystem::path& file,
-                     std::string_view file_type);
+// Queues the recognition of a picture's or a scanned PDF's text (documents lane), which then
+// replaces the placeholder; also used at start for readings that were cut short.
+void read_text_later(AppContext& ctx, const ResumeFileRef& ref, std::string_view file_type);
+// The recognition itself, as a background worker runs it.
+void read_text_now(AppContext& ctx, const ResumeFileRef& ref, std::string_view file_type);
 // The text a resume holds until its text has been recognised.
 const char* picture_text_placeholder();
 

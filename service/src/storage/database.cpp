@@ -1,28 +1,28 @@
 #include "storage/database.hpp"
 
 #include "storage/database_schema.hpp"
+#include "storage/postgres_connection.hpp"
+#include "storage/sqlite_connection.hpp"
 
 namespace lumora {
 
 Database::Lease::~Lease() {
-  if (handle_) owner_->give_back(handle_);
-}
-
-void Database::Lease::exec(std::string_view sql) const {
-  std::string text(sql);
-  char* message = nullptr;
-  if (sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string error = message ? message : "unknown";
-    sqlite3_free(message);
-    throw DatabaseError("exec: " + error);
-  }
+  if (connection_) owner_->give_back(std::move(connection_));
 }
 
 std::expected<std::unique_ptr<Database>, std::string> Database::open(const std::filesystem::path& file) {
-  std::unique_ptr<Database> db(new Database(file));
-  auto first = db->open_handle();
+  return open_with(SqlDialect::sqlite, [file] { return open_sqlite_connection(file); });
+}
+
+std::expected<std::unique_ptr<Database>, std::string> Database::open_postgres(const std::string& url) {
+  return open_with(SqlDialect::postgres, [url] { return open_postgres_connection(url); });
+}
+
+std::expected<std::unique_ptr<Database>, std::string> Database::open_with(SqlDialect dialect, Opener opener) {
+  std::unique_ptr<Database> db(new Database(dialect, std::move(opener)));
+  auto first = db->opener_();
   if (!first) return std::unexpected(first.error());
-  db->idle_.push_back(*first);
+  db->idle_.push_back(std::move(*first));
   try {
     auto lease = db->connection();
     migrate_schema(lease);
@@ -32,57 +32,33 @@ std::expected<std::unique_ptr<Database>, std::string> Database::open(const std::
   return db;
 }
 
-Database::~Database() {
-  for (sqlite3* h : idle_) sqlite3_close_v2(h);
-}
-
-std::expected<sqlite3*, std::string> Database::open_handle() {
-  sqlite3* h = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(file_.c_str(), &h, flags, nullptr) != SQLITE_OK) {
-    std::string error = h ? sqlite3_errmsg(h) : "out of memory";
-    sqlite3_close_v2(h);
-    return std::unexpected("无法打开数据库 " + file_.string() + "：" + error);
-  }
-  sqlite3_busy_timeout(h, 5000);
-  const char* pragmas =
-      "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL; "
-      "PRAGMA secure_delete=ON;";
-  char* message = nullptr;
-  if (sqlite3_exec(h, pragmas, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close_v2(h);
-    return std::unexpected("数据库设置失败：" + error);
-  }
-  return h;
-}
-
 Database::Lease Database::connection() {
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
-      sqlite3* h = idle_.back();
+      auto connection = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, h);
+      return Lease(*this, std::move(connection));
     }
   }
-  auto h = open_handle();
-  if (!h) throw DatabaseError(h.error());
-  return Lease(*this, *h);
+  auto connection = opener_();
+  if (!connection) throw DatabaseError(connection.error());
+  return Lease(*this, std::move(*connection));
 }
 
-void Database::give_back(sqlite3* handle) {
+void Database::give_back(std::unique_ptr<SqlConnection> connection) {
+  // A connection the server dropped, or one left inside a transaction, is not handed out again.
+  if (!connection->reusable()) return;
   std::lock_guard lock(mutex_);
-  idle_.push_back(handle);
+  idle_.push_back(std::move(connection));
 }
 
-Transaction::Transaction(const Database::Lease& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(const Database::Lease& db, std::int64_t serialize_key) : db_(db) {
+  db_.raw().begin(serialize_key);
+}
 
 Transaction::~Transaction() {
-  if (!done_) {
-    sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
+  if (!done_) db_.raw().rollback();
 }
 
 void Transaction::commit() {

@@ -1,60 +1,76 @@
 #pragma once
-#include <sqlite3.h>
-
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "storage/sqlite_statement.hpp"
+#include "storage/sql_connection.hpp"
+#include "storage/statement.hpp"
 
 namespace lumora {
 
-// Pool of SQLite connections on one file (WAL: readers run beside the single writer).
+// Transactions that must not interleave with any other (the default) share this key; others are
+// keyed by the one user whose rows they change (see Transaction).
+constexpr std::int64_t kSerializeAll = 0;
+
+// Pool of connections to the service's database: the SQLite file in the data directory, or a
+// PostgreSQL server shared by several instances of the service.
 class Database {
  public:
   class Lease {
    public:
-    Lease(Database& owner, sqlite3* handle) : owner_(&owner), handle_(handle) {}
-    Lease(Lease&& other) noexcept : owner_(other.owner_), handle_(other.handle_) { other.handle_ = nullptr; }
+    Lease(Database& owner, std::unique_ptr<SqlConnection> connection)
+        : owner_(&owner), connection_(std::move(connection)) {}
+    Lease(Lease&& other) noexcept = default;
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     ~Lease();
-    sqlite3* handle() const { return handle_; }
-    Statement prepare(std::string_view sql) const { return Statement(handle_, sql); }
-    void exec(std::string_view sql) const;
-    std::int64_t last_insert_id() const { return sqlite3_last_insert_rowid(handle_); }
-    int changes() const { return sqlite3_changes(handle_); }
+    Statement prepare(std::string_view sql) const { return Statement(connection_->prepare(sql)); }
+    void exec(std::string_view sql) const { connection_->exec(sql); }
+    std::int64_t last_insert_id() const { return connection_->last_insert_id(); }
+    std::int64_t changes() const { return connection_->changes(); }
+    SqlDialect dialect() const { return connection_->dialect(); }
+    SqlConnection& raw() const { return *connection_; }
 
    private:
     Database* owner_;
-    sqlite3* handle_;
+    std::unique_ptr<SqlConnection> connection_;
   };
 
+  using Opener = std::function<std::expected<std::unique_ptr<SqlConnection>, std::string>()>;
+
+  // The SQLite file, created and brought up to the newest schema.
   static std::expected<std::unique_ptr<Database>, std::string> open(const std::filesystem::path& file);
-  ~Database();
+  // The PostgreSQL database a libpq URL names, brought up to the newest schema.
+  static std::expected<std::unique_ptr<Database>, std::string> open_postgres(const std::string& url);
+  ~Database() = default;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   Lease connection();
+  SqlDialect dialect() const { return dialect_; }
 
  private:
-  explicit Database(std::filesystem::path file) : file_(std::move(file)) {}
-  std::expected<sqlite3*, std::string> open_handle();
-  void give_back(sqlite3* handle);
+  Database(SqlDialect dialect, Opener opener) : dialect_(dialect), opener_(std::move(opener)) {}
+  static std::expected<std::unique_ptr<Database>, std::string> open_with(SqlDialect dialect, Opener opener);
+  void give_back(std::unique_ptr<SqlConnection> connection);
 
-  std::filesystem::path file_;
+  SqlDialect dialect_;
+  Opener opener_;
   std::mutex mutex_;
-  std::vector<sqlite3*> idle_;
+  std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 
-// BEGIN IMMEDIATE … COMMIT; rolls back when left without commit (errors, early returns).
+// A write transaction; rolls back when left without commit (errors, early returns).
+// `serialize_key`: transactions with the same key run one after another across every instance of
+// the service; a user's id serializes only that user's writes.
 class Transaction {
  public:
-  explicit Transaction(const Database::Lease& db);
+  explicit Transaction(const Database::Lease& db, std::int64_t serialize_key = kSerializeAll);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

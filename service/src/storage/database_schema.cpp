@@ -1,5 +1,7 @@
 #include "storage/database_schema.hpp"
 
+#include "storage/postgres_schema.hpp"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -11,7 +13,7 @@ namespace lumora {
 namespace {
 
 // Append new steps at the end; never edit a step that has shipped.
-constexpr std::array<const char*, 4> kMigrations = {
+constexpr std::array<const char*, 5> kMigrations = {
     R"sql(
 CREATE TABLE users (
   -- AUTOINCREMENT: a removed account's id is never given to someone else, so its old
@@ -163,6 +165,30 @@ CREATE INDEX sign_in_failures_by_time ON sign_in_failures(failed_at);
     "ALTER TABLE users ADD COLUMN token_generation INTEGER NOT NULL DEFAULT 0;"
     // All codes sent in the last hour are counted at every send.
     "CREATE INDEX sms_codes_by_time ON sms_codes(sent_at);",
+    // Several instances of the service share one database (see postgres_schema.cpp, which mirrors
+    // this step): background work is a queue any instance takes from, AI calls in flight are
+    // counted in the database, and a version per user tells every instance its jobs list changed.
+    R"sql(
+CREATE TABLE work_items (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kind TEXT NOT NULL,
+  subject_id INTEGER NOT NULL,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  detail TEXT NOT NULL DEFAULT '{}',
+  ticket INTEGER NOT NULL DEFAULT 0,
+  lease_until INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  UNIQUE (kind, subject_id)
+);
+CREATE INDEX work_items_by_kind ON work_items(kind, lease_until, id);
+CREATE TABLE ai_calls (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  lease_until INTEGER NOT NULL
+);
+CREATE INDEX ai_calls_by_user ON ai_calls(user_id, lease_until);
+ALTER TABLE users ADD COLUMN jobs_version INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 std::vector<std::string> words_after(std::string_view text, std::string_view head) {
@@ -220,6 +246,10 @@ void apply_step(const Database::Lease& db, std::string_view step) {
 }  // namespace
 
 void migrate_schema(const Database::Lease& db) {
+  if (db.dialect() == SqlDialect::postgres) {
+    migrate_postgres_schema(db);
+    return;
+  }
   std::size_t applied = 0;
   {
     auto version = db.prepare("PRAGMA user_version");

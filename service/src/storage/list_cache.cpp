@@ -15,37 +15,34 @@ ListCache::Entry& ListCache::entry(std::string_view list, std::int64_t user_id) 
   }
   recent_.push_front(key);
   auto& e = entries_[std::move(key)];
-  e.generation = counter_;
   e.use = recent_.begin();
   return e;
 }
 
-ListCache::Lookup ListCache::get(std::string_view list, std::int64_t user_id) {
+ListCache::Text ListCache::get(std::string_view list, std::int64_t user_id, std::int64_t version) {
   std::lock_guard lock(mutex_);
-  auto& e = entry(list, user_id);
-  return {e.text, e.generation};
+  auto it = entries_.find(Key{std::string(list), user_id});
+  if (it == entries_.end() || it->second.version != version) return nullptr;
+  recent_.splice(recent_.begin(), recent_, it->second.use);
+  return it->second.text;
 }
 
-void ListCache::put(std::string_view list, std::int64_t user_id, std::uint64_t generation, Text text) {
+void ListCache::put(std::string_view list, std::int64_t user_id, std::int64_t version, Text text) {
   std::lock_guard lock(mutex_);
   auto& e = entry(list, user_id);
-  if (e.generation == generation) e.text = std::move(text);
+  if (version < e.version) return;
+  e.version = version;
+  e.text = std::move(text);
 }
 
-void ListCache::invalidate(std::string_view list, std::int64_t user_id) {
+void ListCache::forget_user(std::int64_t user_id) {
   std::lock_guard lock(mutex_);
-  auto& e = entry(list, user_id);
-  e.generation = ++counter_;
-  e.text.reset();
-}
-
-void ListCache::invalidate_user(std::int64_t user_id) {
-  std::lock_guard lock(mutex_);
-  ++counter_;
-  for (auto& [key, e] : entries_) {
-    if (key.second == user_id) {
-      e.generation = counter_;
-      e.text.reset();
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->first.second == user_id) {
+      recent_.erase(it->second.use);
+      it = entries_.erase(it);
+    } else {
+      ++it;
     }
   }
 }

@@ -11,30 +11,28 @@
 namespace lumora {
 
 // Rendered JSON text of a user's list (e.g. every job), kept between reads because the client
-// reloads all lists after each change. Every write to such a list calls invalidate(); a reader
-// stores its text only when no invalidation happened while it was reading. At most
-// `max_entries` lists are kept; the least recently read go first.
+// reloads all lists after each change. Each text is kept under the list's version as the
+// database had it before the list was read; every write to the list raises that version in the
+// same transaction, on whichever instance of the service it happens, so a text is only given
+// out while nothing has changed since. At most `max_entries` lists are kept; the least recently
+// read go first.
 class ListCache {
  public:
   using Text = std::shared_ptr<const std::string>;
 
-  struct Lookup {
-    Text text;                 // set when cached
-    std::uint64_t generation;  // pass to put() after reading the list afresh
-  };
-
   explicit ListCache(std::size_t max_entries = 2048) : max_entries_(max_entries) {}
 
-  Lookup get(std::string_view list, std::int64_t user_id);
-  void put(std::string_view list, std::int64_t user_id, std::uint64_t generation, Text text);
-  void invalidate(std::string_view list, std::int64_t user_id);
-  void invalidate_user(std::int64_t user_id);
+  // The text kept for exactly this version, or nothing.
+  Text get(std::string_view list, std::int64_t user_id, std::int64_t version);
+  // Keeps `text` as read after seeing `version`; an older version never replaces a newer one.
+  void put(std::string_view list, std::int64_t user_id, std::int64_t version, Text text);
+  void forget_user(std::int64_t user_id);
   std::size_t size();
 
  private:
   using Key = std::pair<std::string, std::int64_t>;
   struct Entry {
-    std::uint64_t generation = 0;
+    std::int64_t version = -1;
     Text text;
     std::list<Key>::iterator use;
   };
@@ -42,9 +40,6 @@ class ListCache {
 
   std::size_t max_entries_;
   std::mutex mutex_;
-  // Generations come from one counter, so an entry dropped and made again never reuses the
-  // generation a slow reader still holds.
-  std::uint64_t counter_ = 0;
   std::map<Key, Entry, std::less<>> entries_;
   std::list<Key> recent_;  // most recently used first
 };

@@ -34,7 +34,7 @@ std::expected<Json, ApiError> delete_account(AppContext& ctx, const httplib::Req
   // Forgotten before the rows go, so no request passes on the remembered entry meanwhile.
   ctx.known_users->forget(user);
   const auto files = remove_user(ctx.db->connection(), user);
-  ctx.lists->invalidate_user(user);
+  ctx.lists->forget_user(user);
   for (const auto& name : files) ctx.media.remove_resume(name);
   return Json(nullptr);
 }

@@ -54,35 +54,55 @@ Json list_jobs(const Database::Lease& db, std::int64_t user_id) {
   return list;
 }
 
+namespace {
+
+// Raised in the same transaction as every change to the user's jobs (see ListCache).
+void bump_jobs_version(const Database::Lease& db, std::int64_t user_id) {
+  db.prepare("UPDATE users SET jobs_version = jobs_version + 1 WHERE id = ?").bind_all(user_id).run();
+}
+
+}  // namespace
+
 ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, std::int64_t user_id) {
-  auto cached = lists.get(kJobsList, user_id);
-  if (cached.text) return cached.text;
+  std::int64_t version = 0;
+  {
+    auto row = db.prepare("SELECT jobs_version FROM users WHERE id = ?");
+    row.bind_all(user_id);
+    if (row.step()) version = row.integer(0);
+  }
+  if (auto cached = lists.get(kJobsList, user_id, version)) return cached;
   auto text = std::make_shared<const std::string>(ok_body_text(dump_json(list_jobs(db, user_id))));
-  lists.put(kJobsList, user_id, cached.generation, text);
+  lists.put(kJobsList, user_id, version, text);
   return text;
 }
 
-std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, const JobFields& job,
+std::optional<Json> create_job(const Database::Lease& db, std::int64_t user_id, const JobFields& job,
                                std::int64_t now) {
-  db.prepare(
+  std::int64_t id = 0;
+  {
+    Transaction tx(db, user_id);
+    auto row = db.prepare(
         "INSERT INTO jobs (user_id, title, company, salary, experience, education, jd_text, ai_description, "
         "responsibilities, requirements, skills, source, created_at, updated_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .bind_all(user_id, job.title.value_or(""), job.company.value_or(""), job.salary.value_or(""),
-                job.experience.value_or(""), job.education.value_or(""), job.jd_text.value_or(""),
-                job.ai_description.value_or(""), list_text(job.responsibilities, Json::array()),
-                list_text(job.requirements, Json::array()), list_text(job.skills, Json::array()),
-                job.source.value_or(""), now, now)
-      .run();
-  const auto id = db.last_insert_id();
-  lists.invalidate(kJobsList, user_id);
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
+    row.bind_all(user_id, job.title.value_or(""), job.company.value_or(""), job.salary.value_or(""),
+                 job.experience.value_or(""), job.education.value_or(""), job.jd_text.value_or(""),
+                 job.ai_description.value_or(""), list_text(job.responsibilities, Json::array()),
+                 list_text(job.requirements, Json::array()), list_text(job.skills, Json::array()),
+                 job.source.value_or(""), now, now);
+    if (!row.step()) return std::nullopt;
+    id = row.integer(0);
+    row.run();
+    bump_jobs_version(db, user_id);
+    tx.commit();
+  }
   return find_job(db, user_id, id);
 }
 
-std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id,
+std::optional<Json> update_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id,
                                const JobFields& job, std::int64_t now) {
   {
-    Transaction tx(db);
+    Transaction tx(db, user_id);
     auto current = find_job(db, user_id, job_id);
     if (!current) return std::nullopt;
     const Json& c = *current;
@@ -97,16 +117,18 @@ std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std:
                   list_text(job.requirements, c["requirements"]), list_text(job.skills, c["skills"]), now, job_id,
                   user_id)
         .run();
+    bump_jobs_version(db, user_id);
     tx.commit();
   }
-  lists.invalidate(kJobsList, user_id);
   return find_job(db, user_id, job_id);
 }
 
-bool remove_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id) {
+bool remove_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id) {
+  Transaction tx(db, user_id);
   db.prepare("DELETE FROM jobs WHERE id = ? AND user_id = ?").bind_all(job_id, user_id).run();
   if (db.changes() == 0) return false;
-  lists.invalidate(kJobsList, user_id);
+  bump_jobs_version(db, user_id);
+  tx.commit();
   return true;
 }
 

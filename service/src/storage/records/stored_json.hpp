@@ -4,7 +4,7 @@
 
 #include "http/api_error.hpp"
 #include "platform/time_text.hpp"
-#include "storage/sqlite_statement.hpp"
+#include "storage/statement.hpp"
 
 namespace lumora {
 
