@@ -12,7 +12,7 @@ TEST_BUILD_DIR="${LUMORA_BUILD_DIR:-$ROOT/build-test}"
 APT_PACKAGES=(
   g++ cmake pkg-config make
   libwebkit2gtk-4.1-dev libfontconfig-dev libbrotli-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev
-  libcpp-httplib-dev libsqlite3-dev libssl-dev libre2-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libssl-dev libre2-dev
   libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
   xvfb xauth x11-utils libxtst-dev imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei
@@ -110,6 +110,46 @@ start_xvfb() {
   done
   export DISPLAY=":$display"
   log "Xvfb on $DISPLAY (pid $XVFB_PID)"
+}
+
+# start_test_postgres [durable]: a private PostgreSQL cluster in a temporary directory, reached
+# through a Unix socket there (no port to collide with), run as the postgres user when started
+# as root. Sets PG_PID, PG_DIR and TEST_DATABASE_URL (database lumora_test). Without "durable"
+# it trades crash safety for speed, which only tests may do.
+start_test_postgres() {
+  local bin
+  bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+  PG_DIR="$(mktemp -d /tmp/lumora-pg-XXXXXX)"
+  local as=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres: "$PG_DIR"
+    as=(setpriv --reuid=postgres --regid=postgres --init-groups)
+  fi
+  "${as[@]}" "$bin/initdb" -D "$PG_DIR/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 ||
+    { cat "$PG_DIR/initdb.log" >&2; return 1; }
+  local speed=(-c fsync=off -c synchronous_commit=off -c full_page_writes=off)
+  [ "${1:-}" = durable ] && speed=()
+  "${as[@]}" "$bin/postgres" -D "$PG_DIR/data" -k "$PG_DIR" -c listen_addresses='' -c max_connections=300 \
+    "${speed[@]}" >"$PG_DIR/server.log" 2>&1 &
+  PG_PID=$!
+  local ready=""
+  for _ in $(seq 1 100); do
+    if "$bin/pg_isready" -q -h "$PG_DIR" -U postgres; then ready=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$ready" ] || { cat "$PG_DIR/server.log" >&2; return 1; }
+  "$bin/psql" -q -h "$PG_DIR" -U postgres -d postgres -c "CREATE DATABASE lumora_test" >/dev/null
+  TEST_DATABASE_URL="postgresql:///lumora_test?host=$PG_DIR&user=postgres"
+  log "PostgreSQL in $PG_DIR (pid $PG_PID)"
+}
+
+# Fast shutdown by the server's own pid, then the directory goes.
+stop_test_postgres() {
+  [ -n "${PG_PID:-}" ] || return 0
+  kill -INT "$PG_PID" 2>/dev/null || true
+  wait "$PG_PID" 2>/dev/null || true
+  PG_PID=""
+  rm -rf "$PG_DIR"
 }
 
 stop_pid() {

@@ -33,6 +33,7 @@ std::expected<std::unique_ptr<AppContext>, std::string> open_app_context(const S
       MediaStore(config.data_dir / "media"),
       std::move(clock),
   });
+  ctx->known_users = std::make_unique<KnownUsers>(ctx->db->dialect() == SqlDialect::sqlite);
   ctx->ai_calls = std::make_unique<AiCallLimit>(*ctx->db, ctx->clock, 3);
   ctx->background = start_background_work(*ctx);
   return ctx;

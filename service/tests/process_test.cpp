@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "service_process.hpp"
 #include "test_service.hpp"
 
 extern char** environ;
@@ -67,49 +68,6 @@ TEST(Process, PrintsItsAddressAndStopsCleanlyOnSignals) {
 
 namespace lumora::testing {
 namespace {
-
-struct Running {
-  pid_t pid = 0;
-  int port = 0;
-};
-
-Running start_service(const std::filesystem::path& data) {
-  int out[2];
-  EXPECT_EQ(::pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string dir = data.string();
-  const char* argv[] = {LUMORA_SERVICE_BINARY, "--data-dir", dir.c_str(), "--port", "0", nullptr};
-  Running r;
-  EXPECT_EQ(posix_spawn(&r.pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  FILE* lines = ::fdopen(out[0], "r");
-  char buf[256] = {};
-  // Lines before the ready line (resumed work) are skipped.
-  while (std::fgets(buf, sizeof buf, lines)) {
-    std::string line(buf);
-    const auto at = line.find("listening on http://127.0.0.1:");
-    if (at != std::string::npos) {
-      r.port = std::stoi(line.substr(at + std::string("listening on http://127.0.0.1:").size()));
-      break;
-    }
-  }
-  std::fclose(lines);
-  return r;
-}
-
-Json call(int port, const std::string& method, const std::string& path, const Json& body, const std::string& token) {
-  httplib::Client c("127.0.0.1", port);
-  httplib::Headers headers;
-  if (!token.empty()) headers.emplace("Authorization", "JWT " + token);
-  auto r = method == "GET" ? c.Get("/api/app/" + path, headers)
-                           : c.Post("/api/app/" + path, headers, body.dump(), "application/json");
-  if (!r) return Json();
-  return Json::parse(r->body, nullptr, false);
-}
 
 TEST(Process, StopsPromptlyDuringALongReviewAndFinishesItAtTheNextStart) {
   char pattern[] = "/tmp/lumora-service-proc-XXXXXX";

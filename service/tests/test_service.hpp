@@ -17,6 +17,7 @@
 #include "app_context.hpp"
 #include "http/api_error.hpp"
 #include "http/service_server.hpp"
+#include "test_database.hpp"
 
 namespace lumora::testing {
 
@@ -38,6 +39,7 @@ class TestService {
     ServiceConfig config;
     config.data_dir = dir_ / "data";
     config.allowed_origins = std::move(allowed_origins);
+    config.database_url = database_.url();
 #ifdef LUMORA_SERVICE_BINARY
     // Uploaded files are read by the service's own executable, not by this test program.
     config.document_reader = LUMORA_SERVICE_BINARY;
@@ -148,6 +150,7 @@ class TestService {
 
  private:
   std::filesystem::path dir_;
+  TestDatabase database_;  // outlives the context that uses it
   std::atomic<std::int64_t> now_{1'760'000'000};
   std::unique_ptr<AppContext> ctx_;
   std::unique_ptr<ServiceServer> server_;
