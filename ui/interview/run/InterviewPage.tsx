@@ -55,6 +55,7 @@ export function InterviewPage(context: PageContext) {
         mode={state.mode}
         elapsed={state.elapsed}
         transcript={state.transcript}
+        writing={state.writing}
         busy={state.busy}
         subtitles={state.subtitles}
         fullscreen={state.windowFull}
