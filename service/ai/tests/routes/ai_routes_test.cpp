@@ -1,4 +1,5 @@
 // The AI endpoints through real HTTP on loopback against the in-process service and SQLite.
+#include "../../../tests/raw_http.hpp"
 #include "../../../tests/test_service.hpp"
 #include "../fake_provider.hpp"
 #include "../mpeg_frames.hpp"
@@ -302,6 +303,39 @@ TEST(AiRoutes, AConfiguredProviderStreamsFreeTextAnswersAndStoresOnlyWholeOnes) 
   auto practice = post_streamed(service, token, model_answer, Json::object());
   EXPECT_EQ(practice.events.text, "先定位瓶颈\n");
   EXPECT_EQ(practice.events.done["data"]["answer"], "先定位瓶颈");
+}
+
+TEST(AiRoutes, AReaderWhoLeavesAStreamEndsTheProviderRequestAndIsChargedNothing) {
+  ai::testing::FakeProvider provider;
+  TestService service;
+  std::filesystem::create_directories(service.data_dir());
+  std::ofstream(service.data_dir() / "ai.json")
+      << Json{{"base_url", provider.base_url()}, {"api_key", "k-123456"}, {"model", "m"}, {"speech", false}}.dump();
+  const auto token = service.sign_in("13700137001");
+  auto job =
+      service.call("POST", "jobs/", Json{{"title", "Go后端"}, {"jd_text", "负责Go开发"}, {"source", "paste"}}, token);
+  const auto chat = "/api/app/jobs/" + std::to_string(job.data()["id"].get<std::int64_t>()) + "/smart-answer/";
+  std::vector<std::string> pieces(20, "很长的回答，");
+  pieces.front() = "{\"answer\":\"" + pieces.front();
+  pieces.back() += "\"}";
+  provider.stream_content(pieces, {.gap = std::chrono::milliseconds(150), .total_tokens = 50});
+
+  const std::string body = Json{{"question", "怎么准备"}, {"history", Json::array()}}.dump();
+  const std::string request = "POST " + chat + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(service.port()) +
+                              "\r\nAuthorization: JWT " + token +
+                              "\r\nContent-Type: application/json\r\nAccept: text/event-stream\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\n\r\n" + body;
+  // Reads the first pieces, then closes the connection, as a page that is left does.
+  const auto seen = testing::raw_exchange(service.port(), request, std::chrono::milliseconds(700));
+  EXPECT_NE(seen.text.find("event: delta"), std::string::npos) << seen.text;
+  EXPECT_EQ(seen.text.find("event: done"), std::string::npos);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  EXPECT_EQ(provider.streams_finished(), 0);
+  EXPECT_EQ(source_total(service.call("GET", "analyses/token-usage/", "", token).data(), "smart_answer"), 0);
+  // Its AI slot was given back: the next question is answered.
+  provider.respond_with_content("下一问的回答", 40);
+  EXPECT_EQ(service.call("POST", chat, Json{{"question", "下一问"}, {"history", Json::array()}}, token).status, 200);
 }
 
 TEST(AiRoutes, TheOfflineEngineStreamsItsTextAsOnePiece) {
