@@ -64,10 +64,13 @@ Json first_json_object(std::string_view content) {
 
 Json free_text_reply(std::string_view content, const std::vector<std::string>& keys) {
   const Json object = first_json_object(content);
-  if (object.is_object())
+  std::string plain = without_code_fence(content);
+  if (object.is_object()) {
     for (const auto& key : keys)
       if (!text::trim(text_at(object, key)).empty()) return object;
-  std::string plain = without_code_fence(content);
+    // A bare object without the text is a failed answer, not text to show.
+    if (plain.starts_with('{') && plain.ends_with('}')) return object;
+  }
   if (plain.empty() || keys.empty()) return Json();
   Json reply = Json::object();
   reply[keys.front()] = std::move(plain);

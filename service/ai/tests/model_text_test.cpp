@@ -24,7 +24,9 @@ TEST(ModelOutput, FreeTextIsReadFromJsonFencesOrPlainText) {
       // Code of its own inside a plain answer is kept, not taken for a fence around it.
       {"```go\nfunc main() {}\n```\n说明：入口函数", Json{{"answer", "```go\nfunc main() {}\n```\n说明：入口函数"}}},
       {"用 map{key: value} 存", Json{{"answer", "用 map{key: value} 存"}}},
-      {R"({"score": 3})", Json{{"answer", R"({"score": 3})"}}},
+      // An object without the text is no text to show: the shapes then find the answer empty.
+      {R"({"score": 3})", Json{{"score", 3}}},
+      {"评分：{\"score\": 3}", Json{{"answer", "评分：{\"score\": 3}"}}},
       {"   ", Json()},
   };
   for (const auto& c : cases) EXPECT_EQ(free_text_reply(c.content, kKeys), c.expected) << c.content;

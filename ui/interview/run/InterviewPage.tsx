@@ -73,6 +73,8 @@ export function InterviewPage(context: PageContext) {
       />
       {state.phase === 'ending' && (
         <EndDialog
+          // A turn still on its way does not hold up the end: finishing stops it.
+          finishBlocked={state.busy && !state.asking}
           busy={state.busy}
           onFinish={() => void run.finish()}
           onContinue={run.continueRun}

@@ -36,7 +36,10 @@ export function TranscriptView({
         </div>
       ))}
       {busy && writing !== '' && (
-        <div className="interview-turn interview-turn-ai" aria-busy="true">
+        <div
+          className="interview-turn interview-turn-ai interview-turn-pending interview-turn-writing"
+          aria-busy="true"
+        >
           <span className="interview-speaker">{speakerLabel('assistant')}</span>
           <MarkdownLite text={writing} className="interview-turn-content" />
         </div>

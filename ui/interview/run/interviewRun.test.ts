@@ -45,6 +45,12 @@ describe('the interview run', () => {
       [started, { type: 'turnPiece', piece: '好的' }, { type: 'transcriptShown', transcript: said }],
       { writing: '', transcript: said },
     ],
+    ['a turn on its way can be stopped by the end', [started, { type: 'turnAsked' }], { asking: true }],
+    [
+      'a whole turn is no longer on its way',
+      [started, { type: 'turnAsked' }, { type: 'transcriptShown', transcript: said }],
+      { asking: false },
+    ],
     [
       'a failed turn drops its pieces',
       [started, { type: 'turnPiece', piece: '好' }, { type: 'turnAbandoned' }],

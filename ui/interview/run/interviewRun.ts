@@ -32,6 +32,8 @@ export interface InterviewRunState {
   pending: string;
   /** The interviewer's turn as it is being written, shown before the whole turn arrives. */
   writing: string;
+  /** An interviewer turn is on its way: ending the run may stop it. */
+  asking: boolean;
   elapsed: number;
 }
 
@@ -56,6 +58,7 @@ export type RunAction =
   | { type: 'transcriptShown'; transcript: TranscriptEntry[] }
   | { type: 'answerSent'; text: string }
   | { type: 'pending'; text: string }
+  | { type: 'turnAsked' }
   | { type: 'turnPiece'; piece: string }
   | { type: 'turnAbandoned' }
   | { type: 'tick' }
@@ -86,6 +89,7 @@ export function initialRunState(chosenJob: string): InterviewRunState {
     transcript: [],
     pending: '',
     writing: '',
+    asking: false,
     elapsed: 0,
   };
 }
@@ -136,7 +140,7 @@ export function runReducer(state: InterviewRunState, action: RunAction): Intervi
       };
     // A reply that lands after the run ended does not bring its transcript back.
     case 'transcriptShown':
-      return state.runId === '' ? state : { ...state, transcript: action.transcript, writing: '' };
+      return state.runId === '' ? state : { ...state, transcript: action.transcript, writing: '', asking: false };
     case 'answerSent':
       return {
         ...state,
@@ -145,10 +149,12 @@ export function runReducer(state: InterviewRunState, action: RunAction): Intervi
         transcript: [...state.transcript, { role: 'user', content: action.text }],
       };
     // Pieces that land after the run ended are dropped like a late reply.
+    case 'turnAsked':
+      return state.runId === '' ? state : { ...state, asking: true };
     case 'turnPiece':
       return state.runId === '' ? state : { ...state, writing: state.writing + action.piece };
     case 'turnAbandoned':
-      return { ...state, writing: '' };
+      return { ...state, writing: '', asking: false };
     case 'pending':
       return { ...state, pending: action.text };
     case 'tick':
@@ -167,6 +173,7 @@ export function runReducer(state: InterviewRunState, action: RunAction): Intervi
         transcript: [],
         pending: '',
         writing: '',
+        asking: false,
         elapsed: 0,
         cameraStream: null,
         checkPassed: state.mode === 'text',

@@ -143,6 +143,7 @@ export function useInterviewRun({ jobs, interviews, reload, fail, go }: PageCont
     const controller = new AbortController();
     let settle = () => {};
     turn.current = { controller, settled: new Promise<void>((resolve) => (settle = resolve)) };
+    dispatch({ type: 'turnAsked' });
     try {
       const reply = await replyTurn(
         id,
@@ -151,7 +152,10 @@ export function useInterviewRun({ jobs, interviews, reload, fail, go }: PageCont
         (piece) => dispatch({ type: 'turnPiece', piece }),
         controller.signal,
       );
-      if (controller.signal.aborted) return;
+      if (controller.signal.aborted) {
+        dispatch({ type: 'turnAbandoned' });
+        return;
+      }
       if (reply.ok) {
         await applyReply(reply.value, runMode);
         return;
