@@ -101,6 +101,7 @@ TEST(OpenAiStreaming, EachFailureGetsItsOwnChineseLine) {
     std::function<void(FakeProvider&)> arrange;
     std::string message;
     milliseconds within;
+    long timeout_seconds = 10;
   };
   const auto refusal = [](int status, const char* retry_after) {
     return [=](FakeProvider& p) {
@@ -128,11 +129,15 @@ TEST(OpenAiStreaming, EachFailureGetsItsOwnChineseLine) {
          p.stream_content({"{\"answer\":\"一", "二\"}"}, {.stall_after = 1, .stall = milliseconds(4000)});
        },
        "AI 服务响应超时，请稍后重试", milliseconds(3500)},
+      // Pieces keep coming, but the whole answer takes longer than the 2 s allowed.
+      {"slow throughout",
+       [](FakeProvider& p) { p.stream_content(std::vector<std::string>(10, "慢"), {.gap = milliseconds(600)}); },
+       "AI 服务响应超时，请稍后重试", milliseconds(3000), 2},
   };
   for (const auto& c : cases) {
     FakeProvider provider;
     c.arrange(provider);
-    OpenAiEngine engine(config_for(provider.base_url()));
+    OpenAiEngine engine(config_for(provider.base_url(), c.timeout_seconds));
     Reader reader;
     const auto started = Clock::now();
     auto out = engine.answer_question_streamed({{"content", "题"}}, Json::object(), Json(), reader.sink());
