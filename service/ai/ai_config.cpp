@@ -75,7 +75,8 @@ std::expected<AiConfig, std::string> load_ai_config(const std::filesystem::path&
 
   for (auto [seconds, env_name, key] :
        {std::tuple{&config.timeout_seconds, "LUMORA_AI_TIMEOUT_SECONDS", "timeout_seconds"},
-        std::tuple{&config.connect_timeout_seconds, "LUMORA_AI_CONNECT_TIMEOUT_SECONDS", "connect_timeout_seconds"}}) {
+        std::tuple{&config.connect_timeout_seconds, "LUMORA_AI_CONNECT_TIMEOUT_SECONDS", "connect_timeout_seconds"},
+        std::tuple{&config.stream_gap_seconds, "LUMORA_AI_STREAM_GAP_SECONDS", "stream_gap_seconds"}}) {
     const auto text = pick(env_name, key);
     if (text.empty()) continue;
     try {

@@ -24,6 +24,8 @@ struct AiConfig {
   ProviderSettings speech_recognition;  // address and key fall back to the chat settings; model to whisper-1
   long timeout_seconds = 60;
   long connect_timeout_seconds = 10;
+  // A streamed answer fails when the provider stays silent this long between two pieces.
+  long stream_gap_seconds = 30;
   bool speech_enabled = true;  // interviewer speech synthesis
 
   // One line for the start-up log; the key is never part of it.

@@ -5,6 +5,7 @@
 // reads from each endpoint.
 #include "ai/ai_result.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ struct QuestionRequest {
   int count = 8;
   Json existing = Json::array();  // contents already in the bank, to avoid repeats
 };
+
+// Receives each piece of a free-text answer's visible text as it is written and answers whether
+// the reader still wants the rest (false cancels the call). An empty piece only asks.
+using TextPieces = std::function<bool(std::string_view piece)>;
 
 class AiEngine {
  public:
@@ -59,10 +64,30 @@ class AiEngine {
                                   std::string_view answer) const = 0;
   // {content}: the interviewer's next turn
   virtual AiResult interviewer_turn(const InterviewTurnInput& input) const = 0;
+  // The three free-text answers with their text handed to `pieces` as it is written. An engine
+  // that writes the whole answer at once hands it over as one piece.
+  virtual AiResult smart_answer_streamed(const Json& job, const Json& resume, std::string_view question,
+                                         const Json& history, const TextPieces& pieces) const {
+    return whole_piece(smart_answer(job, resume, question, history), "answer", pieces);
+  }
+  virtual AiResult answer_question_streamed(const Json& question, const Json& job, const Json& resume,
+                                            const TextPieces& pieces) const {
+    return whole_piece(answer_question(question, job, resume), "answer", pieces);
+  }
+  virtual AiResult interviewer_turn_streamed(const InterviewTurnInput& input, const TextPieces& pieces) const {
+    return whole_piece(interviewer_turn(input), "content", pieces);
+  }
   // {score, review: {dimensions (five), summary, highlights, improvements}}
   virtual AiResult review_interview(const Json& job, const Json& transcript, int duration_seconds) const = 0;
   // {text}: speech recognition of a WAV file
   virtual AiResult transcribe(std::string_view wav_bytes) const = 0;
+
+ protected:
+  static AiResult whole_piece(AiResult result, const char* key, const TextPieces& pieces) {
+    if (result && result->data.is_object() && result->data.contains(key) && result->data[key].is_string())
+      pieces(result->data[key].get<std::string>());
+    return result;
+  }
 };
 
 }  // namespace lumora::ai

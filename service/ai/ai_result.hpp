@@ -10,7 +10,8 @@
 namespace lumora::ai {
 
 struct AiError {
-  enum class Kind { not_configured, unreachable, timeout, provider, bad_output, bad_input };
+  // cancelled: the reader of a streamed answer left; nothing is to be stored or shown.
+  enum class Kind { not_configured, unreachable, timeout, provider, bad_output, bad_input, cancelled };
   Kind kind;
   std::string message;
 };

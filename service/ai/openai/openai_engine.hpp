@@ -6,6 +6,12 @@
 
 namespace lumora::ai {
 
+// A model's whole answer text and the tokens it cost.
+struct Completion {
+  std::string content;
+  std::int64_t tokens = 0;
+};
+
 // Speech recognition through /audio/transcriptions; both engines use it when
 // a recogniser is configured.
 AiResult transcribe_with_provider(const ProviderSettings& settings, const AiConfig& config, std::string_view wav_bytes);
@@ -30,9 +36,24 @@ class OpenAiEngine final : public AiEngine {
   AiResult review_interview(const Json& job, const Json& transcript, int duration_seconds) const override;
   AiResult transcribe(std::string_view wav_bytes) const override;
 
+  AiResult smart_answer_streamed(const Json& job, const Json& resume, std::string_view question, const Json& history,
+                                 const TextPieces& pieces) const override;
+  AiResult answer_question_streamed(const Json& question, const Json& job, const Json& resume,
+                                    const TextPieces& pieces) const override;
+  AiResult interviewer_turn_streamed(const InterviewTurnInput& input, const TextPieces& pieces) const override;
+
  private:
+  Json request_body(const Json& messages, bool stream) const;
+  std::expected<Completion, AiError> complete(const Json& messages) const;
+  // The same with "stream": the visible text goes to `pieces` as it arrives.
+  std::expected<Completion, AiError> complete_streamed(const Json& messages, const std::vector<std::string>& keys,
+                                                       const TextPieces& pieces) const;
   // One chat completion whose answer must be a JSON object.
   AiResult chat(const Json& messages) const;
+  // One whose answer is text: a JSON object holding it under one of `keys`, or plain text.
+  // Streamed when `pieces` is given.
+  AiResult chat_text(const Json& messages, const std::vector<std::string>& keys, const TextPieces* pieces) const;
+  AiResult interviewer_turn_of(const InterviewTurnInput& input, const TextPieces* pieces) const;
 
   AiConfig config_;
 };

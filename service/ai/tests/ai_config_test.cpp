@@ -66,16 +66,14 @@ TEST(AiConfig, FileThenEnvironmentAndRecognitionDefaultsToChatAddressAndWhisperM
 
 TEST(AiConfig, ServiceFileSettingsUnderDataDirFileUnderEnvironment) {
   TempDir dir;
-  const Json settings = {{"base_url", "http://conf/v1"},
-                         {"model", "conf-model"},
-                         {"api_key", "conf-key"},
-                         {"timeout_seconds", 30},
-                         {"connect_timeout_seconds", "5"}};
+  const Json settings = {{"base_url", "http://conf/v1"}, {"model", "conf-model"},          {"api_key", "conf-key"},
+                         {"timeout_seconds", 30},        {"connect_timeout_seconds", "5"}, {"stream_gap_seconds", 120}};
   auto from_settings = load_ai_config(dir.path, env_of({}), settings);
   ASSERT_TRUE(from_settings) << from_settings.error();
   EXPECT_EQ(from_settings->chat.base_url, "http://conf/v1");
   EXPECT_EQ(from_settings->timeout_seconds, 30);
   EXPECT_EQ(from_settings->connect_timeout_seconds, 5);
+  EXPECT_EQ(from_settings->stream_gap_seconds, 120);
 
   std::ofstream(dir.path / "ai.json") << R"({"model":"file-model"})";
   auto layered = load_ai_config(dir.path, env_of({{"LUMORA_AI_API_KEY", "env-key"}}), settings);
@@ -86,6 +84,7 @@ TEST(AiConfig, ServiceFileSettingsUnderDataDirFileUnderEnvironment) {
 
   for (const char* bad : {"0", "abc", "12s", "99999"}) {
     EXPECT_FALSE(load_ai_config(dir.path, env_of({{"LUMORA_AI_TIMEOUT_SECONDS", bad}}), settings)) << bad;
+    EXPECT_FALSE(load_ai_config(dir.path, env_of({{"LUMORA_AI_STREAM_GAP_SECONDS", bad}}), settings)) << bad;
   }
 }
 

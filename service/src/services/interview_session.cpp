@@ -58,7 +58,8 @@ Json InterviewSession::turn_context_job() {
   return Json{{"title", record_["job_title"]}, {"company", record_["job_company"]}};
 }
 
-std::expected<TurnReply, ApiError> InterviewSession::take_turn(const TurnRequest& request) {
+std::expected<TurnReply, ApiError> InterviewSession::take_turn(const TurnRequest& request,
+                                                               const ai::TextPieces* pieces) {
   Json transcript = stored_transcript();
   // Only the opening turn comes without an answer; asking again changes nothing.
   if (request.answer.empty() && !transcript.empty()) return TurnReply{std::move(transcript), ""};
@@ -82,7 +83,8 @@ std::expected<TurnReply, ApiError> InterviewSession::take_turn(const TurnRequest
   input.elapsed_seconds = static_cast<int>(request.elapsed_seconds.value_or(0));
   input.answer_detail = request.answer_detail;
   const auto services = ai_services(*ctx_);
-  auto turn = services->engine->interviewer_turn(input);
+  auto turn =
+      pieces ? services->engine->interviewer_turn_streamed(input, *pieces) : services->engine->interviewer_turn(input);
   if (!turn) return std::unexpected(ai_failure(turn.error()));
 
   const std::string content = turn->data["content"].get<std::string>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ai/ai_engine.hpp"
 #include "app_context.hpp"
 #include "http/api_error.hpp"
 #include "storage/database.hpp"
@@ -44,7 +45,8 @@ class InterviewSession {
 
   // Keeps the answer, asks the interviewer for the next turn, then stores that turn together with
   // the tokens it cost. The answer stays even when the interviewer fails, as the client keeps it.
-  std::expected<TurnReply, ApiError> take_turn(const TurnRequest& request);
+  // With pieces, the turn's text goes to them as it is written; speech follows the whole turn.
+  std::expected<TurnReply, ApiError> take_turn(const TurnRequest& request, const ai::TextPieces* pieces = nullptr);
 
   // The text of a spoken answer (a WAV file), its tokens charged to the user.
   std::expected<Json, ApiError> transcribe(std::string_view wav);

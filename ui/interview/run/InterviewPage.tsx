@@ -55,6 +55,7 @@ export function InterviewPage(context: PageContext) {
         mode={state.mode}
         elapsed={state.elapsed}
         transcript={state.transcript}
+        writing={state.writing}
         busy={state.busy}
         subtitles={state.subtitles}
         fullscreen={state.windowFull}
@@ -72,6 +73,8 @@ export function InterviewPage(context: PageContext) {
       />
       {state.phase === 'ending' && (
         <EndDialog
+          // A turn still on its way does not hold up the end: finishing stops it.
+          finishBlocked={state.busy && !state.asking}
           busy={state.busy}
           onFinish={() => void run.finish()}
           onContinue={run.continueRun}

@@ -17,6 +17,8 @@ export interface InterviewRoomProps {
   mode: InterviewMode;
   elapsed: number;
   transcript: readonly TranscriptEntry[];
+  /** The interviewer's turn so far, while it is being written. */
+  writing: string;
   busy: boolean;
   subtitles: boolean;
   fullscreen: boolean;
@@ -55,7 +57,7 @@ export function InterviewRoom(props: InterviewRoomProps) {
   useEffect(() => {
     footer.current?.querySelector<HTMLElement>('textarea, .interview-talk')?.focus();
   }, []);
-  const transcript = <TranscriptView entries={props.transcript} busy={busy} mode={mode} />;
+  const transcript = <TranscriptView entries={props.transcript} busy={busy} mode={mode} writing={props.writing} />;
   let stage;
   if (mode === 'video') {
     stage = (

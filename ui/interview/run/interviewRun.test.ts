@@ -36,6 +36,32 @@ describe('the interview run', () => {
       { transcript: [...said, { role: 'user', content: '我是张伟' }], pending: '' },
     ],
     [
+      "the interviewer's turn grows piece by piece and gives way to the whole turn",
+      [started, { type: 'turnPiece', piece: '好的，' }, { type: 'turnPiece', piece: '请讲讲项目' }],
+      { writing: '好的，请讲讲项目' },
+    ],
+    [
+      'the whole turn replaces what was written',
+      [started, { type: 'turnPiece', piece: '好的' }, { type: 'transcriptShown', transcript: said }],
+      { writing: '', transcript: said },
+    ],
+    ['a turn on its way can be stopped by the end', [started, { type: 'turnAsked' }], { asking: true }],
+    [
+      'a whole turn is no longer on its way',
+      [started, { type: 'turnAsked' }, { type: 'transcriptShown', transcript: said }],
+      { asking: false },
+    ],
+    [
+      'a failed turn drops its pieces',
+      [started, { type: 'turnPiece', piece: '好' }, { type: 'turnAbandoned' }],
+      { writing: '' },
+    ],
+    [
+      'pieces after the run ended are dropped',
+      [started, { type: 'runEnded' }, { type: 'turnPiece', piece: '迟到' }],
+      { writing: '' },
+    ],
+    [
       'the end forgets the run but keeps the window as it is',
       [started, { type: 'windowFull', on: true }, { type: 'tick' }, { type: 'endAsked' }, { type: 'runEnded' }],
       { phase: 'setup', active: null, runId: '', transcript: [], elapsed: 0, windowFull: true, checkPassed: false },

@@ -30,6 +30,10 @@ export interface InterviewRunState {
   transcript: TranscriptEntry[];
   /** A transcribed answer waiting for the user to send or drop it. */
   pending: string;
+  /** The interviewer's turn as it is being written, shown before the whole turn arrives. */
+  writing: string;
+  /** An interviewer turn is on its way: ending the run may stop it. */
+  asking: boolean;
   elapsed: number;
 }
 
@@ -54,6 +58,9 @@ export type RunAction =
   | { type: 'transcriptShown'; transcript: TranscriptEntry[] }
   | { type: 'answerSent'; text: string }
   | { type: 'pending'; text: string }
+  | { type: 'turnAsked' }
+  | { type: 'turnPiece'; piece: string }
+  | { type: 'turnAbandoned' }
   | { type: 'tick' }
   | { type: 'endAsked' }
   | { type: 'endCancelled' }
@@ -81,6 +88,8 @@ export function initialRunState(chosenJob: string): InterviewRunState {
     runMode: DEFAULT_MODE,
     transcript: [],
     pending: '',
+    writing: '',
+    asking: false,
     elapsed: 0,
   };
 }
@@ -126,13 +135,26 @@ export function runReducer(state: InterviewRunState, action: RunAction): Intervi
         runMode: action.mode,
         transcript: action.transcript,
         pending: '',
+        writing: '',
         elapsed: action.elapsed,
       };
     // A reply that lands after the run ended does not bring its transcript back.
     case 'transcriptShown':
-      return state.runId === '' ? state : { ...state, transcript: action.transcript };
+      return state.runId === '' ? state : { ...state, transcript: action.transcript, writing: '', asking: false };
     case 'answerSent':
-      return { ...state, pending: '', transcript: [...state.transcript, { role: 'user', content: action.text }] };
+      return {
+        ...state,
+        pending: '',
+        writing: '',
+        transcript: [...state.transcript, { role: 'user', content: action.text }],
+      };
+    // Pieces that land after the run ended are dropped like a late reply.
+    case 'turnAsked':
+      return state.runId === '' ? state : { ...state, asking: true };
+    case 'turnPiece':
+      return state.runId === '' ? state : { ...state, writing: state.writing + action.piece };
+    case 'turnAbandoned':
+      return { ...state, writing: '', asking: false };
     case 'pending':
       return { ...state, pending: action.text };
     case 'tick':
@@ -150,6 +172,8 @@ export function runReducer(state: InterviewRunState, action: RunAction): Intervi
         runId: '',
         transcript: [],
         pending: '',
+        writing: '',
+        asking: false,
         elapsed: 0,
         cameraStream: null,
         checkPassed: state.mode === 'text',

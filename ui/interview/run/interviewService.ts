@@ -1,4 +1,4 @@
-import { del, get, post } from '../../../core/api/client';
+import { del, get, post, stream } from '../../../core/api/client';
 import { textOnly } from '../../../core/contract/payload';
 import { err, ok, type Result } from '../../../core/result';
 import {
@@ -25,13 +25,21 @@ export async function createInterview(job: string, mode: InterviewMode): Promise
   return ok(record);
 }
 
-export async function replyTurn(id: string, answer: string, elapsedSeconds: number): Promise<Result<ReplyAnswer>> {
-  const result = await post(path(id, 'reply/'), {
+/** The interviewer's turn, its text handed to `onText` piece by piece while it is written. */
+export async function replyTurn(
+  id: string,
+  answer: string,
+  elapsedSeconds: number,
+  onText: (piece: string) => void,
+  signal: AbortSignal,
+): Promise<Result<ReplyAnswer>> {
+  const body = {
     answer,
     planned_minutes: PLANNED_MINUTES,
     elapsed_seconds: elapsedSeconds,
     answer_detail: ANSWER_DETAIL,
-  });
+  };
+  const result = await stream(path(id, 'reply/'), body, onText, signal);
   return result.ok ? ok(readReply(result.value)) : result;
 }
 

@@ -58,6 +58,8 @@ export function useInterviewRun({ jobs, interviews, reload, fail, go }: PageCont
   // Deleting does not set busy (the run goes on if it fails), so it has a guard of its own.
   const removal = useInFlight();
   const recorder = useRef<Recording | null>(null);
+  // The interviewer's turn in flight, so leaving or ending can stop it and wait for it to let go.
+  const turn = useRef<{ controller: AbortController; settled: Promise<void> } | null>(null);
   const opening = useRef(false);
   const mounted = useRef(true);
 
@@ -116,6 +118,7 @@ export function useInterviewRun({ jobs, interviews, reload, fail, go }: PageCont
       mounted.current = false;
       recorder.current?.stop();
       recorder.current = null;
+      turn.current?.controller.abort();
       stopStream(current().cameraStream);
       setFullWindowMode(false);
     };
@@ -132,12 +135,41 @@ export function useInterviewRun({ jobs, interviews, reload, fail, go }: PageCont
     if (runMode !== 'text' && mounted.current) await playSpeech(reply.audioBase64, reply.audioMime);
   };
 
-  /** Asks for the interviewer's first question of a run. */
-  const askOpening = async (id: string, elapsed: number, runMode: InterviewMode) => {
-    const reply = await replyTurn(id, '', elapsed);
-    if (reply.ok) await applyReply(reply.value, runMode);
-    else fail(reply.error);
+  /**
+   * One interviewer turn, its text shown as it is written. Leaving the page or ending the run
+   * aborts it, and an aborted turn shows nothing.
+   */
+  const takeTurn = async (id: string, answer: string, elapsed: number, runMode: InterviewMode) => {
+    const controller = new AbortController();
+    let settle = () => {};
+    turn.current = { controller, settled: new Promise<void>((resolve) => (settle = resolve)) };
+    dispatch({ type: 'turnAsked' });
+    try {
+      const reply = await replyTurn(
+        id,
+        answer,
+        elapsed,
+        (piece) => dispatch({ type: 'turnPiece', piece }),
+        controller.signal,
+      );
+      if (controller.signal.aborted) {
+        dispatch({ type: 'turnAbandoned' });
+        return;
+      }
+      if (reply.ok) {
+        await applyReply(reply.value, runMode);
+        return;
+      }
+      dispatch({ type: 'turnAbandoned' });
+      fail(reply.error);
+    } finally {
+      turn.current = null;
+      settle();
+    }
   };
+
+  /** Asks for the interviewer's first question of a run. */
+  const askOpening = (id: string, elapsed: number, runMode: InterviewMode) => takeTurn(id, '', elapsed, runMode);
 
   const start = async () => {
     const { busy, chosenJob, mode, checkPassed } = current();
@@ -170,9 +202,7 @@ export function useInterviewRun({ jobs, interviews, reload, fail, go }: PageCont
     const { runId: id, mode } = current();
     if (id === '' || text.trim() === '') return;
     dispatch({ type: 'answerSent', text });
-    const reply = await replyTurn(id, text, current().elapsed);
-    if (reply.ok) await applyReply(reply.value, mode);
-    else fail(reply.error);
+    await takeTurn(id, text, current().elapsed, mode);
   };
 
   const answerTurn = async (text: string) => {
@@ -194,6 +224,14 @@ export function useInterviewRun({ jobs, interviews, reload, fail, go }: PageCont
   };
 
   const finish = async () => {
+    // Ending while the interviewer is still writing drops that turn.
+    const writing = turn.current;
+    if (writing) {
+      writing.controller.abort();
+      await writing.settled;
+      // The busy flag is given back by the turn's caller right after; one task later it is.
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
     const { runId: id, busy, transcript, elapsed } = current();
     if (id === '' || busy) return;
     setBusy(true);

@@ -15,6 +15,10 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
   const [conversation, setConversation] = useState<ChatMessage[]>([]);
   const [input, setInput] = useState('');
   const [busy, setBusyState] = useState(false);
+  // The answer being written, shown as it arrives.
+  const [partial, setPartial] = useState('');
+  // Ends the provider request when the page is left or the job changes.
+  const pending = useRef<AbortController | null>(null);
   // The guard itself is a ref: two presses in one tick must not ask twice. Not the shared in-flight
   // hook, because switching jobs lets go of an unanswered question at once.
   const asking = useRef(false);
@@ -31,13 +35,17 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
 
   useEffect(() => {
     endRef.current?.scrollIntoView?.({ block: 'end' });
-  }, [conversation, busy]);
+  }, [conversation, busy, partial]);
+
+  useEffect(() => () => pending.current?.abort(), []);
 
   const choose = (value: string) => {
     setChosen(value);
     runStore.write(StoreKeys.selectedJob, value);
     generation.current += 1;
+    pending.current?.abort();
     setConversation([]);
+    setPartial('');
     setBusy(false);
   };
 
@@ -54,8 +62,21 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
     setConversation([...history, { role: 'user', content: question }]);
     setBusy(true);
     const asked = generation.current;
-    const result = await askSmartAnswer(job.id, question, history);
+    const controller = new AbortController();
+    pending.current = controller;
+    setPartial('');
+    const result = await askSmartAnswer(
+      job.id,
+      question,
+      history,
+      (piece) => {
+        if (asked === generation.current) setPartial((shown) => shown + piece);
+      },
+      controller.signal,
+    );
     if (asked !== generation.current) return;
+    pending.current = null;
+    setPartial('');
     if (result.ok) setConversation((current) => [...current, { role: 'assistant', content: result.value }]);
     else fail(result.error);
     setBusy(false);
@@ -115,9 +136,14 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageContext) {
                 )}
               </li>
             ))}
+            {busy && partial !== '' && (
+              <li className="chat-message chat-assistant" aria-busy="true">
+                <MarkdownLite text={partial} className="chat-bubble" />
+              </li>
+            )}
           </ul>
         )}
-        {busy && (
+        {busy && partial === '' && (
           <div className="chat-thinking" role="status">
             <Icon name="refresh" size={16} className="loading-icon" />
             正在结合岗位与简历思考…

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { guardedPress, useInFlight } from '../../../core/actions/useInFlight';
 import { Dialog, MarkdownLite } from '../../../core/display';
 import { showMessage } from '../../../core/host/bridge';
@@ -40,10 +40,24 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   const favoriteGuard = useInFlight();
   const [favorite, setFavorite] = useState(question.is_favorite === true);
   const [importance, setImportanceShown] = useState<Importance>(openingImportance);
+  // The model answer as it is written; closing the dialog ends the request.
+  const [partial, setPartial] = useState('');
+  const pending = useRef<AbortController | null>(null);
+  useEffect(() => () => pending.current?.abort(), []);
 
   const modelAnswer = () =>
     run('answer', async () => {
-      const result = await askModelAnswer(question.id);
+      const controller = new AbortController();
+      pending.current = controller;
+      setPartial('');
+      const result = await askModelAnswer(
+        question.id,
+        (piece) => setPartial((shown) => shown + piece),
+        controller.signal,
+      );
+      if (controller.signal.aborted) return;
+      pending.current = null;
+      setPartial('');
       if (!result.ok) return showMessage(result.error);
       setDraft((current) => withModelAnswer(current, result.value));
       setEditing(false);
@@ -138,7 +152,11 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
             {editing ? '完成编辑' : '编辑回答'}
           </button>
         </div>
-        {editing ? (
+        {running === 'answer' && partial !== '' ? (
+          <div aria-busy="true">
+            <MarkdownLite text={partial} className="practice-answer-view" />
+          </div>
+        ) : editing ? (
           <textarea
             className="text-control practice-answer"
             rows={9}
@@ -155,7 +173,12 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
       </section>
 
       <div className="practice-actions">
-        <button type="button" className="btn-secondary" {...press('answer', modelAnswer)}>
+        <button
+          type="button"
+          className="btn-secondary"
+          // eslint-disable-next-line react-hooks/refs -- guardedPress keeps the handler for the click; no ref is read while drawing
+          {...press('answer', modelAnswer)}
+        >
           {running === 'answer' ? 'AI 正在回答…' : 'AI 回答'}
         </button>
         <button

@@ -1,4 +1,4 @@
-import { patch, post } from '../../../core/api/client';
+import { patch, post, stream } from '../../../core/api/client';
 import { err, ok, type Result } from '../../../core/result';
 import type { RecordId } from '../../../core/records/records';
 import type { AnswerAnalysis, Importance } from './question';
@@ -27,8 +27,13 @@ export function toggleFavorite(id: RecordId): Promise<Result<unknown>> {
 
 const NO_ANSWER = 'AI 没有返回回答，请重试';
 
-export async function askModelAnswer(id: RecordId): Promise<Result<string>> {
-  const result = await post<{ answer?: unknown }>(questionPath(id, 'ai-answer/'), {});
+/** The model answer, its text handed to `onText` piece by piece while it is written. */
+export async function askModelAnswer(
+  id: RecordId,
+  onText: (piece: string) => void,
+  signal: AbortSignal,
+): Promise<Result<string>> {
+  const result = await stream<{ answer?: unknown }>(questionPath(id, 'ai-answer/'), {}, onText, signal);
   if (!result.ok) return result;
   const answer = result.value?.answer;
   return typeof answer === 'string' && answer !== '' ? ok(answer) : err(NO_ANSWER);

@@ -1,4 +1,5 @@
 // The AI endpoints through real HTTP on loopback against the in-process service and SQLite.
+#include "../../../tests/raw_http.hpp"
 #include "../../../tests/test_service.hpp"
 #include "../fake_provider.hpp"
 #include "../mpeg_frames.hpp"
@@ -192,6 +193,159 @@ TEST(AiRoutes, ConfiguredProviderTranscribesAndAFailingOneStillGetsAReview) {
   auto record = service.call("GET", "interviews/", "", token).data()[0];
   EXPECT_EQ(record["status"], "completed");
   EXPECT_NE(record["review"]["summary"].get<std::string>().find("AI 服务暂不可用"), std::string::npos);
+}
+
+// Server-sent events as the interface reads them: the text of each `delta`, and `done`'s envelope.
+struct Events {
+  std::string text;
+  Json done;
+  int deltas = 0;
+};
+
+Events read_events(const std::string& body) {
+  Events events;
+  std::string name;
+  for (std::size_t start = 0; start < body.size();) {
+    auto end = body.find('\n', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string line = body.substr(start, end - start);
+    start = end + 1;
+    if (line.starts_with("event: ")) name = line.substr(7);
+    if (!line.starts_with("data: ")) continue;
+    const Json data = Json::parse(line.substr(6));
+    if (name == "delta") {
+      events.text += data["text"].get<std::string>();
+      ++events.deltas;
+    } else if (name == "done") {
+      events.done = data;
+    }
+  }
+  return events;
+}
+
+struct Streamed {
+  int status = 0;
+  std::string content_type;
+  Events events;
+};
+
+Streamed post_streamed(const TestService& service, const std::string& token, const std::string& path,
+                       const Json& body) {
+  auto c = service.client();
+  const httplib::Headers headers = {{"Authorization", "JWT " + token}, {"Accept", "text/event-stream"}};
+  auto r = c.Post("/api/app/" + path, headers, body.dump(), "application/json");
+  if (!r) return {};
+  return {r->status, r->get_header_value("Content-Type"), r->status == 200 ? read_events(r->body) : Events{}};
+}
+
+TEST(AiRoutes, AConfiguredProviderStreamsFreeTextAnswersAndStoresOnlyWholeOnes) {
+  ai::testing::FakeProvider provider;
+  TestService service;
+  std::filesystem::create_directories(service.data_dir());
+  std::ofstream(service.data_dir() / "ai.json")
+      << Json{{"base_url", provider.base_url()}, {"api_key", "k-123456"}, {"model", "m"}, {"speech", false}}.dump();
+  const auto token = service.sign_in("13700137000");
+  auto job =
+      service.call("POST", "jobs/", Json{{"title", "Go后端"}, {"jd_text", "负责Go开发"}, {"source", "paste"}}, token);
+  const auto chat = "jobs/" + std::to_string(job.data()["id"].get<std::int64_t>()) + "/smart-answer/";
+  const Json question = {{"question", "怎么准备"}, {"history", Json::array()}};
+  const auto charged = [&] {
+    return source_total(service.call("GET", "analyses/token-usage/", "", token).data(), "smart_answer");
+  };
+
+  provider.stream_content({"{\"answer\":\"先讲", "背景，", "再讲结果\"}"}, {.total_tokens = 50});
+  auto streamed = post_streamed(service, token, chat, question);
+  ASSERT_EQ(streamed.status, 200);
+  EXPECT_EQ(streamed.content_type, "text/event-stream");
+  EXPECT_EQ(streamed.events.deltas, 3);
+  EXPECT_EQ(streamed.events.text, "先讲背景，再讲结果");
+  EXPECT_EQ(streamed.events.done["code"], 2000);
+  EXPECT_EQ(streamed.events.done["data"]["answer"], "先讲背景，再讲结果");
+  EXPECT_EQ(charged(), 50);
+
+  // Without the header the answer comes whole, as it always has.
+  provider.respond_with_content("纯文本的回答", 40);
+  auto whole = service.call("POST", chat, question, token);
+  EXPECT_EQ(whole.data()["answer"], "纯文本的回答");
+  EXPECT_EQ(charged(), 90);
+
+  // A stream cut short ends in a failure envelope and charges nothing.
+  provider.stream_content({"{\"answer\":\"一", "二", "三\"}"}, {.drop_after = 2, .total_tokens = 50});
+  auto dropped = post_streamed(service, token, chat, question);
+  EXPECT_EQ(dropped.events.text, "一二");
+  EXPECT_EQ(dropped.events.done["msg"], "AI 服务的回答中途断开，请重试");
+  EXPECT_EQ(charged(), 90);
+
+  // A request that fails its checks answers as JSON at once.
+  EXPECT_EQ(post_streamed(service, token, "jobs/999999/smart-answer/", question).status, 404);
+
+  auto interview =
+      service.call("POST", "interviews/", Json{{"job", job.data()["id"]}, {"interview_type", "text"}}, token);
+  const auto reply = "interviews/" + std::to_string(interview.data()["id"].get<std::int64_t>()) + "/reply/";
+  provider.stream_content({"你好，请先", "做个自我介绍。"}, {.total_tokens = 30});
+  auto opening = post_streamed(service, token, reply, Json{{"answer", ""}});
+  EXPECT_EQ(opening.events.text, "你好，请先做个自我介绍。");
+  ASSERT_EQ(opening.events.done["data"]["transcript"].size(), 1u);
+  EXPECT_EQ(opening.events.done["data"]["transcript"][0]["content"], "你好，请先做个自我介绍。");
+
+  provider.stream_content({"好的，", "那么"}, {.drop_after = 1});
+  auto cut = post_streamed(service, token, reply, Json{{"answer", "我做了三年Go开发。"}});
+  EXPECT_EQ(cut.events.done["msg"], "AI 服务的回答中途断开，请重试");
+  // The answer stays; no half of the interviewer's turn does.
+  const auto stored = service.call("GET", "interviews/", "", token).data()[0]["transcript"];
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[1]["role"], "user");
+  EXPECT_EQ(source_total(service.call("GET", "analyses/token-usage/", "", token).data(), "interview_chat"), 30);
+
+  auto saved = service.call("POST", "questions/", Json{{"content", "讲一次性能优化"}}, token);
+  const auto model_answer = "questions/" + std::to_string(saved.data()["id"].get<std::int64_t>()) + "/ai-answer/";
+  provider.stream_content({"```\n先定位", "瓶颈\n```"});
+  auto practice = post_streamed(service, token, model_answer, Json::object());
+  EXPECT_EQ(practice.events.text, "先定位瓶颈\n");
+  EXPECT_EQ(practice.events.done["data"]["answer"], "先定位瓶颈");
+}
+
+TEST(AiRoutes, AReaderWhoLeavesAStreamEndsTheProviderRequestAndIsChargedNothing) {
+  ai::testing::FakeProvider provider;
+  TestService service;
+  std::filesystem::create_directories(service.data_dir());
+  std::ofstream(service.data_dir() / "ai.json")
+      << Json{{"base_url", provider.base_url()}, {"api_key", "k-123456"}, {"model", "m"}, {"speech", false}}.dump();
+  const auto token = service.sign_in("13700137001");
+  auto job =
+      service.call("POST", "jobs/", Json{{"title", "Go后端"}, {"jd_text", "负责Go开发"}, {"source", "paste"}}, token);
+  const auto chat = "/api/app/jobs/" + std::to_string(job.data()["id"].get<std::int64_t>()) + "/smart-answer/";
+  std::vector<std::string> pieces(20, "很长的回答，");
+  pieces.front() = "{\"answer\":\"" + pieces.front();
+  pieces.back() += "\"}";
+  provider.stream_content(pieces, {.gap = std::chrono::milliseconds(150), .total_tokens = 50});
+
+  const std::string body = Json{{"question", "怎么准备"}, {"history", Json::array()}}.dump();
+  const std::string request = "POST " + chat + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(service.port()) +
+                              "\r\nAuthorization: JWT " + token +
+                              "\r\nContent-Type: application/json\r\nAccept: text/event-stream\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\n\r\n" + body;
+  // Reads the first pieces, then closes the connection, as a page that is left does.
+  const auto seen = testing::raw_exchange(service.port(), request, std::chrono::milliseconds(700));
+  EXPECT_NE(seen.text.find("event: delta"), std::string::npos) << seen.text;
+  EXPECT_EQ(seen.text.find("event: done"), std::string::npos);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  EXPECT_EQ(provider.streams_finished(), 0);
+  EXPECT_EQ(source_total(service.call("GET", "analyses/token-usage/", "", token).data(), "smart_answer"), 0);
+  // Its AI slot was given back: the next question is answered.
+  provider.respond_with_content("下一问的回答", 40);
+  EXPECT_EQ(service.call("POST", chat, Json{{"question", "下一问"}, {"history", Json::array()}}, token).status, 200);
+}
+
+TEST(AiRoutes, TheOfflineEngineStreamsItsTextAsOnePiece) {
+  Signed s;
+  auto streamed = post_streamed(s.service, s.token, "jobs/" + std::to_string(s.job) + "/smart-answer/",
+                                Json{{"question", "帮我准备自我介绍"}, {"history", Json::array()}});
+  ASSERT_EQ(streamed.status, 200);
+  EXPECT_EQ(streamed.events.deltas, 1);
+  EXPECT_FALSE(streamed.events.text.empty());
+  EXPECT_EQ(streamed.events.done["data"]["answer"], streamed.events.text);
 }
 
 TEST(AiRoutes, QuestionsMatchAndResumeEndpointsStoreWhatTheClientReloads) {

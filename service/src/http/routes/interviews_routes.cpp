@@ -112,17 +112,20 @@ std::expected<Json, ApiError> remove(AppContext& ctx, const httplib::Request& re
   return Json(nullptr);
 }
 
-std::expected<Json, ApiError> reply(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+std::expected<AnswerWork, ApiError> reply(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto interview = InterviewSession::open(ctx, user, path_id(req));
   if (!interview) return std::unexpected(interview.error());
   if (auto running = interview->require_in_progress(); !running) return std::unexpected(running.error());
   auto request = read_turn_request(req);
   if (!request) return std::unexpected(request.error());
-  auto turn = interview->take_turn(*request);
-  if (!turn) return std::unexpected(turn.error());
-  return Json{{"transcript", std::move(turn->transcript)},
-              {"audio_base64", std::move(turn->audio)},
-              {"audio_mime", "audio/mpeg"}};
+  auto session = std::make_shared<InterviewSession>(std::move(*interview));
+  return [session, request = std::move(*request)](const ai::TextPieces* pieces) -> std::expected<Json, ApiError> {
+    auto turn = session->take_turn(request, pieces);
+    if (!turn) return std::unexpected(turn.error());
+    return Json{{"transcript", std::move(turn->transcript)},
+                {"audio_base64", std::move(turn->audio)},
+                {"audio_mime", "audio/mpeg"}};
+  };
 }
 
 std::expected<Json, ApiError> transcribe(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -142,7 +145,7 @@ void register_interviews_routes(httplib::Server& server, AppContext& ctx) {
   signed_in_route(server, ctx, Verb::post, R"(interviews/(\d+)/finish/)", finish);
   signed_in_route(server, ctx, Verb::del, R"(interviews/(\d+)/)", remove);
   if (!ai::engines_built_in()) return;
-  signed_in_ai_route(server, ctx, Verb::post, R"(interviews/(\d+)/reply/)", reply);
+  signed_in_ai_stream_route(server, ctx, Verb::post, R"(interviews/(\d+)/reply/)", reply);
   signed_in_ai_route(server, ctx, Verb::post, R"(interviews/(\d+)/transcribe/)", transcribe);
 }
 

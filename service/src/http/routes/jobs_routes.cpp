@@ -142,7 +142,7 @@ std::optional<Json> read_history(BodyFields& f, const Json& body) {
   return history;
 }
 
-std::expected<Json, ApiError> smart_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+std::expected<AnswerWork, ApiError> smart_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto id = path_id(req);
   std::optional<Json> job, resume;
   {
@@ -158,9 +158,13 @@ std::expected<Json, ApiError> smart_answer(AppContext& ctx, const httplib::Reque
   auto history = read_history(f, *body);
   if (!f.ok()) return std::unexpected(f.error());
 
-  return charged_answer(
-      ctx, user, ai::feature_source::kSmartAnswer,
-      ai_services(ctx)->engine->smart_answer(*job, resume.value_or(Json()), trim(*question), *history));
+  return [&ctx, user, job = std::move(*job), resume = resume.value_or(Json()), question = trim(*question),
+          history = std::move(*history)](const ai::TextPieces* pieces) {
+    const auto engine = ai_services(ctx)->engine;
+    return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
+                          pieces ? engine->smart_answer_streamed(job, resume, question, history, *pieces)
+                                 : engine->smart_answer(job, resume, question, history));
+  };
 }
 
 }  // namespace
@@ -172,7 +176,7 @@ void register_jobs_routes(httplib::Server& server, AppContext& ctx) {
   signed_in_route(server, ctx, Verb::del, R"(jobs/(\d+)/)", remove);
   if (!ai::engines_built_in()) return;
   signed_in_ai_route(server, ctx, Verb::post, "jobs/recognize-jd/", recognize_jd);
-  signed_in_ai_route(server, ctx, Verb::post, R"(jobs/(\d+)/smart-answer/)", smart_answer);
+  signed_in_ai_stream_route(server, ctx, Verb::post, R"(jobs/(\d+)/smart-answer/)", smart_answer);
 }
 
 }  // namespace lumora

@@ -116,11 +116,15 @@ std::expected<QuestionContext, ApiError> question_context(AppContext& ctx, const
   return c;
 }
 
-std::expected<Json, ApiError> ai_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
+std::expected<AnswerWork, ApiError> ai_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto c = question_context(ctx, req, user);
   if (!c) return std::unexpected(c.error());
-  return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
-                        ai_services(ctx)->engine->answer_question(c->question, c->job, c->resume));
+  return [&ctx, user, c = std::move(*c)](const ai::TextPieces* pieces) {
+    const auto engine = ai_services(ctx)->engine;
+    return charged_answer(ctx, user, ai::feature_source::kSmartAnswer,
+                          pieces ? engine->answer_question_streamed(c.question, c.job, c.resume, *pieces)
+                                 : engine->answer_question(c.question, c.job, c.resume));
+  };
 }
 
 std::expected<Json, ApiError> analyze_answer(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
@@ -145,7 +149,7 @@ void register_questions_routes(httplib::Server& server, AppContext& ctx) {
   signed_in_route(server, ctx, Verb::post, R"(questions/(\d+)/practice/)", practice);
   if (!ai::engines_built_in()) return;
   signed_in_ai_route(server, ctx, Verb::post, "questions/generate/", generate);
-  signed_in_ai_route(server, ctx, Verb::post, R"(questions/(\d+)/ai-answer/)", ai_answer);
+  signed_in_ai_stream_route(server, ctx, Verb::post, R"(questions/(\d+)/ai-answer/)", ai_answer);
   signed_in_ai_route(server, ctx, Verb::post, R"(questions/(\d+)/analyze-answer/)", analyze_answer);
 }
 

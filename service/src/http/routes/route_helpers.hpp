@@ -2,11 +2,13 @@
 #include <httplib.h>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ai/ai_engine.hpp"
 #include "app_context.hpp"
 #include "http/api_error.hpp"
 #include "http/envelope.hpp"
@@ -50,5 +52,18 @@ void signed_in_route(httplib::Server& server, AppContext& ctx, Verb verb, std::s
 // 429 at once instead of tying up another request worker.
 void signed_in_ai_route(httplib::Server& server, AppContext& ctx, Verb verb, std::string_view relative,
                         UserAnswer handler);
+
+// The work behind a free-text AI answer, run once the request has been checked. With pieces it
+// hands them the visible text as the engine writes it; without, it answers as a whole.
+using AnswerWork = std::function<std::expected<Json, ApiError>(const ai::TextPieces* pieces)>;
+using StreamableAnswer = std::expected<AnswerWork, ApiError> (*)(AppContext& ctx, const httplib::Request& req,
+                                                                 std::int64_t user);
+
+// signed_in_ai_route for a free-text answer. A request that accepts text/event-stream gets
+// server-sent events: `delta` with {"text"} for each piece, then `done` with the usual envelope
+// (the stored answer, or the failure). Others get the envelope as usual. Errors found while
+// checking the request answer as usual in both cases.
+void signed_in_ai_stream_route(httplib::Server& server, AppContext& ctx, Verb verb, std::string_view relative,
+                               StreamableAnswer start);
 
 }  // namespace lumora
