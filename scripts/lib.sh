@@ -15,7 +15,7 @@ APT_PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libssl-dev libre2-dev
   libespeak-ng-dev espeak-ng libmp3lame-dev libpoppler-cpp-dev poppler-utils
   tesseract-ocr libtesseract-dev tesseract-ocr-chi-sim
-  xvfb xauth x11-utils libxtst-dev imagemagick evilwm chromium webkit2gtk-driver wrk fonts-wqy-zenhei
+  xvfb xauth x11-utils libxtst-dev imagemagick evilwm chromium webkit2gtk-driver wrk nginx fonts-wqy-zenhei
   desktop-file-utils appstream
   clang-format clang-tidy-19
 )
