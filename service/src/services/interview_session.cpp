@@ -38,7 +38,7 @@ std::expected<InterviewSession, ApiError> InterviewSession::open(AppContext& ctx
   auto db = ctx.db->connection();
   auto record = interview_id ? find_interview(db, user, *interview_id) : std::nullopt;
   if (!record) return std::unexpected(ApiError::not_found(kInterviewGone));
-  return InterviewSession(ctx, user, std::move(*record), std::move(db));
+  return InterviewSession(ctx, user, std::move(*record));
 }
 
 std::expected<void, ApiError> InterviewSession::require_in_progress() const {
@@ -54,7 +54,7 @@ Json InterviewSession::stored_transcript() const {
 // The job the interview was started on, or what the interview kept of it once it is gone.
 Json InterviewSession::turn_context_job() {
   if (record_["job"].is_number_integer())
-    if (auto job = find_job(db_, user_, record_["job"].get<std::int64_t>())) return *job;
+    if (auto job = find_job(ctx_->db->connection(), user_, record_["job"].get<std::int64_t>())) return *job;
   return Json{{"title", record_["job_title"]}, {"company", record_["job_company"]}};
 }
 
@@ -70,14 +70,14 @@ std::expected<TurnReply, ApiError> InterviewSession::take_turn(const TurnRequest
     if (request.elapsed_seconds) entry["elapsed_seconds"] = *request.elapsed_seconds;
     with_answer.push_back(std::move(entry));
     // Written at once (a turn racing on this interview is refused here), before the slow call.
-    if (!replace_interview_transcript(db_, user_, id(), transcript, with_answer))
+    if (!replace_interview_transcript(ctx_->db->connection(), user_, id(), transcript, with_answer))
       return std::unexpected(ApiError::conflict(kTurnRunning));
     transcript = std::move(with_answer);
   }
 
   ai::InterviewTurnInput input;
   input.job = turn_context_job();
-  input.resume = photo_free_resume(latest_resume(db_, user_)).value_or(Json());
+  input.resume = photo_free_resume(latest_resume(ctx_->db->connection(), user_)).value_or(Json());
   input.transcript = transcript;
   input.planned_minutes = static_cast<int>(request.planned_minutes.value_or(20));
   input.elapsed_seconds = static_cast<int>(request.elapsed_seconds.value_or(0));
@@ -91,10 +91,11 @@ std::expected<TurnReply, ApiError> InterviewSession::take_turn(const TurnRequest
   Json with_turn = transcript;
   with_turn.push_back(Json{{"role", "assistant"}, {"content", content}});
   {
-    Transaction tx(db_);
-    if (!replace_interview_transcript(db_, user_, id(), transcript, with_turn))
+    auto db = ctx_->db->connection();
+    Transaction tx(db);
+    if (!replace_interview_transcript(db, user_, id(), transcript, with_turn))
       return std::unexpected(ApiError::conflict(kTurnRunning));
-    record_ai_usage(db_, user_, ai::feature_source::kInterviewChat, turn->tokens, ctx_->now());
+    record_ai_usage(db, user_, ai::feature_source::kInterviewChat, turn->tokens, ctx_->now());
     tx.commit();
   }
 
@@ -113,14 +114,15 @@ std::expected<TurnReply, ApiError> InterviewSession::take_turn(const TurnRequest
 std::expected<Json, ApiError> InterviewSession::transcribe(std::string_view wav) {
   auto heard = ai_services(*ctx_)->engine->transcribe(wav);
   if (!heard) return std::unexpected(ai_failure(heard.error()));
-  record_ai_usage(db_, user_, ai::feature_source::kInterviewChat, heard->tokens, ctx_->now());
+  record_ai_usage(ctx_->db->connection(), user_, ai::feature_source::kInterviewChat, heard->tokens, ctx_->now());
   return std::move(heard->data);
 }
 
 std::expected<Json, ApiError> InterviewSession::finish(FinishRequest request) {
   if (record_["status"] != kInterviewInProgress) return record_;
   if (request.transcript) keep_answer_times(*request.transcript, record_["transcript"]);
-  auto finished = finish_interview(db_, user_, id(), request.transcript, request.duration_seconds, ctx_->now());
+  auto finished =
+      finish_interview(ctx_->db->connection(), user_, id(), request.transcript, request.duration_seconds, ctx_->now());
   if (finished.finished_now) on_interview_finished(*ctx_, user_, id());
   if (!finished.record) return std::unexpected(ApiError::not_found(kInterviewGone));
   return *finished.record;

@@ -56,8 +56,10 @@ class InterviewSession {
   std::expected<Json, ApiError> finish(FinishRequest request);
 
  private:
-  InterviewSession(AppContext& ctx, std::int64_t user, Json record, Database::Lease db)
-      : ctx_(&ctx), user_(user), record_(std::move(record)), db_(std::move(db)) {}
+  // Connections are taken per step, never held across a model call: a streamed turn may take a
+  // minute, and the database's connections are shared by every request.
+  InterviewSession(AppContext& ctx, std::int64_t user, Json record)
+      : ctx_(&ctx), user_(user), record_(std::move(record)) {}
 
   std::int64_t id() const { return record_["id"].get<std::int64_t>(); }
   Json stored_transcript() const;
@@ -66,7 +68,6 @@ class InterviewSession {
   AppContext* ctx_;
   std::int64_t user_;
   Json record_;
-  Database::Lease db_;
 };
 
 }  // namespace lumora

@@ -1,4 +1,5 @@
 #pragma once
+#include <condition_variable>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -45,8 +46,10 @@ class Database {
 
   // The SQLite file, created and brought up to the newest schema.
   static std::expected<std::unique_ptr<Database>, std::string> open(const std::filesystem::path& file);
-  // The PostgreSQL database a libpq URL names, brought up to the newest schema.
+  // The PostgreSQL database a libpq URL names, brought up to the newest schema. At most
+  // kPostgresConnections are open at once; a request finding them all in use waits for one.
   static std::expected<std::unique_ptr<Database>, std::string> open_postgres(const std::string& url);
+  static constexpr std::size_t kPostgresConnections = 48;
   ~Database() = default;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -55,13 +58,18 @@ class Database {
   SqlDialect dialect() const { return dialect_; }
 
  private:
-  Database(SqlDialect dialect, Opener opener) : dialect_(dialect), opener_(std::move(opener)) {}
-  static std::expected<std::unique_ptr<Database>, std::string> open_with(SqlDialect dialect, Opener opener);
+  Database(SqlDialect dialect, Opener opener, std::size_t max_open)
+      : dialect_(dialect), opener_(std::move(opener)), max_open_(max_open) {}
+  static std::expected<std::unique_ptr<Database>, std::string> open_with(SqlDialect dialect, Opener opener,
+                                                                         std::size_t max_open);
   void give_back(std::unique_ptr<SqlConnection> connection);
 
   SqlDialect dialect_;
   Opener opener_;
+  std::size_t max_open_;  // 0: no limit
   std::mutex mutex_;
+  std::condition_variable given_back_;
+  std::size_t open_ = 0;
   std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 
