@@ -19,7 +19,7 @@ TEST(GoneRecords, WritesOnARemovedRecordGiveNothing) {
   JobFields fields;
   fields.title = "数据分析师";
   fields.jd_text = "负责经营分析";
-  auto job = create_job(db, user, fields, now);
+  auto job = create_job(db, *s.ctx().lists, user, fields, now);
   ASSERT_TRUE(job);
   const auto job_id = (*job)["id"].get<std::int64_t>();
   QuestionDraft draft;
@@ -35,13 +35,13 @@ TEST(GoneRecords, WritesOnARemovedRecordGiveNothing) {
   const auto resume_id = (*resume)["id"].get<std::int64_t>();
 
   // What the concurrent delete leaves behind.
-  ASSERT_TRUE(remove_job(db, user, job_id));
+  ASSERT_TRUE(remove_job(db, *s.ctx().lists, user, job_id));
   ASSERT_TRUE(remove_interview(db, user, interview_id));
   db.prepare("DELETE FROM questions WHERE id = ?").bind_all(question_id).run();
   db.prepare("DELETE FROM resumes WHERE id = ?").bind_all(resume_id).run();
 
-  EXPECT_FALSE(update_job(db, user, job_id, fields, now));
-  EXPECT_FALSE(remove_job(db, user, job_id));
+  EXPECT_FALSE(update_job(db, *s.ctx().lists, user, job_id, fields, now));
+  EXPECT_FALSE(remove_job(db, *s.ctx().lists, user, job_id));
   draft.job_id = job_id;
   EXPECT_FALSE(create_question(db, user, draft, now));
   EXPECT_TRUE(create_generated_questions(db, user, {draft}, "question_generate", 10, now).empty());

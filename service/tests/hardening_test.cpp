@@ -126,6 +126,12 @@ TEST(ListCacheBound, KeepsAtMostItsLimitAndNeverAStaleList) {
   EXPECT_EQ(*cache.get("jobs", 42, 5), "fresh");
   EXPECT_FALSE(cache.get("jobs", 42, 4));
   EXPECT_FALSE(cache.get("jobs", 42, 6));  // another instance changed the list since
+
+  // A reader noting the version it read must not lower what a writer noted meanwhile.
+  cache.note_version("jobs", 42, 7);
+  cache.note_version("jobs", 42, 6);
+  EXPECT_EQ(cache.noted_version("jobs", 42), 7);
+  EXPECT_FALSE(cache.noted_version("jobs", 43));
 }
 
 TEST(AiCalls, LimitedPerUserAcrossInstancesUntilTheLeaseRunsOut) {

@@ -35,6 +35,19 @@ void ListCache::put(std::string_view list, std::int64_t user_id, std::int64_t ve
   e.text = std::move(text);
 }
 
+void ListCache::note_version(std::string_view list, std::int64_t user_id, std::int64_t version) {
+  std::lock_guard lock(mutex_);
+  auto& e = entry(list, user_id);
+  if (version > e.noted) e.noted = version;
+}
+
+std::optional<std::int64_t> ListCache::noted_version(std::string_view list, std::int64_t user_id) {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(Key{std::string(list), user_id});
+  if (it == entries_.end() || it->second.noted < 0) return std::nullopt;
+  return it->second.noted;
+}
+
 void ListCache::forget_user(std::int64_t user_id) {
   std::lock_guard lock(mutex_);
   for (auto it = entries_.begin(); it != entries_.end();) {

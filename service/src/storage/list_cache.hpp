@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,10 @@ class ListCache {
   Text get(std::string_view list, std::int64_t user_id, std::int64_t version);
   // Keeps `text` as read after seeing `version`; an older version never replaces a newer one.
   void put(std::string_view list, std::int64_t user_id, std::int64_t version, Text text);
+  // With the SQLite file every write is this process's own, so the version its writers left is
+  // the database's and need not be read back for every list (kept only ever rising).
+  void note_version(std::string_view list, std::int64_t user_id, std::int64_t version);
+  std::optional<std::int64_t> noted_version(std::string_view list, std::int64_t user_id);
   void forget_user(std::int64_t user_id);
   std::size_t size();
 
@@ -33,6 +38,7 @@ class ListCache {
   using Key = std::pair<std::string, std::int64_t>;
   struct Entry {
     std::int64_t version = -1;
+    std::int64_t noted = -1;  // -1: none
     Text text;
     std::list<Key>::iterator use;
   };

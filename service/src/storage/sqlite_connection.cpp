@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <string>
+#include <unordered_map>
+
 namespace lumora {
 
 namespace {
@@ -10,13 +14,44 @@ namespace {
   throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
+// Prepared statements of one connection kept for reuse: the same few dozen statements serve
+// every request, and preparing one costs more than running it.
+class StatementShelf {
+ public:
+  StatementShelf() = default;
+  StatementShelf(const StatementShelf&) = delete;
+  StatementShelf& operator=(const StatementShelf&) = delete;
+  ~StatementShelf() {
+    for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
+  }
+  sqlite3_stmt* take(const std::string& sql) {
+    auto it = idle_.find(sql);
+    if (it == idle_.end()) return nullptr;
+    sqlite3_stmt* stmt = it->second;
+    idle_.erase(it);
+    return stmt;
+  }
+  void put(std::string sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (idle_.size() >= kKept || !idle_.emplace(std::move(sql), stmt).second) sqlite3_finalize(stmt);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 128;
+  std::unordered_map<std::string, sqlite3_stmt*> idle_;
+};
+
 class SqliteStatement final : public StatementBackend {
  public:
-  SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+  SqliteStatement(sqlite3* db, StatementShelf& shelf, std::string_view sql) : db_(db), shelf_(shelf), sql_(sql) {
+    stmt_ = shelf_.take(sql_);
+    if (!stmt_ && sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
       fail(db, "prepare");
   }
-  ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+  ~SqliteStatement() override {
+    if (stmt_) shelf_.put(std::move(sql_), stmt_);
+  }
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
@@ -47,19 +82,24 @@ class SqliteStatement final : public StatementBackend {
     if (rc != SQLITE_OK) fail(db_, "bind");
   }
   sqlite3* db_;
+  StatementShelf& shelf_;
+  std::string sql_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
 class SqliteConnection final : public SqlConnection {
  public:
   explicit SqliteConnection(sqlite3* handle) : handle_(handle) {}
-  ~SqliteConnection() override { sqlite3_close_v2(handle_); }
+  ~SqliteConnection() override {
+    shelf_.reset();  // its statements go before the handle they belong to
+    sqlite3_close_v2(handle_);
+  }
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   SqlDialect dialect() const override { return SqlDialect::sqlite; }
   std::unique_ptr<StatementBackend> prepare(std::string_view sql) override {
-    return std::make_unique<SqliteStatement>(handle_, sql);
+    return std::make_unique<SqliteStatement>(handle_, *shelf_, sql);
   }
   void exec(std::string_view sql) override {
     const std::string text(sql);
@@ -80,6 +120,7 @@ class SqliteConnection final : public SqlConnection {
 
  private:
   sqlite3* handle_;
+  std::optional<StatementShelf> shelf_{std::in_place};
 };
 
 }  // namespace

@@ -52,7 +52,7 @@ std::expected<Json, ApiError> create(AppContext& ctx, const httplib::Request& re
   if (!body) return std::unexpected(body.error());
   auto job = read_job_fields(*body, true);
   if (!job) return std::unexpected(job.error());
-  auto created = create_job(ctx.db->connection(), user, *job, ctx.now());
+  auto created = create_job(ctx.db->connection(), *ctx.lists, user, *job, ctx.now());
   if (!created) return std::unexpected(ApiError::not_found(kJobGone));
   return *created;
 }
@@ -65,14 +65,15 @@ std::expected<Json, ApiError> update(AppContext& ctx, const httplib::Request& re
   if (!body) return std::unexpected(body.error());
   auto job = read_job_fields(*body, false);
   if (!job) return std::unexpected(job.error());
-  auto updated = update_job(db, user, *id, *job, ctx.now());
+  auto updated = update_job(db, *ctx.lists, user, *id, *job, ctx.now());
   if (!updated) return std::unexpected(ApiError::not_found(kJobGone));
   return *updated;
 }
 
 std::expected<Json, ApiError> remove(AppContext& ctx, const httplib::Request& req, std::int64_t user) {
   auto id = path_id(req);
-  if (!id || !remove_job(ctx.db->connection(), user, *id)) return std::unexpected(ApiError::not_found(kJobGone));
+  if (!id || !remove_job(ctx.db->connection(), *ctx.lists, user, *id))
+    return std::unexpected(ApiError::not_found(kJobGone));
   return Json(nullptr);
 }
 

@@ -56,19 +56,33 @@ Json list_jobs(const Database::Lease& db, std::int64_t user_id) {
 
 namespace {
 
-// Raised in the same transaction as every change to the user's jobs (see ListCache).
-void bump_jobs_version(const Database::Lease& db, std::int64_t user_id) {
-  db.prepare("UPDATE users SET jobs_version = jobs_version + 1 WHERE id = ?").bind_all(user_id).run();
+// Raised in the same transaction as every change to the user's jobs (see ListCache); gives the
+// new version.
+std::int64_t bump_jobs_version(const Database::Lease& db, std::int64_t user_id) {
+  auto row = db.prepare("UPDATE users SET jobs_version = jobs_version + 1 WHERE id = ? RETURNING jobs_version");
+  row.bind_all(user_id);
+  const std::int64_t version = row.step() ? row.integer(0) : 0;
+  row.run();
+  return version;
+}
+
+// After the commit: this process's own write is the newest the SQLite file has.
+void note_jobs_version(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t version) {
+  if (db.dialect() == SqlDialect::sqlite) lists.note_version(kJobsList, user_id, version);
 }
 
 }  // namespace
 
 ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, std::int64_t user_id) {
   std::int64_t version = 0;
-  {
+  const auto noted = db.dialect() == SqlDialect::sqlite ? lists.noted_version(kJobsList, user_id) : std::nullopt;
+  if (noted) {
+    version = *noted;
+  } else {
     auto row = db.prepare("SELECT jobs_version FROM users WHERE id = ?");
     row.bind_all(user_id);
     if (row.step()) version = row.integer(0);
+    note_jobs_version(db, lists, user_id, version);
   }
   if (auto cached = lists.get(kJobsList, user_id, version)) return cached;
   auto text = std::make_shared<const std::string>(ok_body_text(dump_json(list_jobs(db, user_id))));
@@ -76,9 +90,9 @@ ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, st
   return text;
 }
 
-std::optional<Json> create_job(const Database::Lease& db, std::int64_t user_id, const JobFields& job,
+std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, const JobFields& job,
                                std::int64_t now) {
-  std::int64_t id = 0;
+  std::int64_t id = 0, version = 0;
   {
     Transaction tx(db, user_id);
     auto row = db.prepare(
@@ -93,14 +107,16 @@ std::optional<Json> create_job(const Database::Lease& db, std::int64_t user_id, 
     if (!row.step()) return std::nullopt;
     id = row.integer(0);
     row.run();
-    bump_jobs_version(db, user_id);
+    version = bump_jobs_version(db, user_id);
     tx.commit();
   }
+  note_jobs_version(db, lists, user_id, version);
   return find_job(db, user_id, id);
 }
 
-std::optional<Json> update_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id,
+std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id,
                                const JobFields& job, std::int64_t now) {
+  std::int64_t version = 0;
   {
     Transaction tx(db, user_id);
     auto current = find_job(db, user_id, job_id);
@@ -117,18 +133,20 @@ std::optional<Json> update_job(const Database::Lease& db, std::int64_t user_id, 
                   list_text(job.requirements, c["requirements"]), list_text(job.skills, c["skills"]), now, job_id,
                   user_id)
         .run();
-    bump_jobs_version(db, user_id);
+    version = bump_jobs_version(db, user_id);
     tx.commit();
   }
+  note_jobs_version(db, lists, user_id, version);
   return find_job(db, user_id, job_id);
 }
 
-bool remove_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id) {
+bool remove_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id) {
   Transaction tx(db, user_id);
   db.prepare("DELETE FROM jobs WHERE id = ? AND user_id = ?").bind_all(job_id, user_id).run();
   if (db.changes() == 0) return false;
-  bump_jobs_version(db, user_id);
+  const auto version = bump_jobs_version(db, user_id);
   tx.commit();
+  note_jobs_version(db, lists, user_id, version);
   return true;
 }
 

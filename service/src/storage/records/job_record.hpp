@@ -24,12 +24,12 @@ Json list_jobs(const Database::Lease& db, std::int64_t user_id);
 ListCache::Text jobs_list_answer(const Database::Lease& db, ListCache& lists, std::int64_t user_id);
 
 // Stores a new job (title and jd_text set) and gives it back; nothing if it vanished at once.
-std::optional<Json> create_job(const Database::Lease& db, std::int64_t user_id, const JobFields& fields,
-                               std::int64_t now);
+std::optional<Json> create_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id,
+                               const JobFields& fields, std::int64_t now);
 // Changes the members that are set; nothing when the job is gone.
-std::optional<Json> update_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id,
+std::optional<Json> update_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id,
                                const JobFields& fields, std::int64_t now);
 // False when there was no such job.
-bool remove_job(const Database::Lease& db, std::int64_t user_id, std::int64_t job_id);
+bool remove_job(const Database::Lease& db, ListCache& lists, std::int64_t user_id, std::int64_t job_id);
 
 }  // namespace lumora
