@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/postgres_placeholders.hpp"
@@ -44,10 +45,30 @@ std::int64_t checked(PGconn* conn, const Result& result, std::string_view what) 
   return tuples && *tuples ? std::atoll(tuples) : 0;
 }
 
+// Statements this connection has prepared on the server, by their SQL: the same few dozen serve
+// every request, and the server then plans each once rather than at every use.
+class PreparedNames {
+ public:
+  // The server-side name of the statement, prepared now if it is new; nothing when too many are
+  // kept already (the statement then runs unprepared).
+  const std::string* name_for(PGconn* conn, const std::string& sql, const std::vector<Oid>& types) {
+    if (auto it = names_.find(sql); it != names_.end()) return &it->second;
+    if (names_.size() >= kKept) return nullptr;
+    std::string name = "s" + std::to_string(names_.size());
+    const Result prepared(PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()));
+    checked(conn, prepared, "prepare");
+    return &names_.emplace(sql, std::move(name)).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 256;
+  std::unordered_map<std::string, std::string> names_;
+};
+
 class PostgresStatement final : public StatementBackend {
  public:
-  PostgresStatement(PGconn* conn, std::int64_t& changes, std::string_view sql)
-      : conn_(conn), changes_(changes), sql_(numbered_placeholders(sql)) {}
+  PostgresStatement(PGconn* conn, PreparedNames& prepared, std::int64_t& changes, std::string_view sql)
+      : conn_(conn), prepared_(prepared), changes_(changes), sql_(numbered_placeholders(sql)) {}
 
   void bind_integer(int index, std::int64_t value) override { set(index, std::to_string(value), kInt8); }
   void bind_real(int index, double value) override {
@@ -93,8 +114,11 @@ class PostgresStatement final : public StatementBackend {
     std::vector<const char*> pointers;
     pointers.reserve(values_.size());
     for (const auto& v : values_) pointers.push_back(v ? v->c_str() : nullptr);
-    result_.reset(PQexecParams(conn_, sql_.c_str(), static_cast<int>(values_.size()), types_.data(), pointers.data(),
-                               nullptr, nullptr, 0));
+    const auto count = static_cast<int>(values_.size());
+    if (const auto* name = prepared_.name_for(conn_, sql_, types_))
+      result_.reset(PQexecPrepared(conn_, name->c_str(), count, pointers.data(), nullptr, nullptr, 0));
+    else
+      result_.reset(PQexecParams(conn_, sql_.c_str(), count, types_.data(), pointers.data(), nullptr, nullptr, 0));
     changes_ = checked(conn_, result_, "query");
   }
   std::string_view cell(int column) const {
@@ -104,6 +128,7 @@ class PostgresStatement final : public StatementBackend {
   }
 
   PGconn* conn_;
+  PreparedNames& prepared_;
   std::int64_t& changes_;
   std::string sql_;
   std::vector<std::optional<std::string>> values_;
@@ -118,7 +143,7 @@ class PostgresConnection final : public SqlConnection {
 
   SqlDialect dialect() const override { return SqlDialect::postgres; }
   std::unique_ptr<StatementBackend> prepare(std::string_view sql) override {
-    return std::make_unique<PostgresStatement>(conn_.get(), changes_, sql);
+    return std::make_unique<PostgresStatement>(conn_.get(), prepared_, changes_, sql);
   }
   void exec(std::string_view sql) override {
     const std::string text(sql);
@@ -142,6 +167,7 @@ class PostgresConnection final : public SqlConnection {
 
  private:
   Connection conn_;
+  PreparedNames prepared_;
   std::int64_t changes_ = 0;
 };
 
