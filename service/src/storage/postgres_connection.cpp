@@ -205,13 +205,12 @@ std::string redacted_database_url(std::string_view url) {
       text.replace(colon + 1, at - colon - 1, "***");
   }
   // key=value form, and a password given as a URL parameter.
-  for (const std::string_view key : {"password="}) {
-    for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + 1)) {
-      const auto start = pos + key.size();
-      auto end = text.find_first_of(" &", start);
-      if (end == std::string::npos) end = text.size();
-      text.replace(start, end - start, "***");
-    }
+  constexpr std::string_view key = "password=";
+  for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + 1)) {
+    const auto start = pos + key.size();
+    auto end = text.find_first_of(" &", start);
+    if (end == std::string::npos) end = text.size();
+    text.replace(start, end - start, "***");
   }
   return text;
 }

@@ -91,12 +91,15 @@ void signed_in_route(httplib::Server& server, AppContext& ctx, Verb verb, std::s
             }));
 }
 
+// Both kinds of AI route refuse a user's fourth call in flight with the same words.
+constexpr const char* kTooManyAiCalls = "AI 请求过多，请等当前的请求完成后再试";
+
 void signed_in_ai_route(httplib::Server& server, AppContext& ctx, Verb verb, std::string_view relative,
                         UserAnswer handler) {
   add_route(server, verb, api_path(relative),
             signed_in(ctx, [&ctx, handler](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
               auto slot = ctx.ai_calls->try_acquire(user);
-              if (!slot) return fail(res, ApiError::rate_limited("AI 请求过多，请等当前的请求完成后再试"));
+              if (!slot) return fail(res, ApiError::rate_limited(kTooManyAiCalls));
               answer(res, handler(ctx, req, user));
             }));
 }
@@ -106,7 +109,7 @@ void signed_in_ai_stream_route(httplib::Server& server, AppContext& ctx, Verb ve
   add_route(server, verb, api_path(relative),
             signed_in(ctx, [&ctx, start](const httplib::Request& req, httplib::Response& res, std::int64_t user) {
               auto slot = ctx.ai_calls->try_acquire(user);
-              if (!slot) return fail(res, ApiError::rate_limited("AI 请求过多，请等当前的请求完成后再试"));
+              if (!slot) return fail(res, ApiError::rate_limited(kTooManyAiCalls));
               auto work = start(ctx, req, user);
               if (!work) return fail(res, work.error());
               if (!wants_event_stream(req)) return answer(res, (*work)(nullptr));

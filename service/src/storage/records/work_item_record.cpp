@@ -47,9 +47,4 @@ void finish_work(const Database::Lease& db, const WorkItem& item) {
   db.prepare("DELETE FROM work_items WHERE id = ? AND ticket = ?").bind_all(item.id, item.ticket).run();
 }
 
-std::int64_t queued_work_count(const Database::Lease& db) {
-  auto row = db.prepare("SELECT COUNT(*) FROM work_items");
-  return row.step() ? row.integer(0) : 0;
-}
-
 }  // namespace lumora

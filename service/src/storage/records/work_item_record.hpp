@@ -35,7 +35,5 @@ void extend_work(const Database::Lease& db, const WorkItem& item, std::int64_t l
 void release_work(const Database::Lease& db, const WorkItem& item);
 // Removes a piece that was done, unless it was queued again meanwhile.
 void finish_work(const Database::Lease& db, const WorkItem& item);
-// Pieces queued, held or not (operators and tests).
-std::int64_t queued_work_count(const Database::Lease& db);
 
 }  // namespace lumora
